@@ -1,0 +1,94 @@
+#include "engine/Log.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <mutex>
+
+namespace engine {
+namespace {
+
+struct LogState {
+  std::mutex mutex;
+  std::int64_t frame = 0;
+  bool echo = true;
+  std::ofstream file;
+  std::vector<LogLine> capture;
+};
+
+LogState& state() {
+  static LogState s;
+  return s;
+}
+
+std::string_view prefix(LogLevel level) {
+  switch (level) {
+    case LogLevel::Info: return "";
+    case LogLevel::Warning: return "warning: ";
+    case LogLevel::Error: return "error: ";
+  }
+  return "";
+}
+
+}  // namespace
+
+std::string_view logLevelName(LogLevel level) {
+  switch (level) {
+    case LogLevel::Info: return "info";
+    case LogLevel::Warning: return "warning";
+    case LogLevel::Error: return "error";
+  }
+  return "info";
+}
+
+void Log::info(std::string_view text) { write(LogLevel::Info, text); }
+void Log::warning(std::string_view text) { write(LogLevel::Warning, text); }
+void Log::error(std::string_view text) { write(LogLevel::Error, text); }
+
+void Log::write(LogLevel level, std::string_view text) {
+  LogState& s = state();
+  std::lock_guard lock(s.mutex);
+  s.capture.push_back(LogLine{s.frame, level, std::string(text)});
+  if (s.echo) std::cerr << prefix(level) << text << '\n';
+  if (s.file.is_open()) s.file << '[' << s.frame << "] " << prefix(level) << text << '\n' << std::flush;
+}
+
+void Log::setFrame(std::int64_t frame) {
+  std::lock_guard lock(state().mutex);
+  state().frame = frame;
+}
+
+void Log::setEcho(bool echo) {
+  std::lock_guard lock(state().mutex);
+  state().echo = echo;
+}
+
+bool Log::openFile(const std::filesystem::path& path) {
+  std::error_code ec;
+  std::filesystem::create_directories(path.parent_path(), ec);
+  {
+    std::lock_guard lock(state().mutex);
+    state().file.close();
+    state().file.open(path, std::ios::app);
+    if (state().file.is_open()) return true;
+  }
+  warning("cannot open the log file " + path.string() + "; logging to stderr only");
+  return false;
+}
+
+void Log::closeFile() {
+  std::lock_guard lock(state().mutex);
+  state().file.close();
+}
+
+std::vector<LogLine> Log::captured() {
+  std::lock_guard lock(state().mutex);
+  return state().capture;
+}
+
+void Log::clearCapture() {
+  std::lock_guard lock(state().mutex);
+  state().capture.clear();
+}
+
+}  // namespace engine

@@ -1,0 +1,87 @@
+#include "engine/Object.h"
+
+#include <algorithm>
+
+#include "engine/World.h"
+
+namespace engine {
+
+Object::Object(World& world, ObjectId id, std::string name)
+    : world_(world), id_(id), name_(std::move(name)), transform_(*this) {}
+
+Object::~Object() = default;
+
+void Object::setActive(bool active) {
+  if (activeSelf_ == active) return;
+  activeSelf_ = active;
+  std::vector<Behaviour*> changed;
+  refreshActive(parent_ ? parent_->activeInHierarchy_ : true, changed);
+  world_.activityChanged(changed);
+}
+
+void Object::refreshActive(bool parentActive, std::vector<Behaviour*>& changed) {
+  const bool now = parentActive && activeSelf_;
+  if (now != activeInHierarchy_) {
+    activeInHierarchy_ = now;
+    for (const auto& c : components_)
+      if (auto* b = dynamic_cast<Behaviour*>(c.get())) changed.push_back(b);
+  }
+  for (Object* child : children_) child->refreshActive(now, changed);
+}
+
+void Object::setParent(Object* parent, bool keepWorldPose) {
+  if (parent == parent_) return;
+  for (Object* p = parent; p; p = p->parent_)
+    if (p == this) throw ProgrammerError("cannot put '" + path() + "' under its own child '" + parent->path() + "'");
+  const Vec3 worldPos = transform_.position();
+  const Quat worldRot = transform_.rotation();
+  if (parent_) std::erase(parent_->children_, this);
+  parent_ = parent;
+  if (parent_) parent_->children_.push_back(this);
+  if (keepWorldPose) {
+    transform_.setPosition(worldPos);
+    transform_.setRotation(worldRot);
+  }
+  std::vector<Behaviour*> changed;
+  refreshActive(parent_ ? parent_->activeInHierarchy_ : true, changed);
+  world_.activityChanged(changed);
+}
+
+Object* Object::root() {
+  Object* o = this;
+  while (o->parent_) o = o->parent_;
+  return o;
+}
+
+Object* Object::findChild(std::string_view path) const {
+  const Object* at = this;
+  while (!path.empty() && at) {
+    const std::size_t slash = path.find('/');
+    const std::string_view part = path.substr(0, slash);
+    const Object* next = nullptr;
+    for (const Object* child : at->children_)
+      if (child->name_ == part) {
+        next = child;
+        break;
+      }
+    at = next;
+    path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+  }
+  return const_cast<Object*>(at);
+}
+
+std::string Object::path() const {
+  return parent_ ? parent_->path() + "/" + name_ : name_;
+}
+
+void Object::destroy() { world_.markForDestroy(*this); }
+
+Component& Object::attach(std::unique_ptr<Component> component) {
+  component->owner_ = this;
+  Component& c = *component;
+  components_.push_back(std::move(component));
+  world_.componentAttached(c);
+  return c;
+}
+
+}  // namespace engine

@@ -1,0 +1,459 @@
+// The world. Sections:
+//   [frame]      World::frame, the one place that orders a frame
+//   [objects]    creation, lookups, keeping across scenes
+//   [lifecycle]  creation, enable, start-up, per-frame, late, disable steps
+//   [destroy]    marking and the end-of-frame destruction
+//   [scenes]     the scene table and loading
+//   [calls]      routines and delayed calls
+#include "engine/World.h"
+
+#include <algorithm>
+#include <atomic>
+#include <exception>
+#include <string>
+
+#include "engine/Log.h"
+
+namespace engine {
+namespace {
+
+constexpr double kTimeEpsilon = 1e-9;
+
+// Steps run guarded: a fault in one behaviour is logged and the frame goes on.
+// A programmer's error (a name that is not registered) is not a fault of the
+// game's state: it goes up and stops the program, loudly.
+template <class F>
+void guarded(const Component& c, const char* step, F&& f) {
+  try {
+    f();
+  } catch (const ProgrammerError&) {
+    throw;
+  } catch (const std::exception& e) {
+    const ClassInfo* info = c.classInfo();
+    Log::error(std::string(info ? info->name() : "a behaviour") + " on '" + c.object().path() + "', " + step +
+               " step: " + e.what());
+  }
+}
+
+bool runsSteps(const Behaviour& b) {
+  return b.object().activeInHierarchy() && !b.object().markedForDestroy();
+}
+
+}  // namespace
+
+bool isAlive(const World* world, ObjectId id) { return world && world->isAlive(id); }
+
+World::World(std::uint32_t seed) : random_(seed) {}
+
+World::~World() {
+  // Routines refer to behaviours: end them first, then the objects go.
+  routines_.clear();
+  delayedCalls_.clear();
+  for (Slot& slot : slots_) slot.object.reset();
+}
+
+// [frame] -------------------------------------------------------------------
+
+// One frame, in this order:
+//  1. Input: systems turn window events into input state; interface presses call their bindings.
+//  2. Posted work: callbacks other threads posted since the last frame.
+//  3. Start-up steps of behaviours that have not run theirs yet.
+//  4. Physics: fixed steps in game time, with contact and trigger steps after each.
+//  5. Per-frame steps of active behaviours.
+//  6. Delayed calls, then routines, that are due.
+//  7. Late work: late steps, then the late systems (camera, panel motion, animators, particles).
+//  8. Rendering.
+//  9. Routines waiting for the end of the frame.
+// 10. Objects marked for destruction go; a requested scene load happens.
+void World::frame(double unscaledStep) {
+  inFrame_ = true;
+  ++time_.frame;
+  Log::setFrame(time_.frame);
+  time_.unscaledDeltaTime = static_cast<float>(unscaledStep);
+  time_.deltaTime = static_cast<float>(unscaledStep * time_.timeScale);
+  time_.unscaledTime += unscaledStep;
+  time_.time += unscaledStep * time_.timeScale;
+
+  // 1. Input
+  for (FrameSystem* s : systems_) s->input(*this);
+  // 2. Posted work
+  mainThread_.runPosted(*this);
+  // 3. Start-up
+  runStartSteps();
+  // 4. Physics
+  for (FrameSystem* s : systems_) s->physics(*this);
+  // 5. Per-frame
+  runUpdateSteps();
+  // 6. Delayed calls and routines
+  runDelayedCalls();
+  routines_.resumeDue(time_.time, time_.frame, *this);
+  // 7. Late work
+  runLateSteps();
+  for (FrameSystem* s : systems_) s->late(*this);
+  // 8. Rendering
+  for (FrameSystem* s : systems_) s->render(*this);
+  // 9. End of frame
+  routines_.resumeEndOfFrame(time_.time, time_.frame, *this);
+  // 10. Destruction and scene load
+  destroyMarked();
+  if (requestedScene_) {
+    const int index = *requestedScene_;
+    requestedScene_.reset();
+    performSceneLoad(index);
+  }
+  compactLists();
+  inFrame_ = false;
+}
+
+void World::setTimeScale(float scale) { time_.timeScale = scale > 0 ? scale : 0.0f; }
+
+// [objects] -----------------------------------------------------------------
+
+Object& World::createObject(std::string name, Object* parent) {
+  std::uint32_t index;
+  if (!freeSlots_.empty()) {
+    index = freeSlots_.back();
+    freeSlots_.pop_back();
+  } else {
+    index = static_cast<std::uint32_t>(slots_.size());
+    slots_.emplace_back();
+  }
+  Slot& slot = slots_[index];
+  slot.object = std::make_unique<Object>(*this, ObjectId{index, slot.generation}, std::move(name));
+  Object& o = *slot.object;
+  objects_.push_back(&o);
+  if (parent) o.setParent(parent);
+  return o;
+}
+
+Object* World::object(ObjectId id) const {
+  if (!id || id.index >= slots_.size()) return nullptr;
+  const Slot& slot = slots_[id.index];
+  return slot.generation == id.generation ? slot.object.get() : nullptr;
+}
+
+Object* World::find(std::string_view name) const {
+  for (Object* o : objects_)
+    if (o && o->activeInHierarchy() && o->name() == name) return o;
+  return nullptr;
+}
+
+Object* World::findWithTag(std::string_view tag) const {
+  for (Object* o : objects_)
+    if (o && o->activeInHierarchy() && o->tag() == tag) return o;
+  return nullptr;
+}
+
+std::vector<Object*> World::findAllWithTag(std::string_view tag) const {
+  std::vector<Object*> out;
+  for (Object* o : objects_)
+    if (o && o->activeInHierarchy() && o->tag() == tag) out.push_back(o);
+  return out;
+}
+
+Object* World::findByPath(std::string_view path) const {
+  const std::size_t slash = path.find('/');
+  const std::string_view rootName = path.substr(0, slash);
+  for (Object* o : objects_) {
+    if (!o || o->parent() || o->name() != rootName) continue;
+    if (slash == std::string_view::npos) return o;
+    if (Object* found = o->findChild(path.substr(slash + 1))) return found;
+  }
+  return nullptr;
+}
+
+std::vector<Object*> World::rootObjects() const {
+  std::vector<Object*> out;
+  for (Object* o : objects_)
+    if (o && !o->parent()) out.push_back(o);
+  return out;
+}
+
+void World::keepAcrossScenes(Object& object) { object.root()->keptAcrossScenes_ = true; }
+
+Behaviour* World::firstOfClass(const ClassInfo& info) const {
+  Behaviour* inactive = nullptr;
+  for (Behaviour* b : behaviours_) {
+    if (!b || b->classInfo() != &info || b->object().markedForDestroy()) continue;
+    if (b->object().activeInHierarchy()) return b;
+    if (!inactive) inactive = b;
+  }
+  return inactive;
+}
+
+// [lifecycle] ---------------------------------------------------------------
+
+void World::componentAttached(Component& component) {
+  auto* b = dynamic_cast<Behaviour*>(&component);
+  if (!b) return;
+  b->listIndex_ = behaviours_.size();
+  behaviours_.push_back(b);
+  // While a scene is being built, steps wait until the whole scene exists.
+  if (!building_ && runsSteps(*b)) activate(*b);
+}
+
+void World::activityChanged(const std::vector<Behaviour*>& changed) {
+  if (building_) return;
+  for (Behaviour* b : changed) {
+    if (b->object().markedForDestroy()) continue;
+    if (b->object().activeInHierarchy())
+      activate(*b);
+    else
+      deactivate(*b);
+  }
+}
+
+void World::activate(Behaviour& b) {
+  if (!b.created_) {
+    b.created_ = true;
+    guarded(b, "creation", [&] { b.onCreate(); });
+    if (!runsSteps(b)) return;  // the creation step may deactivate or destroy its object
+  }
+  if (!b.enabled_) {
+    b.enabled_ = true;
+    guarded(b, "enable", [&] { b.onEnable(); });
+  }
+  if (!b.started_ && !b.startQueued_) {
+    b.startQueued_ = true;
+    pendingStarts_.push_back(b.refAs(&b));
+  }
+}
+
+void World::deactivate(Behaviour& b) {
+  if (!b.enabled_) return;
+  b.enabled_ = false;
+  guarded(b, "disable", [&] { b.onDisable(); });
+}
+
+void World::runStartSteps() {
+  if (pendingStarts_.empty()) return;
+  startBatch_.swap(pendingStarts_);
+  for (const Ref<Behaviour>& ref : startBatch_) {
+    Behaviour* b = ref.get();
+    if (!b || b->object().markedForDestroy()) continue;
+    if (!b->object().activeInHierarchy()) {  // starts in the first frame it is active again
+      pendingStarts_.push_back(ref);
+      continue;
+    }
+    b->startQueued_ = false;
+    b->started_ = true;
+    guarded(*b, "start-up", [&] { b->onStart(); });
+    if (b->steps() & Behaviour::kUpdate) {
+      b->updateIndex_ = updaters_.size();
+      updaters_.push_back(b);
+    }
+    if (b->steps() & Behaviour::kLateUpdate) {
+      b->lateIndex_ = lateUpdaters_.size();
+      lateUpdaters_.push_back(b);
+    }
+  }
+  startBatch_.clear();
+}
+
+void World::runUpdateSteps() {
+  for (std::size_t i = 0, n = updaters_.size(); i < n; ++i) {
+    Behaviour* b = updaters_[i];
+    if (b && runsSteps(*b)) guarded(*b, "per-frame", [b] { b->onUpdate(); });
+  }
+}
+
+void World::runLateSteps() {
+  for (std::size_t i = 0, n = lateUpdaters_.size(); i < n; ++i) {
+    Behaviour* b = lateUpdaters_[i];
+    if (b && runsSteps(*b)) guarded(*b, "late", [b] { b->onLateUpdate(); });
+  }
+}
+
+void World::runCreationSteps() {
+  // Index loop: a creation step may make new objects, which start at once.
+  for (std::size_t i = 0; i < behaviours_.size(); ++i) {
+    Behaviour* b = behaviours_[i];
+    if (b && !b->created_ && runsSteps(*b)) activate(*b);
+  }
+}
+
+// [destroy] -----------------------------------------------------------------
+
+void World::markForDestroy(Object& object) {
+  if (object.markedForDestroy_) return;
+  object.markedForDestroy_ = true;
+  destroyQueue_.push_back(&object);
+  for (Object* child : object.children_) markForDestroy(*child);
+}
+
+void World::destroyMarked() {
+  // Destruction steps may mark more objects: go until none is left.
+  while (!destroyQueue_.empty()) {
+    std::vector<Object*> batch;
+    batch.swap(destroyQueue_);
+    for (Object* o : batch) {
+      // A child goes with its parent; only subtrees whose root is still here.
+      if (o->parent() && o->parent()->markedForDestroy()) continue;
+      destroySubtree(*o);
+    }
+  }
+}
+
+namespace {
+void collectSubtree(Object& root, std::vector<Object*>& out) {
+  out.push_back(&root);
+  for (Object* child : root.children()) collectSubtree(*child, out);
+}
+}  // namespace
+
+void World::destroySubtree(Object& root) {
+  std::vector<Object*> subtree;
+  collectSubtree(root, subtree);
+  for (Object* o : subtree)
+    for (const auto& c : o->components())
+      if (auto* b = dynamic_cast<Behaviour*>(c.get())) deactivate(*b);
+  for (Object* o : subtree)
+    for (const auto& c : o->components())
+      if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->created_)
+        guarded(*b, "destruction", [b] { b->onDestroy(); });
+  if (root.parent()) std::erase(root.parent()->children_, &root);
+  root.parent_ = nullptr;
+  for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) forget(**it);
+}
+
+// Ends everything that refers to the object, then frees its slot.
+void World::forget(Object& o) {
+  routines_.endOwnedBy(o.id());
+  for (DelayedCall& call : delayedCalls_)
+    if (call.owner == o.id()) call.done = true;
+  for (const auto& c : o.components()) {
+    auto* b = dynamic_cast<Behaviour*>(c.get());
+    if (!b) continue;
+    behaviours_[b->listIndex_] = nullptr;
+    if (b->started_ && (b->steps() & Behaviour::kUpdate)) updaters_[b->updateIndex_] = nullptr;
+    if (b->started_ && (b->steps() & Behaviour::kLateUpdate)) lateUpdaters_[b->lateIndex_] = nullptr;
+  }
+  auto it = std::find(objects_.begin(), objects_.end(), &o);
+  if (it != objects_.end()) *it = nullptr;
+  listsDirty_ = true;
+  Slot& slot = slots_[o.id().index];
+  ++slot.generation;
+  if (slot.generation == 0) slot.generation = 1;  // 0 means "no object"
+  freeSlots_.push_back(o.id().index);
+  slot.object.reset();
+}
+
+void World::compactLists() {
+  routines_.compact();
+  std::erase_if(delayedCalls_, [](const DelayedCall& c) { return c.done; });
+  if (!listsDirty_) return;
+  listsDirty_ = false;
+  std::erase(objects_, nullptr);
+  std::erase(behaviours_, nullptr);
+  std::erase(updaters_, nullptr);
+  std::erase(lateUpdaters_, nullptr);
+  for (std::size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->listIndex_ = i;
+  for (std::size_t i = 0; i < updaters_.size(); ++i) updaters_[i]->updateIndex_ = i;
+  for (std::size_t i = 0; i < lateUpdaters_.size(); ++i) lateUpdaters_[i]->lateIndex_ = i;
+}
+
+// [scenes] ------------------------------------------------------------------
+
+void World::addScene(std::string name, SceneBuilder builder) {
+  scenes_.push_back(SceneEntry{std::move(name), std::move(builder)});
+}
+
+std::optional<int> World::sceneIndex(std::string_view name) const {
+  for (std::size_t i = 0; i < scenes_.size(); ++i)
+    if (scenes_[i].name == name) return static_cast<int>(i);
+  return std::nullopt;
+}
+
+void World::loadScene(int index) {
+  if (index < 0 || index >= sceneCount())
+    throw ProgrammerError("there is no scene with build index " + std::to_string(index) + " (the game has " +
+                          std::to_string(sceneCount()) + ")");
+  requestedScene_ = index;
+}
+
+void World::loadScene(std::string_view name) {
+  const std::optional<int> index = sceneIndex(name);
+  if (!index) throw ProgrammerError("there is no scene named '" + std::string(name) + "'");
+  loadScene(*index);
+}
+
+void World::loadSceneNow(int index) {
+  if (inFrame_) throw ProgrammerError("loadSceneNow is for outside a frame; use loadScene, which loads at its end");
+  loadScene(index);
+  requestedScene_.reset();
+  performSceneLoad(index);
+  compactLists();
+}
+
+const std::string& World::activeSceneName() const {
+  static const std::string none;
+  return activeScene_ >= 0 ? scenes_[activeScene_].name : none;
+}
+
+void World::performSceneLoad(int index) {
+  // Everything not kept goes, with its routines and delayed calls.
+  for (Object* o : objects_)
+    if (o && !o->parent() && !o->keptAcrossScenes_) markForDestroy(*o);
+  destroyMarked();
+  compactLists();
+
+  activeScene_ = index;
+  building_ = true;
+  try {
+    scenes_[index].builder(*this);
+  } catch (...) {
+    building_ = false;
+    throw;
+  }
+  building_ = false;
+  runCreationSteps();
+  destroyMarked();  // a kept class's second instance removes itself in its creation step
+  recordEvent("scene=" + std::to_string(index));
+}
+
+// [calls] -------------------------------------------------------------------
+
+void World::startRoutine(Behaviour& owner, Routine routine) {
+  routines_.start(owner.ownerId(), std::move(routine), time_.time, time_.frame);
+}
+
+void World::invoke(Component& target, const Operation& operation, double seconds) {
+  if (operation.kind != ArgKind::None)
+    throw ProgrammerError("'" + operation.name + "' takes " + std::string(argKindName(operation.kind)) +
+                          "; a delayed call takes none");
+  delayedCalls_.push_back(DelayedCall{target.ownerId(), &target, &operation, time_.time + seconds, time_.frame + 1});
+}
+
+std::size_t World::delayedCallCount(ObjectId owner) const {
+  return std::count_if(delayedCalls_.begin(), delayedCalls_.end(),
+                       [&](const DelayedCall& c) { return !c.done && c.owner == owner; });
+}
+
+void World::runDelayedCalls() {
+  for (std::size_t i = 0, n = delayedCalls_.size(); i < n; ++i) {
+    DelayedCall call = delayedCalls_[i];  // a copy: the call may schedule more
+    if (call.done || time_.frame < call.fromFrame || time_.time + kTimeEpsilon < call.dueTime) continue;
+    delayedCalls_[i].done = true;
+    Object* o = object(call.owner);
+    if (!o || o->markedForDestroy()) continue;
+    guarded(*call.target, "delayed call", [&] { call.operation->call(*call.target, OperationArg{}); });
+  }
+}
+
+// [services, events] ----------------------------------------------------------
+
+std::size_t World::nextServiceIndex() {
+  static std::atomic<std::size_t> next{0};
+  return next++;
+}
+
+void World::removeSystem(FrameSystem& system) { std::erase(systems_, &system); }
+
+void World::recordEvent(std::string what) { events_.push_back(WorldEvent{time_.frame, std::move(what)}); }
+
+void World::quit() {
+  quitRequested_ = true;
+  recordEvent("quit");
+}
+
+}  // namespace engine

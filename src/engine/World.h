@@ -1,0 +1,212 @@
+#pragma once
+// The world: every object of the running game, the scenes it can load, time,
+// routines, delayed calls, posted work, services and the frame that runs it
+// all. One thread (the game's) uses a world; only its main-thread queue may
+// be reached from other threads.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <typeinfo>
+#include <vector>
+
+#include "engine/ClassInfo.h"
+#include "engine/FrameSystem.h"
+#include "engine/MainThreadQueue.h"
+#include "engine/Object.h"
+#include "engine/Random.h"
+#include "engine/RoutineScheduler.h"
+
+namespace engine {
+
+class World;
+using SceneBuilder = std::function<void(World&)>;
+
+struct FrameTime {
+  std::int64_t frame = 0;       // number of the frame running (or last run); 0 before the first
+  double time = 0;              // game time, s: the sum of scaled steps
+  double unscaledTime = 0;      // s
+  float deltaTime = 0;          // this frame's step in game time, s
+  float unscaledDeltaTime = 0;  // this frame's measured (or fixed) step, s
+  float timeScale = 1;
+};
+
+struct WorldEvent {
+  std::int64_t frame = 0;
+  std::string what;  // "scene=1", "quit", ...
+};
+
+class World {
+ public:
+  static constexpr double kHeadlessStep = 1.0 / 60.0;
+
+  explicit World(std::uint32_t seed = 1);
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  // --- The frame (World.cpp, runFrame) -------------------------------------
+  void frame(double unscaledStep = kHeadlessStep);
+  const FrameTime& time() const { return time_; }
+  // 1 in play; the game uses 0.0001 to all but stop it. Negative becomes 0.
+  void setTimeScale(float scale);
+
+  // --- Objects --------------------------------------------------------------
+  Object& createObject(std::string name, Object* parent = nullptr);
+  Object* object(ObjectId id) const;
+  bool isAlive(ObjectId id) const { return object(id) != nullptr; }
+  // Lookups by name and tag see active objects only, in creation order.
+  Object* find(std::string_view name) const;
+  Object* findWithTag(std::string_view tag) const;
+  std::vector<Object*> findAllWithTag(std::string_view tag) const;
+  // By path from a root ("Canvas/InfoPanel/Text"), active or not.
+  Object* findByPath(std::string_view path) const;
+  std::vector<Object*> rootObjects() const;
+  // Every live object, in creation order.
+  const std::vector<Object*>& objects() const { return objects_; }
+  // Keeps the object's root (and so the object) through scene loads.
+  void keepAcrossScenes(Object& object);
+
+  // --- Behaviours -----------------------------------------------------------
+  template <class F>
+  void forEachBehaviour(F&& f) const {
+    for (Behaviour* b : behaviours_)
+      if (b) f(*b);
+  }
+  // The first live behaviour of that class: an active one if any, in creation order.
+  Behaviour* firstOfClass(const ClassInfo& info) const;
+  template <class T>
+  T* findFirst() const {
+    T* inactive = nullptr;
+    for (Behaviour* b : behaviours_) {
+      if (auto* t = dynamic_cast<T*>(b)) {
+        if (b->object().activeInHierarchy()) return t;
+        if (!inactive) inactive = t;
+      }
+    }
+    return inactive;
+  }
+
+  // --- Scenes -----------------------------------------------------------
+  // The build index of a scene is its order of adding.
+  void addScene(std::string name, SceneBuilder builder);
+  int sceneCount() const { return static_cast<int>(scenes_.size()); }
+  std::optional<int> sceneIndex(std::string_view name) const;
+  // Loads at the end of this frame. Throws ProgrammerError for an unknown scene.
+  void loadScene(int index);
+  void loadScene(std::string_view name);
+  // Loads now; only outside a frame (before the first one, in tools and tests).
+  void loadSceneNow(int index);
+  int activeScene() const { return activeScene_; }
+  const std::string& activeSceneName() const;
+
+  // --- Routines and delayed calls ---------------------------------------
+  void startRoutine(Behaviour& owner, Routine routine);
+  void invoke(Component& target, const Operation& operation, double seconds);
+  std::size_t routineCount(ObjectId owner) const { return routines_.countOwnedBy(owner); }
+  std::size_t delayedCallCount(ObjectId owner) const;
+
+  // --- Services, systems, the queue, random, events ------------------------
+  template <class T>
+  void provide(T* service) {
+    const std::size_t i = serviceIndex<T>();
+    if (services_.size() <= i) services_.resize(i + 1, nullptr);
+    services_[i] = service;
+  }
+  template <class T>
+  T* findService() const {
+    const std::size_t i = serviceIndex<T>();
+    return i < services_.size() ? static_cast<T*>(services_[i]) : nullptr;
+  }
+  template <class T>
+  T& service() const {
+    if (T* s = findService<T>()) return *s;
+    throw ProgrammerError(std::string("no service of type ") + typeid(T).name() + " was provided to the world");
+  }
+  void addSystem(FrameSystem& system) { systems_.push_back(&system); }
+  void removeSystem(FrameSystem& system);
+
+  MainThreadQueue& mainThread() { return mainThread_; }
+  Random& random() { return random_; }
+
+  void recordEvent(std::string what);
+  const std::vector<WorldEvent>& events() const { return events_; }
+  void quit();
+  bool quitRequested() const { return quitRequested_; }
+
+ private:
+  friend class Object;
+  struct Slot {
+    std::unique_ptr<Object> object;
+    std::uint32_t generation = 1;
+  };
+  struct DelayedCall {
+    ObjectId owner;
+    Component* target = nullptr;
+    const Operation* operation = nullptr;
+    double dueTime = 0;
+    std::int64_t fromFrame = 0;
+    bool done = false;
+  };
+  struct SceneEntry {
+    std::string name;
+    SceneBuilder builder;
+  };
+
+  static std::size_t nextServiceIndex();
+  template <class T>
+  static std::size_t serviceIndex() {
+    static const std::size_t index = nextServiceIndex();
+    return index;
+  }
+
+  // Called by Object.
+  void componentAttached(Component& component);
+  void activityChanged(const std::vector<Behaviour*>& changed);
+  void markForDestroy(Object& object);
+
+  // Lifecycle steps.
+  void activate(Behaviour& b);
+  void deactivate(Behaviour& b);
+  void runStartSteps();
+  void runUpdateSteps();
+  void runLateSteps();
+  void runDelayedCalls();
+  void runCreationSteps();
+  void destroyMarked();
+  void destroySubtree(Object& root);
+  void forget(Object& o);
+  void compactLists();
+  void performSceneLoad(int index);
+
+  std::vector<Slot> slots_;
+  std::vector<std::uint32_t> freeSlots_;
+  std::vector<Object*> objects_;        // creation order
+  std::vector<Behaviour*> behaviours_;  // creation order; nulls until compacted
+  std::vector<Behaviour*> updaters_;    // started behaviours with a per-frame step
+  std::vector<Behaviour*> lateUpdaters_;
+  std::vector<Ref<Behaviour>> pendingStarts_;
+  std::vector<Ref<Behaviour>> startBatch_;
+  std::vector<Object*> destroyQueue_;
+  std::vector<DelayedCall> delayedCalls_;
+  bool listsDirty_ = false;
+  bool building_ = false;
+  bool inFrame_ = false;
+
+  std::vector<SceneEntry> scenes_;
+  int activeScene_ = -1;
+  std::optional<int> requestedScene_;
+
+  FrameTime time_;
+  RoutineScheduler routines_;
+  MainThreadQueue mainThread_;
+  Random random_;
+  std::vector<void*> services_;
+  std::vector<FrameSystem*> systems_;
+  std::vector<WorldEvent> events_;
+  bool quitRequested_ = false;
+};
+
+}  // namespace engine
