@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/Log.h"
+#include "engine/World.h"
 
 namespace engine {
 
@@ -24,7 +25,10 @@ void MainThreadQueue::runPosted(const World& world) {
     running_.swap(posted_);
   }
   for (Item& item : running_) {
-    if (item.hasOwner && !isAlive(&world, item.owner)) continue;
+    if (item.hasOwner) {
+      const Object* owner = world.object(item.owner);
+      if (!owner || owner->markedForDestroy()) continue;
+    }
     try {
       item.work();
     } catch (const std::exception& e) {

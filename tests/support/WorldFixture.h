@@ -1,0 +1,65 @@
+#pragma once
+// A headless world for tests: built from a scene builder, stepped frame by
+// frame or until a condition holds, with an in-memory preference store, the
+// log captured instead of echoed, and every class-wide slot put back to its
+// first value before and after, so that no test sees another's state.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/ClassWide.h"
+#include "engine/Log.h"
+#include "engine/World.h"
+#include "platform/PreferenceStore.h"
+#include "services/MemoryPreferenceStore.h"
+
+namespace testing_support {
+
+class WorldFixture : public ::testing::Test {
+ protected:
+  WorldFixture() {
+    engine::resetClassWideState();
+    engine::Log::setEcho(false);
+    engine::Log::clearCapture();
+    world.provide<platform::PreferenceStore>(&prefs);
+  }
+  ~WorldFixture() override { engine::resetClassWideState(); }
+
+  // Adds the builder as scene 0 (and more as 1, 2, ...) and loads the first.
+  void build(engine::SceneBuilder builder) {
+    world.addScene("Scene" + std::to_string(world.sceneCount()), std::move(builder));
+    if (world.activeScene() < 0) world.loadSceneNow(0);
+  }
+  void addScene(engine::SceneBuilder builder) {
+    world.addScene("Scene" + std::to_string(world.sceneCount()), std::move(builder));
+  }
+
+  // Steps frames; a larger unscaled step makes long waits at a small time
+  // scale cheap to test (the simulator always uses 1/60 s).
+  void step(int frames = 1, double unscaledStep = engine::World::kHeadlessStep) {
+    for (int i = 0; i < frames; ++i) world.frame(unscaledStep);
+  }
+  // Steps until the condition holds after a frame; false if it never did.
+  bool runUntil(const std::function<bool()>& condition, int maxFrames,
+                double unscaledStep = engine::World::kHeadlessStep) {
+    for (int i = 0; i < maxFrames; ++i) {
+      world.frame(unscaledStep);
+      if (condition()) return true;
+    }
+    return false;
+  }
+
+  std::vector<std::string> logTexts(engine::LogLevel level) const {
+    std::vector<std::string> out;
+    for (const engine::LogLine& l : engine::Log::captured())
+      if (l.level == level) out.push_back(l.text);
+    return out;
+  }
+
+  services::MemoryPreferenceStore prefs;
+  engine::World world;
+};
+
+}  // namespace testing_support
