@@ -1,12 +1,4 @@
-// curbside: the game in a window.
-#include <CLI/CLI.hpp>
+// curbside-sim: the game headless, for tests, benchmarks and level checks.
+#include "sim/SimMain.h"
 
-#include <iostream>
-
-int main(int argc, char** argv) {
-  CLI::App app{"Curbside: park the car."};
-  app.set_version_flag("--version", std::string("curbside ") + CURBSIDE_VERSION);
-  CLI11_PARSE(app, argc, argv);
-  std::cerr << "curbside: this build has no window yet; run the game headless with curbside-sim\n";
-  return 1;
-}
+int main(int argc, char** argv) { return sim::simMain(argc, argv); }

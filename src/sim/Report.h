@@ -1,0 +1,19 @@
+#pragma once
+// The simulator's report of a world at the end of a run.
+#include "engine/World.h"
+#include "platform/PreferenceStore.h"
+#include "sim/ReportJson.h"
+
+namespace sim {
+
+ReportJson prefsReport(platform::PreferenceStore& store);
+// "Class.field" for every registered field of every live behaviour (the
+// second behaviour of a class as "Class#2.field"), then every class-wide field.
+ReportJson fieldsReport(const engine::World& world);
+ReportJson fieldValueReport(const engine::FieldValue& value);
+ReportJson logReport();
+ReportJson eventsReport(const engine::World& world);
+
+ReportJson buildReport(const engine::World& world, platform::PreferenceStore& store, std::int64_t framesRun);
+
+}  // namespace sim

@@ -1,0 +1,166 @@
+#include "sim/SimMain.h"
+
+#include <CLI/CLI.hpp>
+
+#include <filesystem>
+#include <iostream>
+#include <random>
+
+#include "engine/FrameSystem.h"
+#include "engine/Log.h"
+#include "scenes/GameScenes.h"
+#include "services/SqlitePreferenceStore.h"
+#include "sim/Report.h"
+#include "sim/SimOptions.h"
+
+namespace sim {
+namespace {
+
+// A fresh store for one run, in a folder of its own, gone afterwards.
+class TemporaryStoreFolder {
+ public:
+  TemporaryStoreFolder() {
+    std::random_device rd;
+    folder_ = std::filesystem::temp_directory_path() / ("curbside-sim-" + std::to_string(rd()) + std::to_string(rd()));
+    std::filesystem::create_directories(folder_);
+  }
+  ~TemporaryStoreFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(folder_, ec);
+  }
+  std::filesystem::path file() const { return folder_ / "prefs.sqlite3"; }
+
+ private:
+  std::filesystem::path folder_;
+};
+
+// Applies the scheduled --call options in the input phase of their frame.
+class ScheduledInput : public engine::FrameSystem {
+ public:
+  explicit ScheduledInput(const std::vector<ScheduledCall>& calls) : calls_(calls) {}
+  void input(engine::World& world) override {
+    for (const ScheduledCall& c : calls_)
+      if (c.frame == world.time().frame) c.call.callFirstInstance(world);
+  }
+
+ private:
+  const std::vector<ScheduledCall>& calls_;
+};
+
+void applySettings(platform::PreferenceStore& store, const std::vector<PrefSetting>& settings) {
+  for (const PrefSetting& s : settings)
+    std::visit(
+        [&](const auto& v) {
+          using T = std::decay_t<decltype(v)>;
+          if constexpr (std::is_same_v<T, std::int32_t>) store.setInt(s.key, v);
+          if constexpr (std::is_same_v<T, float>) store.setFloat(s.key, v);
+          if constexpr (std::is_same_v<T, std::string>) store.setString(s.key, v);
+        },
+        s.value);
+}
+
+bool stopped(const engine::World& world, const StopCondition& until) {
+  if (until.kind == StopCondition::Kind::None) return false;
+  const std::string what = until.event();
+  const auto& events = world.events();
+  for (auto it = events.rbegin(); it != events.rend() && it->frame == world.time().frame; ++it)
+    if (it->what == what) return true;
+  return false;
+}
+
+int run(const RunOptions& options, const SceneSetup& addScenes) {
+  engine::Log::setEcho(false);  // the log is in the report
+  engine::Log::setFrame(0);
+  engine::Log::clearCapture();
+  std::optional<TemporaryStoreFolder> temporary;
+  std::filesystem::path storeFile;
+  if (options.prefsFile) {
+    storeFile = *options.prefsFile;
+  } else {
+    temporary.emplace();
+    storeFile = temporary->file();
+  }
+  std::unique_ptr<services::SqlitePreferenceStore> store;
+  try {
+    store = services::SqlitePreferenceStore::open(storeFile);
+  } catch (const std::exception& e) {
+    std::cerr << "curbside-sim: cannot start: " << e.what() << '\n';
+    return 1;
+  }
+  applySettings(*store, options.settings);
+
+  engine::World world(options.seed);
+  world.provide<platform::PreferenceStore>(store.get());
+  addScenes(world);
+  if (options.scene < 0 || options.scene >= world.sceneCount()) {
+    std::cerr << "curbside-sim: --scene " << options.scene << ": the game has scenes 0 to " << world.sceneCount() - 1
+              << '\n';
+    return 2;
+  }
+  ScheduledInput input(options.calls);
+  world.addSystem(input);
+
+  std::int64_t framesRun = 0;
+  try {
+    world.loadSceneNow(options.scene);
+    while (framesRun < options.frames) {
+      world.frame(engine::World::kHeadlessStep);
+      ++framesRun;
+      if (stopped(world, options.until) || world.quitRequested()) break;
+    }
+  } catch (const engine::ProgrammerError& e) {
+    std::cerr << "curbside-sim: the game failed: " << e.what() << '\n';
+    return 1;
+  }
+  std::cout << buildReport(world, *store, framesRun).dump(2) << '\n';
+  return 0;
+}
+
+}  // namespace
+
+int simMain(int argc, const char* const* argv) { return simMain(argc, argv, scenes::addGameScenes); }
+
+int simMain(int argc, const char* const* argv, const SceneSetup& addScenes) {
+  CLI::App app{"curbside-sim: runs Curbside headless and prints a JSON report."};
+  app.set_version_flag("--version", std::string("curbside-sim ") + CURBSIDE_VERSION);
+  app.require_subcommand(1);
+  CLI::App* runCmd = app.add_subcommand("run", "run a scene and print the report");
+
+  RunOptions options;
+  std::vector<std::string> sets, calls;
+  std::string until;
+  double seconds = 0;
+  runCmd->add_option("--scene", options.scene, "build index to start in: 0 the menu, 1 the level scene");
+  runCmd->add_option("--prefs", options.prefsFile, "SQLite preference store to use (created if absent)");
+  runCmd->add_option("--set", sets, "KEY=VALUE stored before the first scene loads (repeatable)");
+  auto* framesOpt = runCmd->add_option("--frames", options.frames, "frames to run")->check(CLI::NonNegativeNumber);
+  runCmd->add_option("--seconds", seconds, "the same in unscaled seconds (S x 60 frames)")
+      ->check(CLI::NonNegativeNumber)
+      ->excludes(framesOpt);
+  runCmd->add_option("--call", calls, "F:Class.Operation(argument): call an operation at frame F (repeatable)");
+  runCmd->add_option("--seed", options.seed, "seed of the random source");
+  runCmd->add_option("--until", until, "stop after the frame in which complete, fail or scene=N happened");
+
+  try {
+    app.parse(argc, argv);
+    for (const std::string& s : sets) options.settings.push_back(parseSetting(s));
+    for (const std::string& c : calls) options.calls.push_back(parseCall(c));
+    if (!until.empty()) options.until = parseUntil(until);
+    if (runCmd->count("--seconds")) options.frames = static_cast<std::int64_t>(std::llround(seconds * 60.0));
+  } catch (const CLI::CallForHelp& e) {
+    return app.exit(e);
+  } catch (const CLI::CallForAllHelp& e) {
+    return app.exit(e);
+  } catch (const CLI::CallForVersion& e) {
+    return app.exit(e);
+  } catch (const CLI::ParseError& e) {
+    std::cerr << "curbside-sim: " << e.what() << '\n';
+    return 2;
+  } catch (const BadArgument& e) {
+    std::cerr << "curbside-sim: " << e.what() << '\n';
+    return 2;
+  }
+  return run(options, addScenes);
+}
+
+}  // namespace sim

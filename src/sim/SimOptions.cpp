@@ -1,0 +1,79 @@
+#include "sim/SimOptions.h"
+
+#include <charconv>
+
+#include "core/PreferenceKeys.h"
+
+namespace sim {
+namespace {
+
+template <class T>
+bool parseNumber(std::string_view s, T& out) {
+  if (s.empty()) return false;
+  const char* end = s.data() + s.size();
+  auto [ptr, ec] = std::from_chars(s.data(), end, out);
+  return ec == std::errc() && ptr == end;
+}
+
+}  // namespace
+
+std::string StopCondition::event() const {
+  switch (kind) {
+    case Kind::SceneLoaded: return "scene=" + std::to_string(scene);
+    case Kind::Complete: return "LevelComplete";
+    case Kind::Fail: return "LevelFail";
+    case Kind::None: break;
+  }
+  return "";
+}
+
+PrefSetting parseSetting(const std::string& text) {
+  const std::size_t eq = text.find('=');
+  if (eq == std::string::npos) throw BadArgument("--set " + text + ": write it as KEY=VALUE");
+  const std::string key = text.substr(0, eq);
+  const std::string value = text.substr(eq + 1);
+  const core::PrefKeyInfo* info = core::findPreferenceKey(key);
+  if (!info) throw BadArgument("--set " + text + ": '" + key + "' is not a preference key (keys are case-sensitive)");
+  switch (info->kind) {
+    case platform::PrefKind::Int: {
+      std::int32_t v = 0;
+      if (!parseNumber(value, v)) throw BadArgument("--set " + text + ": " + key + " holds a 32-bit integer");
+      return {key, v};
+    }
+    case platform::PrefKind::Float: {
+      float v = 0;
+      if (!parseNumber(value, v)) throw BadArgument("--set " + text + ": " + key + " holds a float");
+      return {key, v};
+    }
+    case platform::PrefKind::String: return {key, value};
+  }
+  throw BadArgument("--set " + text + ": unknown kind");
+}
+
+ScheduledCall parseCall(const std::string& text) {
+  const std::size_t colon = text.find(':');
+  std::int64_t frame = 0;
+  if (colon == std::string::npos || !parseNumber(std::string_view(text).substr(0, colon), frame) || frame < 1)
+    throw BadArgument("--call " + text + ": write it as FRAME:Class.Operation(argument), frames from 1");
+  try {
+    return {frame, engine::OperationCall::parse(text.substr(colon + 1))};
+  } catch (const engine::ProgrammerError& e) {
+    throw BadArgument("--call " + text + ": " + e.what());
+  }
+}
+
+StopCondition parseUntil(const std::string& what) {
+  StopCondition c;
+  if (what == "complete") {
+    c.kind = StopCondition::Kind::Complete;
+  } else if (what == "fail") {
+    c.kind = StopCondition::Kind::Fail;
+  } else if (what.rfind("scene=", 0) == 0 && parseNumber(std::string_view(what).substr(6), c.scene)) {
+    c.kind = StopCondition::Kind::SceneLoaded;
+  } else {
+    throw BadArgument("--until " + what + ": expected complete, fail or scene=N");
+  }
+  return c;
+}
+
+}  // namespace sim

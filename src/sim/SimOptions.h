@@ -1,0 +1,52 @@
+#pragma once
+// The options of `curbside-sim run`, parsed and checked: everything wrong is
+// found here, before the game starts, and named in one line.
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/OperationCall.h"
+#include "platform/PreferenceStore.h"
+
+namespace sim {
+
+// A bad argument: the message names it; the simulator exits with status 2.
+class BadArgument : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct PrefSetting {
+  std::string key;
+  platform::PrefValue value;
+};
+
+struct ScheduledCall {
+  std::int64_t frame = 0;
+  engine::OperationCall call;
+};
+
+struct StopCondition {
+  enum class Kind { None, SceneLoaded, Complete, Fail } kind = Kind::None;
+  int scene = 0;
+  std::string event() const;  // the world event that ends the run
+};
+
+struct RunOptions {
+  int scene = 0;
+  std::optional<std::string> prefsFile;
+  std::vector<PrefSetting> settings;
+  std::int64_t frames = 1;
+  std::vector<ScheduledCall> calls;
+  std::uint32_t seed = 1;
+  StopCondition until;
+};
+
+// Each throws BadArgument naming the option and the value.
+PrefSetting parseSetting(const std::string& keyEqualsValue);
+ScheduledCall parseCall(const std::string& frameColonCall);
+StopCondition parseUntil(const std::string& what);
+
+}  // namespace sim

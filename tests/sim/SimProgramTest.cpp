@@ -1,0 +1,127 @@
+// The simulator as a program: its command line, exit statuses and report.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <sys/wait.h>
+
+#include "sim/ReportJson.h"
+
+namespace {
+
+using testing::HasSubstr;
+
+struct Result {
+  int status = -1;
+  std::string out, err;
+};
+
+// Runs a program with the arguments (shell-quoted by the caller where needed).
+Result runProgram(const std::string& program, const std::string& args) {
+  const std::filesystem::path errFile =
+      std::filesystem::temp_directory_path() / ("curbside-test-err-" + std::to_string(::getpid()));
+  const std::string command = program + " " + args + " 2>" + errFile.string();
+  Result r;
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (!pipe) return r;
+  std::array<char, 4096> buf{};
+  std::size_t n;
+  while ((n = std::fread(buf.data(), 1, buf.size(), pipe)) > 0) r.out.append(buf.data(), n);
+  const int raw = ::pclose(pipe);
+  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  if (FILE* f = std::fopen(errFile.c_str(), "r")) {
+    while ((n = std::fread(buf.data(), 1, buf.size(), f)) > 0) r.err.append(buf.data(), n);
+    std::fclose(f);
+  }
+  std::filesystem::remove(errFile);
+  return r;
+}
+
+Result sim(const std::string& args) { return runProgram(CURBSIDE_SIM_PATH, args); }
+
+sim::ReportJson report(const Result& r) { return sim::ReportJson::parse(r.out); }
+
+TEST(SimProgram, ReportsFramesAndStoredKeys) {
+  const Result r = sim("run --set Skip=2 --frames 3");
+  ASSERT_EQ(r.status, 0) << r.err;
+  const sim::ReportJson j = report(r);
+  EXPECT_EQ(j["frames"], 3);
+  EXPECT_EQ(j["prefs"], sim::ReportJson({{"Skip", 2}}));
+  EXPECT_EQ(j["scene"], 0);
+  EXPECT_EQ(j["timeScale"], 1.0f);
+  EXPECT_EQ(j["events"][0], sim::ReportJson({{"frame", 0}, {"what", "scene=0"}}));
+}
+
+TEST(SimProgram, KindsComeFromTheCatalogueAndFloatsPrintShortest) {
+  const Result r = sim("run --scene 1 --seconds 2 --set SVolume=0.0001 --set Reward=car6 --set Car6=1");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_THAT(r.out, HasSubstr("\"SVolume\": 0.0001"));
+  const sim::ReportJson j = report(r);
+  EXPECT_EQ(j["frames"], 120);
+  EXPECT_EQ(j["scene"], 1);
+  EXPECT_EQ(j["prefs"]["Reward"], "car6");
+  EXPECT_EQ(j["prefs"]["Car6"], 1);
+  EXPECT_EQ(j["unscaledTime"], 2.0f);
+}
+
+TEST(SimProgram, AStoreFileKeepsItsValuesAcrossRuns) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("curbside-sim-store-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  const std::string file = (dir / "nested" / "prefs.sqlite3").string();
+  ASSERT_EQ(sim("run --prefs " + file + " --set Currency=1500 --set Level=4").status, 0);
+  const Result again = sim("run --prefs " + file);
+  ASSERT_EQ(again.status, 0) << again.err;
+  EXPECT_EQ(report(again)["prefs"], sim::ReportJson({{"Level", 4}, {"Currency", 1500}}));
+  std::filesystem::remove_all(dir);
+}
+
+TEST(SimProgram, BadArgumentsExitTwoWithOneLineNamingThem) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"run --bogus", "--bogus"},
+      {"run --set Skp=2", "Skp"},
+      {"run --set skip=2", "skip"},
+      {"run --set Skip=two", "Skip=two"},
+      {"run --set Skip=99999999999", "Skip=99999999999"},
+      {"run --set SVolume=loud", "SVolume=loud"},
+      {"run --set Skip", "Skip"},
+      {"run --frames -1", "--frames"},
+      {"run --frames 10 --seconds 1", "--seconds"},
+      {"run --call 3:Nobody.Home", "Nobody"},
+      {"run --call x:Nobody.Home", "x:Nobody.Home"},
+      {"run --until finish", "finish"},
+      {"run --scene 9", "--scene 9"},
+      {"", "subcommand"},
+  };
+  for (const auto& [args, named] : cases) {
+    SCOPED_TRACE(args);
+    const Result r = sim(args);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_THAT(r.err, HasSubstr(named));
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_TRUE(r.out.empty());
+  }
+}
+
+TEST(SimProgram, UnusableStoreIsAFailureToStart) {
+  const Result r = sim("run --prefs /proc/curbside/prefs.sqlite3");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_THAT(r.err, HasSubstr("/proc/curbside"));
+}
+
+TEST(Programs, BothTakeHelpAndVersion) {
+  for (const char* program : {CURBSIDE_SIM_PATH, CURBSIDE_GAME_PATH}) {
+    SCOPED_TRACE(program);
+    const Result help = runProgram(program, "--help");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_THAT(help.out, HasSubstr("--version"));
+    const Result version = runProgram(program, "--version");
+    EXPECT_EQ(version.status, 0);
+    EXPECT_THAT(version.out, HasSubstr(CURBSIDE_VERSION));
+  }
+}
+
+}  // namespace

@@ -1,0 +1,126 @@
+// The simulator's run loop with scenes of the test's own: calls at their
+// frame, stopping after a scene load, the seed, and the fields report.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "engine/ClassWide.h"
+#include "engine/Log.h"
+#include "engine/World.h"
+#include "sim/ReportJson.h"
+#include "sim/SimMain.h"
+
+namespace {
+
+struct Loader : engine::Behaviour {
+  static void describe(engine::ClassBuilder<Loader>& c) {
+    c.name("SimTestLoader");
+    c.operation("LoadScene", &Loader::LoadScene);
+    c.operation("Roll", &Loader::Roll);
+    c.operation("Fail", &Loader::Fail);
+    c.field("rolled", &Loader::rolled);
+    c.field("calledAt", &Loader::calledAt);
+    c.field("speed", &Loader::speed);
+    c.field("target", &Loader::target);
+    c.field("marks", &Loader::marks);
+    c.classWideField("loads", loads);
+  }
+  inline static engine::ClassWide<std::int32_t> loads{0};
+  void LoadScene(std::int32_t index) {
+    loads = loads + 1;
+    calledAt = static_cast<std::int32_t>(world().time().frame);
+    world().loadScene(index);
+  }
+  void Roll() { rolled = world().random().range(0, 1000000); }
+  void Fail() { engine::Log::error("told to fail"); }
+  std::int32_t rolled = -1;
+  std::int32_t calledAt = 0;
+  float speed = 0.25f;
+  engine::ObjectRef target;
+  std::vector<engine::ObjectRef> marks;
+};
+CURBSIDE_REGISTER_CLASS(Loader)
+
+void testScenes(engine::World& w) {
+  for (int i = 0; i < 3; ++i)
+    w.addScene("T" + std::to_string(i), [](engine::World& world) {
+      engine::Object& spot = world.createObject("Spot");
+      spot.transform().setPosition({1, 2, 3});
+      spot.transform().setEuler({0, 90, 0});
+      engine::Object& hidden = world.createObject("Hidden");
+      hidden.setActive(false);
+      Loader& l = world.createObject("Loader").addComponent<Loader>();
+      l.target = spot.ref();
+      l.marks = {spot.ref(), hidden.ref()};
+    });
+}
+
+struct SimResult {
+  int status;
+  std::string out, err;
+  sim::ReportJson report() const { return sim::ReportJson::parse(out); }
+};
+
+SimResult runSim(std::vector<std::string> args) {
+  engine::resetClassWideState();
+  args.insert(args.begin(), {"curbside-sim", "run"});
+  std::vector<const char*> argv;
+  for (const std::string& a : args) argv.push_back(a.c_str());
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  const int status = sim::simMain(static_cast<int>(argv.size()), argv.data(), testScenes);
+  SimResult r{status, testing::internal::GetCapturedStdout(), testing::internal::GetCapturedStderr()};
+  engine::resetClassWideState();
+  return r;
+}
+
+TEST(SimRun, CallsRunInTheirFrameAndUntilStopsAfterTheSceneLoads) {
+  const SimResult r = runSim({"--frames", "100", "--call", "5:SimTestLoader.LoadScene(2)", "--until", "scene=2"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const sim::ReportJson j = r.report();
+  EXPECT_EQ(j["frames"], 5);
+  EXPECT_EQ(j["scene"], 2);
+  EXPECT_EQ(j["events"].back(), sim::ReportJson({{"frame", 5}, {"what", "scene=2"}}));
+  EXPECT_EQ(j["fields"]["SimTestLoader.loads"], 1) << "class-wide fields outlive the load";
+  EXPECT_EQ(j["fields"]["SimTestLoader.calledAt"], 0) << "the loader is the new scene's";
+}
+
+TEST(SimRun, CallsAtOneFrameRunInTheOrderGiven) {
+  const SimResult r = runSim({"--frames", "3", "--call", "2:SimTestLoader.LoadScene(1)", "--call",
+                        "2:SimTestLoader.LoadScene(2)"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.report()["scene"], 2) << "the later request wins";
+  EXPECT_EQ(r.report()["fields"]["SimTestLoader.loads"], 2);
+}
+
+TEST(SimRun, SameSeedSameRunAnotherSeedAnotherRoll) {
+  auto roll = [](const char* seed) {
+    return runSim({"--seed", seed, "--frames", "2", "--call", "1:SimTestLoader.Roll"}).report()["fields"]
+        ["SimTestLoader.rolled"];
+  };
+  EXPECT_EQ(roll("7"), roll("7"));
+  EXPECT_NE(roll("7"), roll("8"));
+}
+
+TEST(SimRun, FieldsReportReferencesAsPoseAndActivity) {
+  const SimResult r = runSim({"--frames", "1"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const sim::ReportJson f = r.report()["fields"];
+  EXPECT_EQ(f["SimTestLoader.speed"], 0.25f);
+  const sim::ReportJson target = f["SimTestLoader.target"];
+  EXPECT_EQ(target["active"], true);
+  EXPECT_EQ(target["position"], sim::ReportJson::array({1.0f, 2.0f, 3.0f}));
+  EXPECT_NEAR(target["rotation"][1].get<float>(), 90.0f, 1e-3);
+  ASSERT_EQ(f["SimTestLoader.marks"].size(), 2u);
+  EXPECT_EQ(f["SimTestLoader.marks"][1]["active"], false);
+}
+
+TEST(SimRun, LogLinesCarryTheirFrameAndAMissingInstanceIsAnErrorNotAStop) {
+  const SimResult r = runSim({"--frames", "4", "--call", "3:SimTestLoader.Fail"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const sim::ReportJson log = r.report()["log"];
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_EQ(log[0], sim::ReportJson({{"frame", 3}, {"level", "error"}, {"text", "told to fail"}}));
+  EXPECT_EQ(r.report()["frames"], 4);
+}
+
+}  // namespace
