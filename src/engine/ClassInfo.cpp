@@ -2,6 +2,8 @@
 
 #include <map>
 
+#include "engine/Component.h"
+
 namespace engine {
 namespace {
 
@@ -40,6 +42,12 @@ void ClassInfo::setField(Component& target, std::string_view field, const FieldV
   if (!f) throw ProgrammerError(name_ + " has no registered field '" + std::string(field) + "'");
   if (!f->set(target, value))
     throw ProgrammerError(name_ + "." + std::string(field) + ": the value given is of another kind than the field");
+}
+
+void setField(Component& target, std::string_view field, const FieldValue& value) {
+  const ClassInfo* info = target.classInfo();
+  if (!info) throw ProgrammerError("cannot set '" + std::string(field) + "': the component's class registers no fields");
+  info->setField(target, field, value);
 }
 
 void ClassRegistry::add(const ClassInfo& info) {

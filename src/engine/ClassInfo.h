@@ -82,6 +82,11 @@ class ClassInfo {
   std::vector<ClassWideField> classWide_;
 };
 
+// Sets a registered field of a component by name, as a scene builder does:
+// setField(gameManager, "levels", levelList). Throws ProgrammerError naming
+// the class and the field when either is not registered, or the kind differs.
+void setField(Component& target, std::string_view field, const FieldValue& value);
+
 // Every registered class, by name.
 class ClassRegistry {
  public:
