@@ -12,6 +12,7 @@ struct LogState {
   std::mutex mutex;
   std::int64_t frame = 0;
   bool echo = true;
+  bool capturing = true;
   std::ofstream file;
   std::vector<LogLine> capture;
 };
@@ -48,7 +49,7 @@ void Log::error(std::string_view text) { write(LogLevel::Error, text); }
 void Log::write(LogLevel level, std::string_view text) {
   LogState& s = state();
   std::lock_guard lock(s.mutex);
-  s.capture.push_back(LogLine{s.frame, level, std::string(text)});
+  if (s.capturing) s.capture.push_back(LogLine{s.frame, level, std::string(text)});
   if (s.echo) std::cerr << prefix(level) << text << '\n';
   if (s.file.is_open()) s.file << '[' << s.frame << "] " << prefix(level) << text << '\n' << std::flush;
 }
@@ -79,6 +80,11 @@ bool Log::openFile(const std::filesystem::path& path) {
 void Log::closeFile() {
   std::lock_guard lock(state().mutex);
   state().file.close();
+}
+
+void Log::setCapture(bool capture) {
+  std::lock_guard lock(state().mutex);
+  state().capturing = capture;
 }
 
 std::vector<LogLine> Log::captured() {

@@ -39,6 +39,9 @@ class Log {
   static bool openFile(const std::filesystem::path& path);
   static void closeFile();
 
+  // Keep lines in memory for captured() (on by default; the windowed game,
+  // which runs for hours, turns it off).
+  static void setCapture(bool capture);
   // The lines written since the last clearCapture(), in order.
   static std::vector<LogLine> captured();
   static void clearCapture();

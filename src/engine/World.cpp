@@ -46,6 +46,10 @@ bool isAlive(const World* world, ObjectId id) { return world && world->isAlive(i
 World::World(std::uint32_t seed) : random_(seed) {}
 
 World::~World() {
+  // Class-wide slots hold references into this world; the game has one world
+  // for its whole run, so when it ends they go back to their first values
+  // rather than point at a world that is gone.
+  resetClassWideState();
   // Routines refer to behaviours: end them first, then the objects go.
   routines_.clear();
   delayedCalls_.clear();
