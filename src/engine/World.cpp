@@ -281,17 +281,19 @@ void World::runCreationSteps() {
 void World::markForDestroy(Object& object) {
   if (object.markedForDestroy_) return;
   object.markedForDestroy_ = true;
-  destroyQueue_.push_back(&object);
+  destroyQueue_.push_back(object.id());
   for (Object* child : object.children_) markForDestroy(*child);
 }
 
 void World::destroyMarked() {
   // Destruction steps may mark more objects: go until none is left.
   while (!destroyQueue_.empty()) {
-    std::vector<Object*> batch;
+    std::vector<ObjectId> batch;
     batch.swap(destroyQueue_);
-    for (Object* o : batch) {
-      // A child goes with its parent; only subtrees whose root is still here.
+    for (ObjectId id : batch) {
+      Object* o = object(id);
+      if (!o) continue;  // gone with a subtree already
+      // A child goes with its marked parent, as part of the parent's subtree.
       if (o->parent() && o->parent()->markedForDestroy()) continue;
       destroySubtree(*o);
     }

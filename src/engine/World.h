@@ -189,7 +189,7 @@ class World {
   std::vector<Behaviour*> lateUpdaters_;
   std::vector<Ref<Behaviour>> pendingStarts_;
   std::vector<Ref<Behaviour>> startBatch_;
-  std::vector<Object*> destroyQueue_;
+  std::vector<ObjectId> destroyQueue_;  // ids: an entry's object may go with an earlier subtree
   std::vector<DelayedCall> delayedCalls_;
   bool listsDirty_ = false;
   bool building_ = false;
