@@ -5,6 +5,7 @@
 //   [destroy]    marking and the end-of-frame destruction
 //   [scenes]     the scene table and loading
 //   [calls]      routines and delayed calls
+//   [physics events] contact and trigger steps
 #include "engine/World.h"
 
 #include <algorithm>
@@ -443,6 +444,22 @@ void World::runDelayedCalls() {
     Object* o = object(call.owner);
     if (!o || o->markedForDestroy()) continue;
     guarded(*call.target, "delayed call", [&] { call.operation->call(*call.target, OperationArg{}); });
+  }
+}
+
+// [physics events] ------------------------------------------------------------
+
+void World::deliverContact(ContactStep step, Object& self, Object& other) {
+  if (!self.activeInHierarchy() || self.markedForDestroy()) return;
+  for (std::size_t i = 0; i < self.components().size(); ++i) {  // a step may add components
+    auto* b = dynamic_cast<Behaviour*>(self.components()[i].get());
+    if (!b || !b->created_) continue;
+    switch (step) {
+      case ContactStep::Begin: guarded(*b, "contact begin", [&] { b->onContactBegin(other); }); break;
+      case ContactStep::TriggerEnter: guarded(*b, "trigger enter", [&] { b->onTriggerEnter(other); }); break;
+      case ContactStep::TriggerStay: guarded(*b, "trigger stay", [&] { b->onTriggerStay(other); }); break;
+      case ContactStep::TriggerExit: guarded(*b, "trigger exit", [&] { b->onTriggerExit(other); }); break;
+    }
   }
 }
 

@@ -108,6 +108,12 @@ class World {
   std::size_t routineCount(ObjectId owner) const { return routines_.countOwnedBy(owner); }
   std::size_t delayedCallCount(ObjectId owner) const;
 
+  // --- Physics events ---------------------------------------------------------
+  enum class ContactStep { Begin, TriggerEnter, TriggerStay, TriggerExit };
+  // Runs that step, with `other`, on every behaviour of `self` (guarded like
+  // every step); nothing for an object that is inactive or marked.
+  void deliverContact(ContactStep step, Object& self, Object& other);
+
   // --- Services, systems, the queue, random, events ------------------------
   template <class T>
   void provide(T* service) {

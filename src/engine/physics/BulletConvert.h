@@ -1,0 +1,17 @@
+#pragma once
+// Conversions between the engine's glm maths and Bullet's (engine-internal).
+#include <LinearMath/btQuaternion.h>
+#include <LinearMath/btTransform.h>
+#include <LinearMath/btVector3.h>
+
+#include "engine/Math.h"
+
+namespace engine::physics {
+
+inline btVector3 toBt(const Vec3& v) { return btVector3(v.x, v.y, v.z); }
+inline btQuaternion toBt(const Quat& q) { return btQuaternion(q.x, q.y, q.z, q.w); }
+inline Vec3 toVec3(const btVector3& v) { return Vec3(v.x(), v.y(), v.z()); }
+inline Quat toQuat(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
+inline btTransform toBt(const Vec3& p, const Quat& q) { return btTransform(toBt(q), toBt(p)); }
+
+}  // namespace engine::physics
