@@ -85,7 +85,7 @@ struct PhysicsWorld::Impl {
   btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &configuration};
   std::vector<std::unique_ptr<StaticRecord>> statics;
   std::vector<std::unique_ptr<BodyRecord>> bodies;
-  std::vector<std::function<void(double)>> beforeStep;
+  std::vector<PhysicsWorld::StepListener*> listeners;
   std::vector<PairKey> touching, touchingNow, begun;
   std::vector<ObjectId> insideBefore, insideAfter;  // scratch for trigger reports
   std::unordered_map<PairKey, std::pair<ObjectId, ObjectId>> pairObjects;
@@ -108,7 +108,8 @@ PhysicsWorld::~PhysicsWorld() = default;
 Vec3 PhysicsWorld::gravity() const { return toVec3(impl_->dynamics.getGravity()); }
 void PhysicsWorld::setGravity(const Vec3& g) { impl_->dynamics.setGravity(toBt(g)); }
 void* PhysicsWorld::nativeWorld() const { return &impl_->dynamics; }
-void PhysicsWorld::addBeforeStep(std::function<void(double)> work) { impl_->beforeStep.push_back(std::move(work)); }
+void PhysicsWorld::addStepListener(StepListener& l) { impl_->listeners.push_back(&l); }
+void PhysicsWorld::removeStepListener(StepListener& l) { std::erase(impl_->listeners, &l); }
 
 // [joining] -------------------------------------------------------------------
 
@@ -156,8 +157,11 @@ void PhysicsWorld::add(Collider& c) {
     ghost->setActivationState(DISABLE_DEACTIVATION);
     rec->object = std::move(ghost);
   } else {
-    rec->object = std::make_unique<btCollisionObject>();
-    rec->object->setFriction(0.8f);
+    // A static rigid body (no mass), not a bare collision object: the car's
+    // wheel rays only stand on rigid bodies.
+    btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, rec->shape.get());
+    info.m_friction = 0.8f;
+    rec->object = std::make_unique<btRigidBody>(info);
   }
   rec->object->setCollisionShape(rec->shape.get());
   rec->object->setWorldTransform(colliderPose(c));
@@ -168,8 +172,8 @@ void PhysicsWorld::add(Collider& c) {
     impl_->dynamics.addCollisionObject(rec->object.get(), btBroadphaseProxy::SensorTrigger,
                                        btBroadphaseProxy::DefaultFilter | btBroadphaseProxy::KinematicFilter);
   } else {
-    impl_->dynamics.addCollisionObject(rec->object.get(), btBroadphaseProxy::StaticFilter,
-                                       btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+    impl_->dynamics.addRigidBody(static_cast<btRigidBody*>(rec->object.get()), btBroadphaseProxy::StaticFilter,
+                                 btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
   }
   c.native_ = rec.get();
   impl_->statics.push_back(std::move(rec));
@@ -297,7 +301,7 @@ void PhysicsWorld::physics(World& world) {
 
 void PhysicsWorld::step() {
   syncBeforeStep();
-  for (auto& work : impl_->beforeStep) work(kFixedStep);
+  for (std::size_t i = 0; i < impl_->listeners.size(); ++i) impl_->listeners[i]->beforeStep(kFixedStep);
   impl_->dynamics.stepSimulation(static_cast<btScalar>(kFixedStep), 0);
   ++stepsRun_;
   syncAfterStep();
@@ -403,7 +407,7 @@ void PhysicsWorld::reportTriggers() {
       auto* o1 = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
       const btCollisionObject* other = o0 == ghost ? o1 : o0;
       const Owner* owner = ownerOf(other);
-      if (!owner || owner->trigger || !btRigidBody::upcast(other)) continue;
+      if (!owner || owner->trigger || !btRigidBody::upcast(other) || (other->isStaticObject() && !other->isKinematicObject())) continue;
       if (!pair.m_algorithm) continue;
       im.manifolds.resize(0);
       pair.m_algorithm->getAllContactManifolds(im.manifolds);

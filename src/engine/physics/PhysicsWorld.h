@@ -46,8 +46,14 @@ class PhysicsWorld : public FrameSystem {
   void setGravity(const Vec3& g);
   std::int64_t stepsRun() const { return stepsRun_; }
 
-  // Work to do before each fixed step (the vehicle sets its wheels' forces).
-  void addBeforeStep(std::function<void(double)> work);
+  // Told before each fixed step (the vehicle sets its wheels' forces then).
+  class StepListener {
+   public:
+    virtual ~StepListener() = default;
+    virtual void beforeStep(double dt) = 0;
+  };
+  void addStepListener(StepListener& listener);
+  void removeStepListener(StepListener& listener);
 
   // For the engine's vehicle controller: the Bullet dynamics world.
   void* nativeWorld() const;
