@@ -1,0 +1,32 @@
+#pragma once
+// The garage's cars as content: assets/cars.json (schema in docs/cars.md),
+// read and checked at the edge. A file that breaks the schema is refused as a
+// whole with a message naming the file, the car and the field.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/Color.h"
+#include "engine/vehicle/CarTuning.h"
+
+namespace engine::vehicle {
+
+struct CarLook {
+  std::string style;  // hatchback, city, estate, van, suv, coupe, saloon, pickup
+  Color body, cabin, trim;
+};
+
+struct CarSpec {
+  std::string name;
+  CarLook look;
+  CarTuning tuning;
+};
+
+inline constexpr std::size_t kGarageSize = 8;
+
+// The cars, or an empty list with `error` saying what was wrong and where.
+std::vector<CarSpec> loadCarCatalogue(const std::filesystem::path& file, std::string& error);
+// The same from JSON text; `source` names it in messages.
+std::vector<CarSpec> parseCarCatalogue(const std::string& json, const std::string& source, std::string& error);
+
+}  // namespace engine::vehicle
