@@ -107,6 +107,20 @@ PhysicsWorld::~PhysicsWorld() = default;
 
 Vec3 PhysicsWorld::gravity() const { return toVec3(impl_->dynamics.getGravity()); }
 void PhysicsWorld::setGravity(const Vec3& g) { impl_->dynamics.setGravity(toBt(g)); }
+std::optional<float> PhysicsWorld::rayCastStatic(const Vec3& from, const Vec3& to) const {
+  struct StaticOnly : btCollisionWorld::ClosestRayResultCallback {
+    using ClosestRayResultCallback::ClosestRayResultCallback;
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+      const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+      return o->isStaticObject() && !o->isKinematicObject() && !(o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    }
+  };
+  StaticOnly hit(toBt(from), toBt(to));
+  impl_->dynamics.rayTest(toBt(from), toBt(to), hit);
+  if (!hit.hasHit()) return std::nullopt;
+  return hit.m_closestHitFraction;
+}
+
 void* PhysicsWorld::nativeWorld() const { return &impl_->dynamics; }
 void PhysicsWorld::addStepListener(StepListener& l) { impl_->listeners.push_back(&l); }
 void PhysicsWorld::removeStepListener(StepListener& l) { std::erase(impl_->listeners, &l); }

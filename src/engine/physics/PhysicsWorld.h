@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/FrameSystem.h"
@@ -41,6 +42,10 @@ class PhysicsWorld : public FrameSystem {
   void physics(World& world) override;
   // One fixed step now (tests and tools); physics() calls it as time allows.
   void step();
+
+  // The first static collider (ground, kerb, wall) on the segment, as the
+  // fraction 0..1 along it; nothing when the segment is clear.
+  std::optional<float> rayCastStatic(const Vec3& from, const Vec3& to) const;
 
   Vec3 gravity() const;
   void setGravity(const Vec3& g);
