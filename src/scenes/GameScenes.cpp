@@ -1,12 +1,14 @@
 #include "scenes/GameScenes.h"
 
+#include "scenes/TestCourse.h"
+
 namespace scenes {
 
-// Both scenes are still empty: the menu and the level are built on this
-// runtime next. They exist so that every build index the game uses loads.
+// Until the menu and the level scene are built, the menu is empty and the
+// level scene is a flat test course to drive on.
 void addGameScenes(engine::World& world) {
   world.addScene("Menu", [](engine::World&) {});
-  world.addScene("Game", [](engine::World&) {});
+  world.addScene("Game", buildTestCourse);
 }
 
 }  // namespace scenes

@@ -5,6 +5,7 @@
 
 #include "core/PreferenceKeys.h"
 #include "engine/Log.h"
+#include "engine/vehicle/VehicleController.h"
 
 namespace sim {
 namespace {
@@ -92,6 +93,19 @@ ReportJson eventsReport(const engine::World& world) {
   return j;
 }
 
+ReportJson carReport(const engine::World& world) {
+  const auto* car = world.findFirst<engine::vehicle::VehicleController>();
+  if (!car || !car->object().activeInHierarchy()) return nullptr;
+  const engine::Transform& t = car->transform();
+  ReportJson j = ReportJson::object();
+  j["name"] = car->object().name();
+  j["index"] = car->carIndex;
+  j["position"] = vec3(t.position());
+  j["rotation"] = vec3(t.euler());
+  j["speed"] = car->forwardSpeed();
+  return j;
+}
+
 ReportJson buildReport(const engine::World& world, platform::PreferenceStore& store, std::int64_t framesRun) {
   const engine::FrameTime& t = world.time();
   ReportJson j = ReportJson::object();
@@ -100,6 +114,7 @@ ReportJson buildReport(const engine::World& world, platform::PreferenceStore& st
   j["unscaledTime"] = static_cast<float>(t.unscaledTime);
   j["timeScale"] = t.timeScale;
   j["scene"] = world.activeScene();
+  if (ReportJson car = carReport(world); !car.is_null()) j["car"] = car;
   j["prefs"] = prefsReport(store);
   j["fields"] = fieldsReport(world);
   j["log"] = logReport();

@@ -13,6 +13,8 @@ ReportJson fieldsReport(const engine::World& world);
 ReportJson fieldValueReport(const engine::FieldValue& value);
 ReportJson logReport();
 ReportJson eventsReport(const engine::World& world);
+// The active player car, or null outside a scene with one.
+ReportJson carReport(const engine::World& world);
 
 ReportJson buildReport(const engine::World& world, platform::PreferenceStore& store, std::int64_t framesRun);
 

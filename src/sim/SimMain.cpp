@@ -2,13 +2,17 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 #include <random>
 
 #include "engine/FrameSystem.h"
 #include "engine/Log.h"
+#include "engine/vehicle/VehicleController.h"
+#include "scenes/GameRuntime.h"
 #include "scenes/GameScenes.h"
+#include "scenes/Garage.h"
 #include "services/SqlitePreferenceStore.h"
 #include "sim/Report.h"
 #include "sim/SimOptions.h"
@@ -34,17 +38,24 @@ class TemporaryStoreFolder {
   std::filesystem::path folder_;
 };
 
-// Applies the scheduled --call options in the input phase of their frame.
+// Applies the scheduled --call and --drive options in the input phase of their frame.
 class ScheduledInput : public engine::FrameSystem {
  public:
-  explicit ScheduledInput(const std::vector<ScheduledCall>& calls) : calls_(calls) {}
+  explicit ScheduledInput(const RunOptions& options) : options_(options) {}
   void input(engine::World& world) override {
-    for (const ScheduledCall& c : calls_)
-      if (c.frame == world.time().frame) c.call.callFirstInstance(world);
+    const std::int64_t frame = world.time().frame;
+    for (const ScheduledCall& c : options_.calls)
+      if (c.frame == frame) c.call.callFirstInstance(world);
+    const ScheduledDrive* drive = nullptr;
+    for (const ScheduledDrive& d : options_.drives)
+      if (d.frame <= frame) drive = &d;
+    if (drive)
+      if (auto* car = world.findFirst<engine::vehicle::VehicleController>(); car && car->object().activeInHierarchy())
+        car->setCodeInput({drive->throttle, drive->steer, drive->brake, false});
   }
 
  private:
-  const std::vector<ScheduledCall>& calls_;
+  const RunOptions& options_;
 };
 
 void applySettings(platform::PreferenceStore& store, const std::vector<PrefSetting>& settings) {
@@ -91,13 +102,14 @@ int run(const RunOptions& options, const SceneSetup& addScenes) {
 
   engine::World world(options.seed);
   world.provide<platform::PreferenceStore>(store.get());
+  scenes::GameRuntime runtime(world);
   addScenes(world);
   if (options.scene < 0 || options.scene >= world.sceneCount()) {
     std::cerr << "curbside-sim: --scene " << options.scene << ": the game has scenes 0 to " << world.sceneCount() - 1
               << '\n';
     return 2;
   }
-  ScheduledInput input(options.calls);
+  ScheduledInput input(options);
   world.addSystem(input);
 
   std::int64_t framesRun = 0;
@@ -111,7 +123,11 @@ int run(const RunOptions& options, const SceneSetup& addScenes) {
   } catch (const engine::ProgrammerError& e) {
     std::cerr << "curbside-sim: the game failed: " << e.what() << '\n';
     return 1;
+  } catch (const scenes::ContentError& e) {
+    std::cerr << "curbside-sim: cannot start: " << e.what() << '\n';
+    return 1;
   }
+  world.removeSystem(input);
   std::cout << buildReport(world, *store, framesRun).dump(2) << '\n';
   return 0;
 }
@@ -138,6 +154,8 @@ int simMain(int argc, const char* const* argv, const SceneSetup& addScenes) {
       ->check(CLI::NonNegativeNumber)
       ->excludes(framesOpt);
   runCmd->add_option("--call", calls, "F:Class.Operation(argument): call an operation at frame F (repeatable)");
+  std::vector<std::string> drives;
+  runCmd->add_option("--drive", drives, "F:T,S,B: from frame F on, throttle T (-1..1), steering S (-1..1), brake B (0..1)");
   runCmd->add_option("--seed", options.seed, "seed of the random source");
   runCmd->add_option("--until", until, "stop after the frame in which complete, fail or scene=N happened");
 
@@ -145,6 +163,9 @@ int simMain(int argc, const char* const* argv, const SceneSetup& addScenes) {
     app.parse(argc, argv);
     for (const std::string& s : sets) options.settings.push_back(parseSetting(s));
     for (const std::string& c : calls) options.calls.push_back(parseCall(c));
+    for (const std::string& d : drives) options.drives.push_back(parseDrive(d));
+    std::stable_sort(options.drives.begin(), options.drives.end(),
+                     [](const ScheduledDrive& a, const ScheduledDrive& b) { return a.frame < b.frame; });
     if (!until.empty()) options.until = parseUntil(until);
     if (runCmd->count("--seconds")) options.frames = static_cast<std::int64_t>(std::llround(seconds * 60.0));
   } catch (const CLI::CallForHelp& e) {

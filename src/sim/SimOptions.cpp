@@ -62,6 +62,25 @@ ScheduledCall parseCall(const std::string& text) {
   }
 }
 
+ScheduledDrive parseDrive(const std::string& text) {
+  const std::string usage = "--drive " + text + ": write it as FRAME:THROTTLE,STEERING,BRAKE, e.g. 10:1,0,0";
+  const std::size_t colon = text.find(':');
+  ScheduledDrive d;
+  if (colon == std::string::npos || !parseNumber(std::string_view(text).substr(0, colon), d.frame) || d.frame < 0)
+    throw BadArgument(usage);
+  float* parts[3] = {&d.throttle, &d.steer, &d.brake};
+  std::string_view rest = std::string_view(text).substr(colon + 1);
+  for (int i = 0; i < 3; ++i) {
+    const std::size_t comma = rest.find(',');
+    if ((i < 2) != (comma != std::string_view::npos) || !parseNumber(rest.substr(0, comma), *parts[i]))
+      throw BadArgument(usage);
+    rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+  }
+  if (d.throttle < -1 || d.throttle > 1 || d.steer < -1 || d.steer > 1 || d.brake < 0 || d.brake > 1)
+    throw BadArgument("--drive " + text + ": throttle and steering go from -1 to 1, brake from 0 to 1");
+  return d;
+}
+
 StopCondition parseUntil(const std::string& what) {
   StopCondition c;
   if (what == "complete") {

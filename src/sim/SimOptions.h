@@ -28,6 +28,12 @@ struct ScheduledCall {
   engine::OperationCall call;
 };
 
+// From its frame on, the car is driven with these (until a later one).
+struct ScheduledDrive {
+  std::int64_t frame = 0;
+  float throttle = 0, steer = 0, brake = 0;
+};
+
 struct StopCondition {
   enum class Kind { None, SceneLoaded, Complete, Fail } kind = Kind::None;
   int scene = 0;
@@ -40,6 +46,7 @@ struct RunOptions {
   std::vector<PrefSetting> settings;
   std::int64_t frames = 1;
   std::vector<ScheduledCall> calls;
+  std::vector<ScheduledDrive> drives;  // sorted by frame
   std::uint32_t seed = 1;
   StopCondition until;
 };
@@ -48,5 +55,6 @@ struct RunOptions {
 PrefSetting parseSetting(const std::string& keyEqualsValue);
 ScheduledCall parseCall(const std::string& frameColonCall);
 StopCondition parseUntil(const std::string& what);
+ScheduledDrive parseDrive(const std::string& frameColonTSB);
 
 }  // namespace sim

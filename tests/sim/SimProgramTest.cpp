@@ -79,6 +79,21 @@ TEST(SimProgram, AStoreFileKeepsItsValuesAcrossRuns) {
   std::filesystem::remove_all(dir);
 }
 
+TEST(SimProgram, DrivesTheChosenCarOnTheTestCourse) {
+  const Result r = sim("run --scene 1 --set PlayerCar=3 --drive 0:1,0,0 --frames 120");
+  ASSERT_EQ(r.status, 0) << r.err;
+  const sim::ReportJson car = report(r)["car"];
+  EXPECT_EQ(car["index"], 3);
+  EXPECT_EQ(car["name"], "Courier");
+  EXPECT_GT(car["position"][2].get<float>(), 3.0f) << "forward is +Z";
+  EXPECT_GT(car["speed"].get<float>(), 3.0f);
+  const Result back = sim("run --scene 1 --drive 0:1,0,0 --drive 60:-1,0,0 --frames 240");
+  ASSERT_EQ(back.status, 0) << back.err;
+  EXPECT_LT(report(back)["car"]["speed"].get<float>(), -0.5f) << "the later drive takes over at its frame";
+  const Result menu = sim("run --scene 0 --frames 2");
+  EXPECT_FALSE(report(menu).contains("car")) << "no car outside the level scene";
+}
+
 TEST(SimProgram, BadArgumentsExitTwoWithOneLineNamingThem) {
   const std::pair<const char*, const char*> cases[] = {
       {"run --bogus", "--bogus"},
@@ -93,6 +108,9 @@ TEST(SimProgram, BadArgumentsExitTwoWithOneLineNamingThem) {
       {"run --call 3:Nobody.Home", "Nobody"},
       {"run --call x:Nobody.Home", "x:Nobody.Home"},
       {"run --until finish", "finish"},
+      {"run --drive 3:2,0,0", "--drive 3:2,0,0"},
+      {"run --drive 3:1,0", "--drive 3:1,0"},
+      {"run --drive fast", "--drive fast"},
       {"run --scene 9", "--scene 9"},
       {"", "subcommand"},
   };

@@ -36,6 +36,7 @@ class VehicleController : public Behaviour, private physics::PhysicsWorld::StepL
   static void describe(ClassBuilder<VehicleController>& c);
 
   CarTuning tuning;
+  int carIndex = -1;  // the car's place in the garage, set by the scene that makes it
 
   // A driver in code (simulator, autopilot): held until changed.
   void setCodeInput(const DriveInput& input) { codeInput_ = input; }

@@ -1,0 +1,17 @@
+#include "scenes/GameRuntime.h"
+
+namespace scenes {
+
+GameRuntime::GameRuntime(engine::World& world) : physics(world), world_(world) {
+  world.provide<engine::InputState>(&input);
+  world.provide<engine::physics::PhysicsWorld>(&physics);
+  world.addSystem(physics);
+}
+
+GameRuntime::~GameRuntime() {
+  world_.removeSystem(physics);
+  world_.provide<engine::physics::PhysicsWorld>(nullptr);
+  world_.provide<engine::InputState>(nullptr);
+}
+
+}  // namespace scenes

@@ -1,0 +1,28 @@
+#include "scenes/Garage.h"
+
+#include "engine/Assets.h"
+#include "engine/World.h"
+#include "engine/vehicle/CarBody.h"
+
+namespace scenes {
+
+const std::vector<engine::vehicle::CarSpec>& garageCars() {
+  static const std::vector<engine::vehicle::CarSpec> cars = [] {
+    std::string error;
+    auto loaded = engine::vehicle::loadCarCatalogue(engine::assetPath("cars.json"), error);
+    if (loaded.empty()) throw ContentError("the garage's cars cannot be loaded: " + error);
+    return loaded;
+  }();
+  return cars;
+}
+
+engine::vehicle::VehicleController& makeGarageCar(engine::World& world, engine::Object* parent, int index) {
+  const engine::vehicle::CarSpec& spec = garageCars().at(static_cast<std::size_t>(index));
+  engine::Object& car = world.createObject(spec.name, parent);
+  car.setTag("Player");
+  auto& controller = engine::vehicle::makeCarBody(car, spec.tuning);
+  controller.carIndex = index;
+  return controller;
+}
+
+}  // namespace scenes
