@@ -1,0 +1,144 @@
+// The clip library's checks, and what makes the game's made-up sounds
+// pleasant: no clipping, no click at the ends of one-shots, no seam where the
+// music loops.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include "engine/ClassInfo.h"
+#include "engine/audio/ClipSynth.h"
+
+namespace {
+
+using engine::AudioClip;
+using engine::ClipLibrary;
+
+TEST(ClipLibrary, FindsClipsByNameAndKeepsThemInPlace) {
+  ClipLibrary library;
+  const AudioClip& first = library.add(AudioClip{"Beep", {0.1f, 0.1f}});
+  for (int i = 0; i < 100; ++i) library.add(AudioClip{"Tone" + std::to_string(i), {0.2f, 0.2f}});
+  EXPECT_EQ(library.find("Beep"), &first);  // adding more never moves a clip
+  EXPECT_EQ(library.find("Boop"), nullptr);
+  EXPECT_EQ(&library.get("Tone7"), library.find("Tone7"));
+  EXPECT_EQ(library.size(), 101u);
+}
+
+TEST(ClipLibrary, RefusesBadClipsNamingThem) {
+  struct Case {
+    const char* what;
+    AudioClip clip;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"no name", AudioClip{"", {0, 0}}, "needs a name"},
+      {"a taken name", AudioClip{"Beep", {0, 0}}, "already has a clip named 'Beep'"},
+      {"no samples", AudioClip{"Empty", {}}, "'Empty' has no samples"},
+      {"half a frame", AudioClip{"Odd", {0, 0, 0}}, "'Odd' has 3 samples"},
+      {"not a number", AudioClip{"Bad", {0, std::nanf("")}}, "'Bad': sample 1"},
+      {"infinite", AudioClip{"Loud", {INFINITY, 0}}, "'Loud': sample 0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ClipLibrary library;
+    library.add(AudioClip{"Beep", {0, 0}});
+    try {
+      library.add(c.clip);
+      ADD_FAILURE() << "accepted";
+    } catch (const engine::ProgrammerError& e) {
+      EXPECT_THAT(e.what(), testing::HasSubstr(c.message));
+    }
+  }
+  ClipLibrary library;
+  library.add(AudioClip{"Beep", {0, 0}});
+  EXPECT_THROW(
+      {
+        try {
+          library.get("Boop");
+        } catch (const engine::ProgrammerError& e) {
+          EXPECT_THAT(e.what(), testing::AllOf(testing::HasSubstr("'Boop'"), testing::HasSubstr("Beep")));
+          throw;
+        }
+      },
+      engine::ProgrammerError);
+}
+
+class GameClips : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    library = new ClipLibrary;
+    engine::synthesizeGameClips(*library);
+  }
+  static void TearDownTestSuite() {
+    delete library;
+    library = nullptr;
+  }
+  static float peak(const AudioClip& c) {
+    float p = 0;
+    for (float s : c.samples) p = std::max(p, std::fabs(s));
+    return p;
+  }
+  // The largest jump between neighbouring frames, on either side.
+  static float largestStep(const AudioClip& c) {
+    float step = 0;
+    for (std::size_t i = 2; i < c.samples.size(); ++i) step = std::max(step, std::fabs(c.samples[i] - c.samples[i - 2]));
+    return step;
+  }
+  static ClipLibrary* library;
+};
+ClipLibrary* GameClips::library = nullptr;
+
+TEST_F(GameClips, EveryClipIsThereWithALengthThatFitsItsUse) {
+  struct Case {
+    std::string_view name;
+    double shortest, longest;  // s
+  };
+  const Case cases[] = {{engine::clips::kClick, 0.03, 0.15},      {engine::clips::kWin, 0.8, 3},
+                        {engine::clips::kFail, 0.8, 3},           {engine::clips::kFireworkPop, 0.2, 1.5},
+                        {engine::clips::kFireworkCrackle, 0.5, 3}, {engine::clips::kMenuMusic, 4, 20},
+                        {engine::clips::kGameMusic, 4, 20}};
+  EXPECT_EQ(library->size(), std::size(cases));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name));
+    const AudioClip* clip = library->find(c.name);
+    ASSERT_NE(clip, nullptr);
+    EXPECT_GE(clip->seconds(), c.shortest);
+    EXPECT_LE(clip->seconds(), c.longest);
+    const float p = peak(*clip);
+    EXPECT_GT(p, 0.3f);   // audible
+    EXPECT_LE(p, 0.75f);  // with room left for other sounds before the mixer's limiter
+  }
+}
+
+TEST_F(GameClips, OneShotsStartAndEndInSilence) {
+  for (std::string_view name : {engine::clips::kClick, engine::clips::kWin, engine::clips::kFail,
+                                engine::clips::kFireworkPop, engine::clips::kFireworkCrackle}) {
+    SCOPED_TRACE(std::string(name));
+    const AudioClip& c = library->get(name);
+    EXPECT_LT(std::fabs(c.samples[0]), 1e-3f);
+    EXPECT_LT(std::fabs(c.samples[1]), 1e-3f);
+    EXPECT_LT(std::fabs(c.samples[c.samples.size() - 1]), 1e-3f);
+    EXPECT_LT(std::fabs(c.samples[c.samples.size() - 2]), 1e-3f);
+  }
+}
+
+TEST_F(GameClips, MusicLoopsWithoutASeam) {
+  for (std::string_view name : {engine::clips::kMenuMusic, engine::clips::kGameMusic}) {
+    SCOPED_TRACE(std::string(name));
+    const AudioClip& c = library->get(name);
+    const std::size_t n = c.samples.size();
+    // From the last frame back to the first is no bigger a jump than any inside the music.
+    const float seam = std::max(std::fabs(c.samples[0] - c.samples[n - 2]), std::fabs(c.samples[1] - c.samples[n - 1]));
+    EXPECT_LE(seam, largestStep(c));
+    EXPECT_GT(std::fabs(c.samples[0]) + std::fabs(c.samples[n - 2]), 0.0f);  // it does ring across the seam
+  }
+}
+
+TEST_F(GameClips, TheSameSoundsOnEveryRun) {
+  const AudioClip again = engine::synthesizeFireworkCrackle();
+  EXPECT_EQ(again.samples, library->get(engine::clips::kFireworkCrackle).samples);
+}
+
+}  // namespace
