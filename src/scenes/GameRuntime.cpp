@@ -2,7 +2,8 @@
 
 namespace scenes {
 
-GameRuntime::GameRuntime(engine::World& world) : physics(world), world_(world) {
+GameRuntime::GameRuntime(engine::World& world, engine::AudioOutput output)
+    : physics(world), audio(world, engine::AudioDeviceOptions{output, {}}), world_(world) {
   world.provide<engine::InputState>(&input);
   world.provide<engine::physics::PhysicsWorld>(&physics);
   world.addSystem(physics);

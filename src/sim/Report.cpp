@@ -5,6 +5,7 @@
 
 #include "core/PreferenceKeys.h"
 #include "engine/Log.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/vehicle/VehicleController.h"
 
 namespace sim {
@@ -106,6 +107,14 @@ ReportJson carReport(const engine::World& world) {
   return j;
 }
 
+ReportJson soundsReport(const engine::World& world) {
+  ReportJson j = ReportJson::array();
+  if (const auto* audio = world.findService<engine::AudioSystem>())
+    for (const engine::AudioPlay& p : audio->plays())
+      j.push_back({{"frame", p.frame}, {"source", p.source}, {"clip", p.clip}, {"loop", p.loop}});
+  return j;
+}
+
 ReportJson buildReport(const engine::World& world, platform::PreferenceStore& store, std::int64_t framesRun) {
   const engine::FrameTime& t = world.time();
   ReportJson j = ReportJson::object();
@@ -114,10 +123,12 @@ ReportJson buildReport(const engine::World& world, platform::PreferenceStore& st
   j["unscaledTime"] = static_cast<float>(t.unscaledTime);
   j["timeScale"] = t.timeScale;
   j["scene"] = world.activeScene();
+  if (const auto* audio = world.findService<engine::AudioSystem>()) j["audioPaused"] = audio->paused();
   if (ReportJson car = carReport(world); !car.is_null()) j["car"] = car;
   j["prefs"] = prefsReport(store);
   j["fields"] = fieldsReport(world);
   j["log"] = logReport();
+  j["sounds"] = soundsReport(world);
   j["events"] = eventsReport(world);
   return j;
 }
