@@ -1,12 +1,98 @@
 // curbside: the game in a window.
 #include <CLI/CLI.hpp>
 
+#include <chrono>
+#include <exception>
 #include <iostream>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "engine/Log.h"
+#include "engine/World.h"
+#include "engine/input/InputState.h"
+#include "engine/window/FramePacer.h"
+#include "engine/window/Window.h"
+#include "platform/PreferenceStore.h"
+#include "scenes/GameRuntime.h"
+#include "scenes/GameScenes.h"
+#include "scenes/Garage.h"
+#include "services/DataPaths.h"
+#include "services/SqlitePreferenceStore.h"
+
+namespace {
+
+double secondsNow() {
+  using Clock = std::chrono::steady_clock;
+  return std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
+}
+
+// Frames until the window closes or the game quits: each frame's step is the
+// time since the last one (clamped), and the pacer holds the frame cap.
+void runGame(engine::World& world, engine::InputState& input, int fpsCap) {
+  engine::window::FramePacer pacer(fpsCap);
+  double last = secondsNow();
+  while (!input.quitRequested && !world.quitRequested()) {
+    const double now = secondsNow();
+    world.frame(engine::window::clampFrameStep(now - last));
+    last = now;
+    const double sleep = pacer.sleepAfterFrame(secondsNow());
+    if (sleep > 0) std::this_thread::sleep_for(std::chrono::duration<double>(sleep));
+  }
+}
+
+}  // namespace
+
+// In sanitizer builds: the desktop-bus library SDL starts keeps a buffer for
+// the life of the process by design; it is not the game's leak.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
 
 int main(int argc, char** argv) {
   CLI::App app{"Curbside: park the car."};
   app.set_version_flag("--version", std::string("curbside ") + CURBSIDE_VERSION);
+  int fpsCap = 60;
+  app.add_option("--fps-cap", fpsCap, "Most frames a second when vertical sync does not hold them (0: no cap)")
+      ->check(CLI::Range(0, 1000));
   CLI11_PARSE(app, argc, argv);
-  std::cerr << "curbside: this build has no window yet; run the game headless with curbside-sim\n";
-  return 1;
+
+  // Before anything else is said: with no display there is no game to show.
+  if (!engine::window::displayConfigured()) {
+    std::cerr << "curbside: no display (DISPLAY and WAYLAND_DISPLAY are unset); run the game headless with curbside-sim\n";
+    return 1;
+  }
+
+  std::unique_ptr<services::SqlitePreferenceStore> store;
+  try {
+    store = services::SqlitePreferenceStore::open(services::defaultPreferencesPath());
+  } catch (const std::exception& e) {
+    std::cerr << "curbside: cannot open the preferences: " << e.what() << "\n";
+    return 1;
+  }
+  engine::Log::openFile(services::stateDirectory() / "curbside.log");
+  engine::Log::setCapture(false);
+
+  std::string error;
+  auto window = engine::window::Window::open(engine::window::WindowOptions{}, error);
+  if (!window) {
+    std::cerr << "curbside: " << error << "\n";
+    return 1;
+  }
+
+  engine::World world;
+  world.provide<platform::PreferenceStore>(store.get());
+  scenes::GameRuntime runtime(world, engine::AudioOutput::Speakers);
+  runtime.audio.setRecordPlays(false);  // the log of plays is for the simulator's report
+  engine::window::WindowSystem windowSystem(*window, runtime.input);
+  world.addSystem(windowSystem);
+  scenes::addGameScenes(world);
+  try {
+    world.loadSceneNow(0);
+    runGame(world, runtime.input, fpsCap);
+  } catch (const scenes::ContentError& e) {
+    std::cerr << "curbside: cannot start: " << e.what() << "\n";
+    return 1;
+  }
+  world.removeSystem(windowSystem);
+  return 0;
 }

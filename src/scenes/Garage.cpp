@@ -3,6 +3,7 @@
 #include "engine/Assets.h"
 #include "engine/World.h"
 #include "engine/vehicle/CarBody.h"
+#include "scenes/CarModel.h"
 
 namespace scenes {
 
@@ -22,6 +23,7 @@ engine::vehicle::VehicleController& makeGarageCar(engine::World& world, engine::
   car.setTag("Player");
   auto& controller = engine::vehicle::makeCarBody(car, spec.tuning);
   controller.carIndex = index;
+  buildCarModel(car, spec);
   return controller;
 }
 

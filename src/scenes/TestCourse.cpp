@@ -6,18 +6,35 @@
 #include "core/Prefs.h"
 #include "engine/Log.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/vehicle/ChaseCamera.h"
 #include "scenes/Garage.h"
 
 namespace scenes {
 namespace {
 
+using engine::Color;
+
 void staticBox(engine::World& w, engine::Object* parent, const std::string& name, engine::Vec3 at, engine::Vec3 size,
-               const std::string& tag = "") {
+               Color color, const std::string& tag = "") {
   engine::Object& o = w.createObject(name, parent);
   o.transform().setPosition(at);
   o.setTag(tag);
   o.addComponent<engine::physics::Collider>().setBox(size);
+  engine::Object& look = w.createObject("Look", &o);
+  look.transform().setLocalScale(size);
+  look.addComponent<engine::MeshRenderer>(engine::MeshShape::Box, engine::Material::make(color));
+}
+
+// A painted line on the asphalt: seen, not felt.
+void line(engine::World& w, engine::Object* parent, engine::Vec3 at, engine::Vec3 size) {
+  engine::Object& o = w.createObject("Line", parent);
+  o.transform().setPosition(at);
+  o.transform().setLocalScale(size);
+  auto& r = o.addComponent<engine::MeshRenderer>(engine::MeshShape::Box, engine::Material::make(Color::bytes(240, 240, 235)));
+  r.castShadows = false;
 }
 
 int chosenCar(engine::World& w) {
@@ -31,10 +48,12 @@ int chosenCar(engine::World& w) {
 
 void buildTestCourse(engine::World& w) {
   engine::Object& course = w.createObject("TestCourse");
-  staticBox(w, &course, "Ground", {0, -0.5f, 0}, {200, 1, 200});
-  staticBox(w, &course, "KerbLeft", {-4, 0.075f, 20}, {0.3f, 0.15f, 30});
-  staticBox(w, &course, "KerbRight", {4, 0.075f, 20}, {0.3f, 0.15f, 30});
-  staticBox(w, &course, "Barrier", {8, 0.5f, 40}, {4, 1, 0.4f}, "Fuck");
+  staticBox(w, &course, "Ground", {0, -0.5f, 0}, {200, 1, 200}, Color::bytes(78, 82, 88));
+  staticBox(w, &course, "KerbLeft", {-4, 0.075f, 20}, {0.3f, 0.15f, 30}, Color::bytes(210, 210, 205));
+  staticBox(w, &course, "KerbRight", {4, 0.075f, 20}, {0.3f, 0.15f, 30}, Color::bytes(210, 210, 205));
+  staticBox(w, &course, "Barrier", {8, 0.5f, 40}, {4, 1, 0.4f}, Color::bytes(230, 120, 30), "Fuck");
+  for (float x : {-1.6f, 1.6f}) line(w, &course, {x, 0.005f, 45}, {0.12f, 0.01f, 5.5f});
+  line(w, &course, {0, 0.005f, 47.75f}, {3.3f, 0.01f, 0.12f});
   engine::Object& bay = w.createObject("Bay", &course);
   bay.transform().setPosition({0, 1, 45});
   auto& zone = bay.addComponent<engine::physics::Collider>();
@@ -55,8 +74,13 @@ void buildTestCourse(engine::World& w) {
       active = &car.object();
     }
   }
+  engine::Object& sun = w.createObject("Sun");
+  sun.transform().setLocalEuler({55, 35, 0});
+  sun.addComponent<engine::Light>();
+
   engine::Object& camera = w.createObject("Main Camera");
   camera.setTag("MainCamera");
+  camera.addComponent<engine::Camera>();
   camera.addComponent<engine::vehicle::ChaseCamera>().setTarget(active);
 }
 

@@ -9,6 +9,8 @@
 
 #include "engine/FrameSystem.h"
 #include "engine/Log.h"
+#include "engine/render/Offscreen.h"
+#include "engine/ui/UiDrawList.h"
 #include "engine/vehicle/VehicleController.h"
 #include "scenes/GameRuntime.h"
 #include "scenes/GameScenes.h"
@@ -113,11 +115,21 @@ int run(const RunOptions& options, const SceneSetup& addScenes) {
   world.addSystem(input);
 
   std::int64_t framesRun = 0;
+  bool shotsFailed = false;
   try {
     world.loadSceneNow(options.scene);
     while (framesRun < options.frames) {
       world.frame(engine::World::kHeadlessStep);
       ++framesRun;
+      for (const ScheduledScreenshot& shot : options.screenshots) {
+        if (shot.frame != framesRun) continue;
+        std::string error;
+        if (!engine::render::writeScreenshot(world, world.findService<engine::UiDrawList>(), shot.file, options.width,
+                                             options.height, error)) {
+          engine::Log::error("screenshot of frame " + std::to_string(shot.frame) + " not written: " + error);
+          shotsFailed = true;
+        }
+      }
       if (stopped(world, options.until) || world.quitRequested()) break;
     }
   } catch (const engine::ProgrammerError& e) {
@@ -129,6 +141,10 @@ int run(const RunOptions& options, const SceneSetup& addScenes) {
   }
   world.removeSystem(input);
   std::cout << buildReport(world, *store, framesRun).dump(2) << '\n';
+  if (shotsFailed) {
+    std::cerr << "curbside-sim: a screenshot could not be written (see the report's log)\n";
+    return 1;
+  }
   return 0;
 }
 
@@ -154,7 +170,10 @@ int simMain(int argc, const char* const* argv, const SceneSetup& addScenes) {
       ->check(CLI::NonNegativeNumber)
       ->excludes(framesOpt);
   runCmd->add_option("--call", calls, "F:Class.Operation(argument): call an operation at frame F (repeatable)");
-  std::vector<std::string> drives;
+  std::vector<std::string> drives, shots;
+  std::string size = "1280x720";
+  runCmd->add_option("--screenshot", shots, "F:FILE: write a PNG of frame F (software rendering; repeatable)");
+  runCmd->add_option("--size", size, "WIDTHxHEIGHT of screenshots");
   runCmd->add_option("--drive", drives, "F:T,S,B: from frame F on, throttle T (-1..1), steering S (-1..1), brake B (0..1)");
   runCmd->add_option("--seed", options.seed, "seed of the random source");
   runCmd->add_option("--until", until, "stop after the frame in which complete, fail or scene=N happened");
@@ -164,6 +183,10 @@ int simMain(int argc, const char* const* argv, const SceneSetup& addScenes) {
     for (const std::string& s : sets) options.settings.push_back(parseSetting(s));
     for (const std::string& c : calls) options.calls.push_back(parseCall(c));
     for (const std::string& d : drives) options.drives.push_back(parseDrive(d));
+    for (const std::string& f : shots) options.screenshots.push_back(parseScreenshot(f));
+    if (std::sscanf(size.c_str(), "%dx%d", &options.width, &options.height) != 2 || options.width < 1 ||
+        options.height < 1 || options.width > 8192 || options.height > 8192)
+      throw BadArgument("--size " + size + ": write it as WIDTHxHEIGHT, each 1 to 8192");
     std::stable_sort(options.drives.begin(), options.drives.end(),
                      [](const ScheduledDrive& a, const ScheduledDrive& b) { return a.frame < b.frame; });
     if (!until.empty()) options.until = parseUntil(until);

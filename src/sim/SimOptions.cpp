@@ -1,6 +1,9 @@
 #include "sim/SimOptions.h"
 
+#include <unistd.h>
+
 #include <charconv>
+#include <filesystem>
 
 #include "core/PreferenceKeys.h"
 
@@ -79,6 +82,23 @@ ScheduledDrive parseDrive(const std::string& text) {
   if (d.throttle < -1 || d.throttle > 1 || d.steer < -1 || d.steer > 1 || d.brake < 0 || d.brake > 1)
     throw BadArgument("--drive " + text + ": throttle and steering go from -1 to 1, brake from 0 to 1");
   return d;
+}
+
+ScheduledScreenshot parseScreenshot(const std::string& text) {
+  const std::size_t colon = text.find(':');
+  ScheduledScreenshot s;
+  if (colon == std::string::npos || !parseNumber(std::string_view(text).substr(0, colon), s.frame) || s.frame < 1 ||
+      colon + 1 == text.size())
+    throw BadArgument("--screenshot " + text + ": write it as FRAME:FILE.png, frames from 1");
+  s.file = text.substr(colon + 1);
+  std::filesystem::path folder = std::filesystem::path(s.file).parent_path();
+  if (folder.empty()) folder = ".";
+  std::error_code ec;
+  if (!std::filesystem::is_directory(folder, ec))
+    throw BadArgument("--screenshot " + text + ": " + folder.string() + " is not a folder that exists");
+  if (::access(folder.c_str(), W_OK) != 0)
+    throw BadArgument("--screenshot " + text + ": the folder " + folder.string() + " cannot be written");
+  return s;
 }
 
 StopCondition parseUntil(const std::string& what) {

@@ -34,6 +34,11 @@ struct ScheduledDrive {
   float throttle = 0, steer = 0, brake = 0;
 };
 
+struct ScheduledScreenshot {
+  std::int64_t frame = 0;
+  std::string file;
+};
+
 struct StopCondition {
   enum class Kind { None, SceneLoaded, Complete, Fail } kind = Kind::None;
   int scene = 0;
@@ -47,6 +52,8 @@ struct RunOptions {
   std::int64_t frames = 1;
   std::vector<ScheduledCall> calls;
   std::vector<ScheduledDrive> drives;  // sorted by frame
+  std::vector<ScheduledScreenshot> screenshots;
+  int width = 1280, height = 720;  // of screenshots
   std::uint32_t seed = 1;
   StopCondition until;
 };
@@ -56,5 +63,7 @@ PrefSetting parseSetting(const std::string& keyEqualsValue);
 ScheduledCall parseCall(const std::string& frameColonCall);
 StopCondition parseUntil(const std::string& what);
 ScheduledDrive parseDrive(const std::string& frameColonTSB);
+// The file's folder must exist and be writable.
+ScheduledScreenshot parseScreenshot(const std::string& frameColonFile);
 
 }  // namespace sim

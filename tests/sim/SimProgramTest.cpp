@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <sys/wait.h>
 
@@ -94,6 +95,20 @@ TEST(SimProgram, DrivesTheChosenCarOnTheTestCourse) {
   EXPECT_FALSE(report(menu).contains("car")) << "no car outside the level scene";
 }
 
+TEST(SimProgram, WritesAScreenshotOfTheFrameAsked) {
+  const std::filesystem::path png =
+      std::filesystem::temp_directory_path() / ("curbside-shot-" + std::to_string(::getpid()) + ".png");
+  const Result r = sim("run --frames 3 --size 320x180 --screenshot 2:" + png.string());
+  ASSERT_EQ(r.status, 0) << r.err;
+  ASSERT_TRUE(std::filesystem::exists(png));
+  std::ifstream in(png, std::ios::binary);
+  char magic[8] = {};
+  in.read(magic, 8);
+  EXPECT_EQ(std::string(magic + 1, 3), "PNG");
+  EXPECT_GT(std::filesystem::file_size(png), 1000u) << "a picture, not an empty frame";
+  std::filesystem::remove(png);
+}
+
 TEST(SimProgram, BadArgumentsExitTwoWithOneLineNamingThem) {
   const std::pair<const char*, const char*> cases[] = {
       {"run --bogus", "--bogus"},
@@ -111,6 +126,10 @@ TEST(SimProgram, BadArgumentsExitTwoWithOneLineNamingThem) {
       {"run --drive 3:2,0,0", "--drive 3:2,0,0"},
       {"run --drive 3:1,0", "--drive 3:1,0"},
       {"run --drive fast", "--drive fast"},
+      {"run --screenshot 1:/nonexistent/shot.png", "/nonexistent"},
+      {"run --screenshot 1:/etc/hostname/shot.png", "/etc/hostname"},
+      {"run --screenshot shot.png", "--screenshot shot.png"},
+      {"run --size 10", "--size 10"},
       {"run --scene 9", "--scene 9"},
       {"", "subcommand"},
   };

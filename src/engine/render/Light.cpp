@@ -1,0 +1,33 @@
+#include "engine/render/Light.h"
+
+#include "engine/Object.h"
+#include "engine/World.h"
+#include "engine/render/RenderRegistry.h"
+
+namespace engine {
+
+void Light::describe(ClassBuilder<Light>& c) {
+  c.name("Light");
+  c.field("intensity", &Light::intensity);
+  c.field("shadows", &Light::shadows);
+  c.field("shadowDistance", &Light::shadowDistance);
+  c.field("shadowStrength", &Light::shadowStrength);
+}
+CURBSIDE_REGISTER_CLASS(Light)
+
+Light::~Light() {
+  if (registry_) registry_->remove(*this);
+}
+
+Vec3 Light::direction() const { return glm::normalize(transform().forward()); }
+
+void Light::onEnable() {
+  registry_ = &RenderRegistry::of(world());
+  registry_->add(*this);
+}
+
+void Light::onDisable() {
+  if (registry_) registry_->remove(*this);
+}
+
+}  // namespace engine

@@ -1,0 +1,822 @@
+// The forward renderer. Sections:
+//   [shaders]    the GLSL of the four passes
+//   [setup]      programs, meshes, buffers, the shadow map
+//   [gather]     culling the registry's lists into per-shape instance lists
+//   [shadow]     fitting the sun's shadow box and drawing the casters
+//   [lit]        the lit pass
+//   [particles]  camera-facing quads
+//   [interface]  the draw list, its textures
+#include "engine/render/Renderer.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <cstring>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/Log.h"
+#include "engine/Object.h"
+#include "engine/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/GlShader.h"
+#include "engine/render/Light.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderRegistry.h"
+#include "engine/ui/UiDrawList.h"
+
+namespace engine::render {
+namespace {
+
+// [shaders] -----------------------------------------------------------------
+
+constexpr const char* kLitVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aModel0;
+layout(location = 3) in vec4 aModel1;
+layout(location = 4) in vec4 aModel2;
+layout(location = 5) in vec4 aModel3;
+layout(location = 6) in vec4 aColor;
+layout(location = 7) in vec4 aFlags;  // x: receives shadows
+uniform mat4 uViewProj;
+uniform mat4 uLightViewProj;
+uniform float uNormalOffset;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec4 vColor;
+out vec4 vLight;
+out float vReceive;
+void main() {
+  mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+  vec4 world = model * vec4(aPosition, 1.0);
+  vec3 n = normalize(transpose(inverse(mat3(model))) * aNormal);
+  vWorld = world.xyz;
+  vNormal = n;
+  vColor = aColor;
+  vReceive = aFlags.x;
+  vLight = uLightViewProj * vec4(world.xyz + n * uNormalOffset, 1.0);
+  gl_Position = uViewProj * world;
+}
+)";
+
+constexpr const char* kLitFragment = R"(#version 330 core
+in vec3 vWorld;
+in vec3 vNormal;
+in vec4 vColor;
+in vec4 vLight;
+in float vReceive;
+uniform vec3 uToLight;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform sampler2DShadow uShadowMap;
+uniform float uShadowOn;
+uniform float uShadowStrength;
+uniform vec2 uShadowTexel;
+uniform vec3 uEye;
+uniform vec3 uFogColor;
+uniform vec3 uFog;  // start, end, on
+out vec4 fragColor;
+float sunVisible() {
+  vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
+  if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+  float bias = 0.0002;
+  float s = texture(uShadowMap, vec3(p.xy + vec2(-0.5, -0.5) * uShadowTexel, p.z - bias));
+  s += texture(uShadowMap, vec3(p.xy + vec2(0.5, -0.5) * uShadowTexel, p.z - bias));
+  s += texture(uShadowMap, vec3(p.xy + vec2(-0.5, 0.5) * uShadowTexel, p.z - bias));
+  s += texture(uShadowMap, vec3(p.xy + vec2(0.5, 0.5) * uShadowTexel, p.z - bias));
+  return s * 0.25;
+}
+void main() {
+  vec3 n = normalize(vNormal);
+  float diffuse = max(dot(n, uToLight), 0.0);
+  float visible = 1.0;
+  if (uShadowOn > 0.5 && vReceive > 0.5 && diffuse > 0.0) visible = mix(1.0, sunVisible(), uShadowStrength);
+  vec3 colour = vColor.rgb * (uAmbient + uLightColor * diffuse * visible);
+  float fog = uFog.z * clamp((distance(vWorld, uEye) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+  fragColor = vec4(mix(colour, uFogColor, fog), 1.0);
+}
+)";
+
+constexpr const char* kDepthVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 2) in vec4 aModel0;
+layout(location = 3) in vec4 aModel1;
+layout(location = 4) in vec4 aModel2;
+layout(location = 5) in vec4 aModel3;
+uniform mat4 uLightViewProj;
+void main() {
+  gl_Position = uLightViewProj * (mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0));
+}
+)";
+
+constexpr const char* kDepthFragment = R"(#version 330 core
+void main() {}
+)";
+
+constexpr const char* kParticleVertex = R"(#version 330 core
+layout(location = 0) in vec2 aCorner;
+layout(location = 1) in vec4 aCentreSize;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProj;
+uniform vec3 uRight;
+uniform vec3 uUp;
+uniform vec3 uEye;
+uniform vec3 uFog;
+out vec2 vCorner;
+out vec4 vColor;
+void main() {
+  vec3 world = aCentreSize.xyz + (uRight * aCorner.x + uUp * aCorner.y) * (0.5 * aCentreSize.w);
+  float fog = uFog.z * clamp((distance(world, uEye) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+  vCorner = aCorner;
+  vColor = vec4(aColor.rgb, aColor.a * (1.0 - fog));
+  gl_Position = uViewProj * vec4(world, 1.0);
+}
+)";
+
+constexpr const char* kParticleFragment = R"(#version 330 core
+in vec2 vCorner;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+  float r = length(vCorner);
+  if (r > 1.0) discard;
+  fragColor = vec4(vColor.rgb, vColor.a * (1.0 - smoothstep(0.5, 1.0, r)));
+}
+)";
+
+constexpr const char* kUiVertex = R"(#version 330 core
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uSize;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  gl_Position = vec4(aPosition.x / uSize.x * 2.0 - 1.0, 1.0 - aPosition.y / uSize.y * 2.0, 0.0, 1.0);
+}
+)";
+
+constexpr const char* kUiFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() { fragColor = texture(uTexture, vUv) * vColor; }
+)";
+
+// [setup] -------------------------------------------------------------------
+
+constexpr std::size_t kShapes = static_cast<std::size_t>(MeshShape::Count);
+constexpr float kShadowBack = 100.0f;  // m behind the shadow box towards the sun that still cast
+
+struct Instance {
+  glm::mat4 model;
+  glm::vec4 color;
+  glm::vec4 flags;
+};
+static_assert(sizeof(Instance) == 96);
+
+struct ParticleInstance {
+  glm::vec4 centreSize;
+  glm::vec4 color;
+};
+
+struct GpuMesh {
+  GLuint vao = 0, vertices = 0, indices = 0;
+  GLsizei indexCount = 0;
+};
+
+struct UiTextureEntry {
+  GLuint texture = 0;
+  std::uint32_t version = 0;
+  std::int64_t lastUsed = 0;
+};
+
+struct Plane {
+  glm::vec3 n;
+  float d;
+};
+using Frustum = std::array<Plane, 6>;
+
+Frustum frustumOf(const glm::mat4& m) {
+  // Rows of the matrix give the planes (left, right, bottom, top, near, far).
+  const glm::vec4 r0{m[0][0], m[1][0], m[2][0], m[3][0]};
+  const glm::vec4 r1{m[0][1], m[1][1], m[2][1], m[3][1]};
+  const glm::vec4 r2{m[0][2], m[1][2], m[2][2], m[3][2]};
+  const glm::vec4 r3{m[0][3], m[1][3], m[2][3], m[3][3]};
+  const std::array<glm::vec4, 6> raw{r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
+  Frustum f{};
+  for (std::size_t i = 0; i < 6; ++i) {
+    const glm::vec3 n{raw[i]};
+    const float len = glm::length(n);
+    f[i] = Plane{n / len, raw[i].w / len};
+  }
+  return f;
+}
+
+bool boxInside(const Frustum& f, const glm::vec3& centre, const glm::vec3& half) {
+  for (const Plane& p : f) {
+    const float reach = half.x * std::abs(p.n.x) + half.y * std::abs(p.n.y) + half.z * std::abs(p.n.z);
+    if (glm::dot(p.n, centre) + p.d < -reach) return false;
+  }
+  return true;
+}
+
+glm::vec3 rgb(const Color& c) { return {c.r, c.g, c.b}; }
+
+void setInstanceAttributes(std::size_t firstInstance) {
+  const auto base = firstInstance * sizeof(Instance);
+  for (GLuint i = 0; i < 6; ++i) {
+    glEnableVertexAttribArray(2 + i);
+    glVertexAttribPointer(2 + i, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                          reinterpret_cast<const void*>(base + i * sizeof(glm::vec4)));
+    glVertexAttribDivisor(2 + i, 1);
+  }
+}
+
+}  // namespace
+
+struct Renderer::Impl {
+  GLuint litProgram = 0, depthProgram = 0, particleProgram = 0, uiProgram = 0;
+  std::array<GpuMesh, kShapes> meshes{};
+  GLuint instanceBuffer = 0;
+  std::size_t instanceCapacity = 0;
+  GLuint particleVao = 0, particleCorners = 0, particleBuffer = 0;
+  std::size_t particleCapacity = 0;
+  GLuint uiVao = 0, uiVertices = 0, uiIndices = 0;
+  GLuint whiteTexture = 0;
+  GLuint shadowFbo = 0, shadowTexture = 0;
+  int shadowSize = 0;
+
+  // Uniform locations, looked up once.
+  struct {
+    GLint viewProj, lightViewProj, normalOffset, toLight, lightColor, ambient, shadowMap, shadowOn, shadowStrength,
+        shadowTexel, eye, fogColor, fog;
+  } lit{};
+  GLint depthLightViewProj = -1;
+  struct {
+    GLint viewProj, right, up, eye, fog;
+  } particle{};
+  GLint uiSize = -1, uiTexture = -1;
+
+  // Per-frame lists, kept between frames so that they do not allocate.
+  std::array<std::vector<Instance>, kShapes> litLists, shadowLists;
+  std::vector<Instance> upload;
+  std::vector<ParticleInstance> particleUpload;
+  std::unordered_map<const UiTexture*, UiTextureEntry> uiTextures;
+  std::int64_t frameCount = 0;
+  std::string lastUiProblem;  // said once while the list stays broken the same way
+  FrameStats stats;
+
+  bool init(std::string& error);
+  void destroy();
+  void ensureShadowMap(int size);
+  void gather(const RenderRegistry& registry, const Frustum& view, const Frustum* shadowBox);
+  void uploadInstances();
+  void drawLists(const std::array<std::vector<Instance>, kShapes>& lists, std::size_t firstInstance);
+  glm::mat4 fitShadowBox(const Camera& camera, const Light& sun, float aspect, float& texelWorld) const;
+  void drawParticles(const RenderRegistry& registry, const Camera* camera, const glm::mat4& viewProj,
+                     const glm::vec3& fog);
+  void drawInterface(const UiDrawList& ui, glm::vec2 size);
+  GLuint uiTextureFor(const UiTexture& texture);
+  bool uiListUsable(const UiDrawList& ui);
+  void render(World& world, const UiDrawList* ui, const RenderTarget& target);
+};
+
+bool Renderer::Impl::init(std::string& error) {
+  litProgram = buildProgram("lit", kLitVertex, kLitFragment, error);
+  if (!litProgram) return false;
+  depthProgram = buildProgram("shadow", kDepthVertex, kDepthFragment, error);
+  if (!depthProgram) return false;
+  particleProgram = buildProgram("particle", kParticleVertex, kParticleFragment, error);
+  if (!particleProgram) return false;
+  uiProgram = buildProgram("interface", kUiVertex, kUiFragment, error);
+  if (!uiProgram) return false;
+
+  lit.viewProj = glGetUniformLocation(litProgram, "uViewProj");
+  lit.lightViewProj = glGetUniformLocation(litProgram, "uLightViewProj");
+  lit.normalOffset = glGetUniformLocation(litProgram, "uNormalOffset");
+  lit.toLight = glGetUniformLocation(litProgram, "uToLight");
+  lit.lightColor = glGetUniformLocation(litProgram, "uLightColor");
+  lit.ambient = glGetUniformLocation(litProgram, "uAmbient");
+  lit.shadowMap = glGetUniformLocation(litProgram, "uShadowMap");
+  lit.shadowOn = glGetUniformLocation(litProgram, "uShadowOn");
+  lit.shadowStrength = glGetUniformLocation(litProgram, "uShadowStrength");
+  lit.shadowTexel = glGetUniformLocation(litProgram, "uShadowTexel");
+  lit.eye = glGetUniformLocation(litProgram, "uEye");
+  lit.fogColor = glGetUniformLocation(litProgram, "uFogColor");
+  lit.fog = glGetUniformLocation(litProgram, "uFog");
+  depthLightViewProj = glGetUniformLocation(depthProgram, "uLightViewProj");
+  particle.viewProj = glGetUniformLocation(particleProgram, "uViewProj");
+  particle.right = glGetUniformLocation(particleProgram, "uRight");
+  particle.up = glGetUniformLocation(particleProgram, "uUp");
+  particle.eye = glGetUniformLocation(particleProgram, "uEye");
+  particle.fog = glGetUniformLocation(particleProgram, "uFog");
+  uiSize = glGetUniformLocation(uiProgram, "uSize");
+  uiTexture = glGetUniformLocation(uiProgram, "uTexture");
+
+  glGenBuffers(1, &instanceBuffer);
+  for (std::size_t s = 0; s < kShapes; ++s) {
+    const MeshData data = buildMesh(static_cast<MeshShape>(s));
+    GpuMesh& m = meshes[s];
+    glGenVertexArrays(1, &m.vao);
+    glBindVertexArray(m.vao);
+    glGenBuffers(1, &m.vertices);
+    glBindBuffer(GL_ARRAY_BUFFER, m.vertices);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
+                 data.vertices.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<const void*>(offsetof(MeshVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
+    glGenBuffers(1, &m.indices);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indices);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint16_t)),
+                 data.indices.data(), GL_STATIC_DRAW);
+    m.indexCount = static_cast<GLsizei>(data.indices.size());
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    setInstanceAttributes(0);
+  }
+
+  // Particles: one quad of corners, then per-particle centre, size and colour.
+  glGenVertexArrays(1, &particleVao);
+  glBindVertexArray(particleVao);
+  glGenBuffers(1, &particleCorners);
+  glBindBuffer(GL_ARRAY_BUFFER, particleCorners);
+  const float corners[] = {-1, -1, 1, -1, 1, 1, -1, -1, 1, 1, -1, 1};
+  glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+  glGenBuffers(1, &particleBuffer);
+  glBindBuffer(GL_ARRAY_BUFFER, particleBuffer);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleInstance), nullptr);
+  glVertexAttribDivisor(1, 1);
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleInstance),
+                        reinterpret_cast<const void*>(sizeof(glm::vec4)));
+  glVertexAttribDivisor(2, 1);
+
+  // Interface: the draw list's vertices and indices as they come.
+  glGenVertexArrays(1, &uiVao);
+  glBindVertexArray(uiVao);
+  glGenBuffers(1, &uiVertices);
+  glBindBuffer(GL_ARRAY_BUFFER, uiVertices);
+  glGenBuffers(1, &uiIndices);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIndices);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                        reinterpret_cast<const void*>(offsetof(UiVertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<const void*>(offsetof(UiVertex, uv)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                        reinterpret_cast<const void*>(offsetof(UiVertex, color)));
+  glBindVertexArray(0);
+
+  glGenTextures(1, &whiteTexture);
+  glBindTexture(GL_TEXTURE_2D, whiteTexture);
+  const std::uint8_t white[] = {255, 255, 255, 255};
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+  glGenFramebuffers(1, &shadowFbo);
+  if (const GLenum e = glGetError(); e != GL_NO_ERROR) {
+    error = "setting up the renderer's buffers failed with GL error " + std::to_string(e);
+    return false;
+  }
+  return true;
+}
+
+void Renderer::Impl::destroy() {
+  for (GLuint p : {litProgram, depthProgram, particleProgram, uiProgram})
+    if (p) glDeleteProgram(p);
+  for (GpuMesh& m : meshes) {
+    glDeleteVertexArrays(1, &m.vao);
+    glDeleteBuffers(1, &m.vertices);
+    glDeleteBuffers(1, &m.indices);
+  }
+  const GLuint buffers[] = {instanceBuffer, particleCorners, particleBuffer, uiVertices, uiIndices};
+  glDeleteBuffers(5, buffers);
+  const GLuint arrays[] = {particleVao, uiVao};
+  glDeleteVertexArrays(2, arrays);
+  for (auto& [texture, entry] : uiTextures) glDeleteTextures(1, &entry.texture);
+  uiTextures.clear();
+  glDeleteTextures(1, &whiteTexture);
+  glDeleteTextures(1, &shadowTexture);
+  glDeleteFramebuffers(1, &shadowFbo);
+}
+
+void Renderer::Impl::ensureShadowMap(int size) {
+  if (size == shadowSize && shadowTexture) return;
+  if (shadowTexture) glDeleteTextures(1, &shadowTexture);
+  glGenTextures(1, &shadowTexture);
+  glBindTexture(GL_TEXTURE_2D, shadowTexture);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture, 0);
+  glDrawBuffer(GL_NONE);
+  glReadBuffer(GL_NONE);
+  shadowSize = size;
+}
+
+// [gather] ------------------------------------------------------------------
+
+void Renderer::Impl::gather(const RenderRegistry& registry, const Frustum& view, const Frustum* shadowBox) {
+  for (auto& l : litLists) l.clear();
+  for (auto& l : shadowLists) l.clear();
+  for (MeshRenderer* r : registry.meshRenderers()) {
+    const glm::mat4 model = r->transform().worldMatrix();
+    // The world box around the unit mesh: the centre moves, the half extents
+    // are the absolute columns of the matrix, halved.
+    const glm::vec3 centre{model[3]};
+    const glm::vec3 half = 0.5f * (glm::abs(glm::vec3(model[0])) + glm::abs(glm::vec3(model[1])) +
+                                   glm::abs(glm::vec3(model[2])));
+    const bool visible = boxInside(view, centre, half);
+    const bool casts = shadowBox && r->castShadows && boxInside(*shadowBox, centre, half);
+    if (!visible && !casts) continue;
+    const Color& c = r->sharedMaterial()->color;
+    const Instance instance{model, {c.r, c.g, c.b, c.a}, {r->receiveShadows ? 1.0f : 0.0f, 0, 0, 0}};
+    const auto s = static_cast<std::size_t>(r->shape);
+    if (s >= kShapes) continue;
+    if (visible) litLists[s].push_back(instance);
+    if (casts) shadowLists[s].push_back(instance);
+  }
+}
+
+void Renderer::Impl::uploadInstances() {
+  upload.clear();
+  for (const auto& l : litLists) upload.insert(upload.end(), l.begin(), l.end());
+  for (const auto& l : shadowLists) upload.insert(upload.end(), l.begin(), l.end());
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+  const std::size_t bytes = upload.size() * sizeof(Instance);
+  if (upload.size() > instanceCapacity) {
+    instanceCapacity = std::max<std::size_t>(upload.size() * 3 / 2, 256);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity * sizeof(Instance)), nullptr,
+                 GL_STREAM_DRAW);
+  } else {
+    // Orphan last frame's storage so the driver need not wait for it.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity * sizeof(Instance)), nullptr,
+                 GL_STREAM_DRAW);
+  }
+  if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), upload.data());
+}
+
+void Renderer::Impl::drawLists(const std::array<std::vector<Instance>, kShapes>& lists, std::size_t firstInstance) {
+  for (std::size_t s = 0; s < kShapes; ++s) {
+    const auto count = lists[s].size();
+    if (count) {
+      const GpuMesh& m = meshes[s];
+      glBindVertexArray(m.vao);
+      glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+      setInstanceAttributes(firstInstance);
+      glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_SHORT, nullptr, static_cast<GLsizei>(count));
+      ++stats.drawCalls;
+    }
+    firstInstance += count;
+  }
+}
+
+// [shadow] ------------------------------------------------------------------
+
+glm::mat4 Renderer::Impl::fitShadowBox(const Camera& camera, const Light& sun, float aspect, float& texelWorld) const {
+  // A sphere around the part of the view the shadows cover, seen along the
+  // sun: its size does not change as the camera turns, and its centre moves
+  // in whole texels, so shadow edges stay still while the camera moves.
+  const float nearZ = std::max(camera.nearClip, 1e-3f);
+  const float farZ = std::clamp(sun.shadowDistance, nearZ + 0.5f, std::max(camera.farClip, nearZ + 0.5f));
+  const float tanHalf = std::tan(glm::radians(std::clamp(camera.fieldOfView, 1.0f, 179.0f)) * 0.5f);
+  const float farHalfH = farZ * tanHalf, farHalfW = farHalfH * aspect;
+  // The sphere through the slice's far corners, its centre on the view axis.
+  const float farDiag2 = farHalfW * farHalfW + farHalfH * farHalfH;
+  const float nearDiag2 = farDiag2 * (nearZ / farZ) * (nearZ / farZ);
+  float along = 0.5f * (farZ + nearZ) + 0.5f * (farDiag2 - nearDiag2) / (farZ - nearZ);
+  along = std::clamp(along, nearZ, farZ);
+  const float radius = std::ceil(std::sqrt((farZ - along) * (farZ - along) + farDiag2));
+
+  const Transform& t = camera.transform();
+  const glm::vec3 centre = t.position() + glm::normalize(t.forward()) * along;
+  const glm::vec3 dir = sun.direction();
+  const glm::vec3 up = std::abs(dir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+  const glm::mat4 look = glm::lookAt(glm::vec3(0), dir, up);
+  glm::vec3 c{look * glm::vec4(centre, 1.0f)};
+  const int size = std::max(shadowSize, 1);
+  texelWorld = 2.0f * radius / static_cast<float>(size);
+  c.x = std::floor(c.x / texelWorld) * texelWorld;
+  c.y = std::floor(c.y / texelWorld) * texelWorld;
+  const glm::mat4 ortho = glm::ortho(c.x - radius, c.x + radius, c.y - radius, c.y + radius,
+                                     -c.z - radius - kShadowBack, -c.z + radius);
+  return ortho * look;
+}
+
+// [particles] ---------------------------------------------------------------
+
+void Renderer::Impl::drawParticles(const RenderRegistry& registry, const Camera* camera, const glm::mat4& viewProj,
+                                   const glm::vec3& fog) {
+  if (!camera || registry.particleSystems().empty()) return;
+  particleUpload.clear();
+  std::size_t additive = 0;
+  // Additive systems first, then alpha-blended ones: two draws.
+  for (int pass = 0; pass < 2; ++pass) {
+    const ParticleBlend want = pass == 0 ? ParticleBlend::Additive : ParticleBlend::Alpha;
+    for (const ParticleSystem* ps : registry.particleSystems()) {
+      if (ps->blend != want) continue;
+      for (const Particle& p : ps->particles()) {
+        const Color c = ps->colorOf(p);
+        particleUpload.push_back({glm::vec4(p.position, ps->sizeOf(p)), {c.r, c.g, c.b, c.a}});
+      }
+    }
+    if (pass == 0) additive = particleUpload.size();
+  }
+  stats.particles = static_cast<int>(particleUpload.size());
+  if (particleUpload.empty()) return;
+
+  glBindBuffer(GL_ARRAY_BUFFER, particleBuffer);
+  if (particleUpload.size() > particleCapacity) particleCapacity = std::max<std::size_t>(particleUpload.size() * 3 / 2, 256);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleCapacity * sizeof(ParticleInstance)), nullptr,
+               GL_STREAM_DRAW);
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(particleUpload.size() * sizeof(ParticleInstance)),
+                  particleUpload.data());
+
+  const glm::mat4 view = camera->viewMatrix();
+  const glm::vec3 right{view[0][0], view[1][0], view[2][0]};
+  const glm::vec3 up{view[0][1], view[1][1], view[2][1]};
+  glUseProgram(particleProgram);
+  glUniformMatrix4fv(particle.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+  glUniform3fv(particle.right, 1, glm::value_ptr(right));
+  glUniform3fv(particle.up, 1, glm::value_ptr(up));
+  const glm::vec3 eye = camera->transform().position();
+  glUniform3fv(particle.eye, 1, glm::value_ptr(eye));
+  glUniform3fv(particle.fog, 1, glm::value_ptr(fog));
+  glBindVertexArray(particleVao);
+  glEnable(GL_BLEND);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  auto draw = [&](std::size_t first, std::size_t count) {
+    if (!count) return;
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleInstance),
+                          reinterpret_cast<const void*>(first * sizeof(ParticleInstance)));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleInstance),
+                          reinterpret_cast<const void*>(first * sizeof(ParticleInstance) + sizeof(glm::vec4)));
+    glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(count));
+    ++stats.drawCalls;
+  };
+  // The framebuffer's alpha stays opaque: screenshots keep a solid image.
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+  draw(0, additive);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+  draw(additive, particleUpload.size() - additive);
+  glDepthMask(GL_TRUE);
+}
+
+// [interface] ---------------------------------------------------------------
+
+bool Renderer::Impl::uiListUsable(const UiDrawList& ui) {
+  // The list comes from another part of the game: check it before GL reads
+  // memory on its word. A bad list is skipped whole.
+  std::string problem;
+  const std::size_t vertexCount = ui.vertices.size();
+  for (std::size_t i = 0; i < ui.indices.size() && problem.empty(); ++i)
+    if (ui.indices[i] >= vertexCount)
+      problem = "index " + std::to_string(i) + " is " + std::to_string(ui.indices[i]) + " but there are " +
+                std::to_string(vertexCount) + " vertices";
+  for (std::size_t b = 0; b < ui.batches.size() && problem.empty(); ++b) {
+    const UiBatch& batch = ui.batches[b];
+    if (static_cast<std::uint64_t>(batch.firstIndex) + batch.indexCount > ui.indices.size())
+      problem = "batch " + std::to_string(b) + " reaches index " + std::to_string(batch.firstIndex + batch.indexCount) +
+                " of " + std::to_string(ui.indices.size());
+    else if (batch.texture >= ui.textures.size() && batch.texture != 0)
+      problem = "batch " + std::to_string(b) + " uses texture " + std::to_string(batch.texture) + " of " +
+                std::to_string(ui.textures.size());
+  }
+  for (std::size_t t = 0; t < ui.textures.size() && problem.empty(); ++t) {
+    const UiTexture* tex = ui.textures[t];
+    if (!tex) continue;  // drawn white
+    if (tex->width <= 0 || tex->height <= 0 ||
+        tex->rgba.size() != static_cast<std::size_t>(tex->width) * static_cast<std::size_t>(tex->height) * 4)
+      problem = "texture " + std::to_string(t) + " is " + std::to_string(tex->width) + "x" +
+                std::to_string(tex->height) + " with " + std::to_string(tex->rgba.size()) + " bytes of pixels";
+  }
+  if (problem.empty()) {
+    lastUiProblem.clear();
+    return true;
+  }
+  if (problem != lastUiProblem) {
+    Log::error("renderer: the interface draw list is not drawn: " + problem);
+    lastUiProblem = std::move(problem);
+  }
+  return false;
+}
+
+GLuint Renderer::Impl::uiTextureFor(const UiTexture& texture) {
+  auto [it, added] = uiTextures.try_emplace(&texture);
+  UiTextureEntry& e = it->second;
+  e.lastUsed = frameCount;
+  if (!added && e.version == texture.version) return e.texture;
+  if (added) {
+    glGenTextures(1, &e.texture);
+    glBindTexture(GL_TEXTURE_2D, e.texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  } else {
+    glBindTexture(GL_TEXTURE_2D, e.texture);
+  }
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.width, texture.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+               texture.rgba.data());
+  e.version = texture.version;
+  return e.texture;
+}
+
+void Renderer::Impl::drawInterface(const UiDrawList& ui, glm::vec2 size) {
+  if (ui.batches.empty() || ui.indices.empty() || !uiListUsable(ui)) return;
+  glBindVertexArray(uiVao);
+  glBindBuffer(GL_ARRAY_BUFFER, uiVertices);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(ui.vertices.size() * sizeof(UiVertex)), ui.vertices.data(),
+               GL_STREAM_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIndices);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(ui.indices.size() * sizeof(std::uint32_t)),
+               ui.indices.data(), GL_STREAM_DRAW);
+  glUseProgram(uiProgram);
+  glUniform2f(uiSize, size.x, size.y);
+  glUniform1i(uiTexture, 0);
+  glActiveTexture(GL_TEXTURE0);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+  for (const UiBatch& batch : ui.batches) {
+    if (!batch.indexCount) continue;
+    const UiTexture* tex = batch.texture < ui.textures.size() ? ui.textures[batch.texture] : nullptr;
+    glBindTexture(GL_TEXTURE_2D, tex ? uiTextureFor(*tex) : whiteTexture);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.indexCount), GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(static_cast<std::size_t>(batch.firstIndex) * sizeof(std::uint32_t)));
+    ++stats.drawCalls;
+    ++stats.uiBatches;
+  }
+  // Textures the interface no longer lists go.
+  for (auto it = uiTextures.begin(); it != uiTextures.end();) {
+    if (it->second.lastUsed != frameCount) {
+      glDeleteTextures(1, &it->second.texture);
+      it = uiTextures.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+// [lit] ---------------------------------------------------------------------
+
+void Renderer::Impl::render(World& world, const UiDrawList* ui, const RenderTarget& target) {
+  ++frameCount;
+  stats = FrameStats{};
+  if (target.width <= 0 || target.height <= 0) return;
+  const RenderRegistry& registry = RenderRegistry::of(world);
+  const Camera* camera = registry.mainCamera();
+  const Light* sun = registry.sun();
+  stats.meshesListed = static_cast<int>(registry.meshRenderers().size());
+  const float aspect = static_cast<float>(target.width) / static_cast<float>(target.height);
+
+  glm::mat4 viewProj(1.0f), lightViewProj(1.0f);
+  float texelWorld = 0;
+  const bool shadows = camera && sun && sun->shadows && sun->intensity > 0;
+  if (camera) {
+    viewProj = camera->projectionMatrix(aspect) * camera->viewMatrix();
+    if (shadows) {
+      ensureShadowMap(std::clamp(sun->shadowMapSize, 256, 4096));
+      lightViewProj = fitShadowBox(*camera, *sun, aspect, texelWorld);
+    }
+    const Frustum view = frustumOf(viewProj);
+    const Frustum shadowBox = frustumOf(lightViewProj);
+    gather(registry, view, shadows ? &shadowBox : nullptr);
+    uploadInstances();
+  }
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glDisable(GL_SCISSOR_TEST);
+
+  std::size_t litCount = 0;
+  for (const auto& l : litLists) litCount += l.size();
+  if (camera) stats.meshesDrawn = static_cast<int>(litCount);
+
+  if (shadows) {
+    for (const auto& l : shadowLists) stats.shadowCasters += static_cast<int>(l.size());
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+    glViewport(0, 0, shadowSize, shadowSize);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    if (stats.shadowCasters) {
+      // Both faces cast (the plane has one); the offset keeps lit faces off their own shadow.
+      glDisable(GL_CULL_FACE);
+      glEnable(GL_POLYGON_OFFSET_FILL);
+      glPolygonOffset(1.5f, 2.0f);
+      glUseProgram(depthProgram);
+      glUniformMatrix4fv(depthLightViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
+      drawLists(shadowLists, litCount);
+      glDisable(GL_POLYGON_OFFSET_FILL);
+    }
+  }
+
+  glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+  glViewport(0, 0, target.width, target.height);
+  const Color sky = camera ? camera->skyColor : Color::black();
+  glClearColor(sky.r, sky.g, sky.b, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+  glm::vec3 fog{0, 1, 0};
+  if (camera) {
+    if (camera->fog.enabled) fog = {camera->fog.start, camera->fog.end, 1.0f};
+    if (litCount) {
+      glEnable(GL_CULL_FACE);
+      glCullFace(GL_BACK);
+      // Meshes wind counter-clockwise about their outward normals; the view's
+      // left-handed axes mirror that on screen.
+      glFrontFace(GL_CW);
+      glUseProgram(litProgram);
+      glUniformMatrix4fv(lit.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+      glUniformMatrix4fv(lit.lightViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
+      glUniform1f(lit.normalOffset, texelWorld * 1.5f);
+      if (sun) {
+        const glm::vec3 toLight = -sun->direction();
+        glUniform3fv(lit.toLight, 1, glm::value_ptr(toLight));
+        const glm::vec3 light = rgb(sun->color) * std::max(sun->intensity, 0.0f);
+        glUniform3fv(lit.lightColor, 1, glm::value_ptr(light));
+        const glm::vec3 ambient = rgb(sun->ambient);
+        glUniform3fv(lit.ambient, 1, glm::value_ptr(ambient));
+      } else {
+        // No sun: colours as they are.
+        glUniform3f(lit.toLight, 0, 1, 0);
+        glUniform3f(lit.lightColor, 0, 0, 0);
+        glUniform3f(lit.ambient, 1, 1, 1);
+      }
+      glActiveTexture(GL_TEXTURE0);
+      glBindTexture(GL_TEXTURE_2D, shadows ? shadowTexture : 0);
+      glUniform1i(lit.shadowMap, 0);
+      glUniform1f(lit.shadowOn, shadows ? 1.0f : 0.0f);
+      glUniform1f(lit.shadowStrength, sun ? std::clamp(sun->shadowStrength, 0.0f, 1.0f) : 0.0f);
+      const float texel = shadowSize ? 1.0f / static_cast<float>(shadowSize) : 0.0f;
+      glUniform2f(lit.shadowTexel, texel, texel);
+      const glm::vec3 eye = camera->transform().position();
+      glUniform3fv(lit.eye, 1, glm::value_ptr(eye));
+      glUniform3fv(lit.fogColor, 1, glm::value_ptr(rgb(camera->fog.color)));
+      glUniform3fv(lit.fog, 1, glm::value_ptr(fog));
+      drawLists(litLists, 0);
+    }
+  }
+
+  drawParticles(registry, camera, viewProj, fog);
+  if (ui) drawInterface(*ui, {target.uiSize.x > 0 ? target.uiSize.x : static_cast<float>(target.width),
+                              target.uiSize.y > 0 ? target.uiSize.y : static_cast<float>(target.height)});
+
+  glBindVertexArray(0);
+  glDisable(GL_BLEND);
+  glEnable(GL_DEPTH_TEST);
+}
+
+Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
+
+Renderer::~Renderer() { impl_->destroy(); }
+
+bool Renderer::init(std::string& error) { return impl_->init(error); }
+
+void Renderer::render(World& world, const UiDrawList* ui, const RenderTarget& target) {
+  impl_->render(world, ui, target);
+}
+
+const FrameStats& Renderer::stats() const { return impl_->stats; }
+
+void Renderer::forgetUiTextures() {
+  for (auto& [texture, entry] : impl_->uiTextures) glDeleteTextures(1, &entry.texture);
+  impl_->uiTextures.clear();
+}
+
+std::string Renderer::describeContext() {
+  const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  return std::string(renderer ? renderer : "?") + " (OpenGL " + (version ? version : "?") + ")";
+}
+
+}  // namespace engine::render

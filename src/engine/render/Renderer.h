@@ -1,0 +1,67 @@
+#pragma once
+// The forward renderer. Each frame, for the world's main camera and sun:
+//  1. shadow pass: the shadow casters inside the sun's shadow box, into a depth map;
+//  2. lit pass: every visible mesh renderer, instanced by shape, with the sun,
+//     ambient light, filtered (PCF) shadows and distance fog over the sky colour;
+//  3. particles: camera-facing quads, additive or alpha blended, no depth writes;
+//  4. the interface draw list, in window pixels, alpha blended.
+// Mesh renderers outside the camera's view are not drawn; those whose
+// objects are inactive are not listed at all.
+//
+// It needs a current OpenGL 3.3 core context (the window's or the offscreen
+// one) for its whole life, and nothing of GL shows in this header.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include <glm/vec2.hpp>
+
+namespace engine {
+class World;
+struct UiDrawList;
+}  // namespace engine
+
+namespace engine::render {
+
+struct RenderTarget {
+  int width = 0, height = 0;   // pixels of the framebuffer
+  glm::vec2 uiSize{0, 0};      // window pixels the interface is laid out in (0: the framebuffer's)
+  std::uint32_t framebuffer = 0;  // GL framebuffer name; 0 the window's
+};
+
+struct FrameStats {
+  int meshesListed = 0;   // enabled mesh renderers
+  int meshesDrawn = 0;    // after culling to the view
+  int shadowCasters = 0;  // drawn into the shadow map
+  int particles = 0;
+  int drawCalls = 0;
+  int uiBatches = 0;
+};
+
+class Renderer {
+ public:
+  Renderer();
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  // Compiles the shaders and makes the buffers. False, with the reason in
+  // `error`, when the context cannot run them.
+  bool init(std::string& error);
+
+  void render(World& world, const UiDrawList* ui, const RenderTarget& target);
+  const FrameStats& stats() const;
+
+  // Drops the interface textures it uploaded, so the next frame uploads
+  // them again whatever their versions.
+  void forgetUiTextures();
+
+  // GL_RENDERER and GL_VERSION of the current context.
+  static std::string describeContext();
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine::render

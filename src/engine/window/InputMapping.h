@@ -1,0 +1,36 @@
+#pragma once
+// How the window's SDL events become the game's InputState: the mouse acts
+// as pointer 0 (one touch), each finger is its own pointer (ids from 1 up,
+// in window pixels), the keys the game reads, a game controller (left stick
+// x steers, right trigger throttle, left trigger brake, the south button the
+// handbrake; all dead-zoned) and the accelerometer as tilt.
+#include <SDL.h>
+
+#include <cstdint>
+
+#include "engine/input/InputState.h"
+
+namespace engine::window {
+
+// The dead zones: the stick's rest wobble, the triggers' slack.
+inline constexpr float kStickDeadZone = 0.15f;
+inline constexpr float kTriggerDeadZone = 0.05f;
+
+// A raw axis value in -1..1 (or 0..1) with the dead zone cut out and the rest
+// stretched back to the full range.
+float applyDeadZone(float value, float deadZone);
+// An SDL axis value (-32768..32767) as -1..1.
+float axisValue(Sint16 raw);
+// The pointer id of a touch finger: never 0, which is the mouse.
+std::int64_t fingerPointerId(SDL_FingerID finger);
+
+// Applies one event to the input state. `windowSize` (window pixels) scales
+// touch positions, which SDL gives as 0..1; sensor events count only from
+// the accelerometer the window opened (`accelerometer`, -1 with none).
+// Returns true when the event was one the game reads.
+bool applyEvent(const SDL_Event& event, InputState& input, glm::vec2 windowSize, SDL_SensorID accelerometer = -1);
+
+// Releases every held key, pointer and pad input (the window lost focus).
+void releaseAll(InputState& input);
+
+}  // namespace engine::window

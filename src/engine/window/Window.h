@@ -1,0 +1,84 @@
+#pragma once
+// The game's window: SDL2 with an OpenGL 3.3 core context (through epoxy),
+// resizable and aware of high-density screens (the interface is laid out in
+// window pixels, the frame is drawn at the drawable's full size). F11
+// toggles fullscreen; the close button asks the game to quit.
+//
+// WindowSystem puts it into the frame: in the input phase it turns the
+// window's events into the InputState, in the render phase it draws the
+// world (and the interface's draw list, when the world has one as a
+// service) and presents.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "engine/FrameSystem.h"
+#include "engine/input/InputState.h"
+#include "engine/render/Renderer.h"
+
+namespace engine::window {
+
+// Whether a display can be looked for at all: DISPLAY, WAYLAND_DISPLAY or
+// SDL_VIDEODRIVER is set. Checked before SDL starts, so that a machine with
+// none says so plainly.
+bool displayConfigured();
+
+struct WindowOptions {
+  std::string title = "Curbside";
+  int width = 1280, height = 720;  // window pixels
+  bool vsync = true;               // asked for; the frame pacer copes when it is not there
+};
+
+class Window {
+ public:
+  // Opens the window, its GL context and the renderer; nullptr with the
+  // reason in `error`.
+  static std::unique_ptr<Window> open(const WindowOptions& options, std::string& error);
+  ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  // Starts the input frame and applies every waiting event.
+  void pollEvents(InputState& input);
+  // Shows the frame drawn since the last one.
+  void present();
+  void toggleFullscreen();
+
+  bool closeRequested() const { return closeRequested_; }
+  glm::vec2 windowSize() const;    // window pixels
+  glm::ivec2 drawableSize() const; // framebuffer pixels
+  // Whether the driver accepted the request for vertical sync (it may still
+  // not block: the pacer measures).
+  bool vsyncAccepted() const { return vsyncAccepted_; }
+  render::Renderer& renderer() { return *renderer_; }
+
+ private:
+  Window() = default;
+  void openController(int deviceIndex);
+  void closeController(int instanceId);
+
+  void* sdlWindow_ = nullptr;   // SDL_Window
+  void* glContext_ = nullptr;   // SDL_GLContext
+  void* accelerometer_ = nullptr;  // SDL_Sensor
+  int accelerometerId_ = -1;
+  std::vector<void*> controllers_;  // SDL_GameController
+  std::unique_ptr<render::Renderer> renderer_;
+  bool closeRequested_ = false;
+  bool vsyncAccepted_ = false;
+  bool fullscreen_ = false;
+};
+
+class WindowSystem : public FrameSystem {
+ public:
+  WindowSystem(Window& window, InputState& input) : window_(window), input_(input) {}
+  void input(World& world) override;
+  void render(World& world) override;
+
+ private:
+  Window& window_;
+  InputState& input_;
+};
+
+}  // namespace engine::window

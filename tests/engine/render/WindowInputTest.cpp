@@ -1,0 +1,168 @@
+// The window's events as the game's input: built by hand, no window needed.
+#include <gtest/gtest.h>
+
+#include "engine/window/InputMapping.h"
+
+namespace {
+
+using engine::InputState;
+using engine::Key;
+using engine::window::applyEvent;
+
+constexpr glm::vec2 kWindow{800, 600};
+
+SDL_Event keyEvent(Uint32 type, SDL_Scancode code) {
+  SDL_Event e{};
+  e.type = type;
+  e.key.keysym.scancode = code;
+  return e;
+}
+
+SDL_Event mouseButton(Uint32 type, int x, int y, Uint32 which = 0, Uint8 button = SDL_BUTTON_LEFT) {
+  SDL_Event e{};
+  e.type = type;
+  e.button.x = x;
+  e.button.y = y;
+  e.button.which = which;
+  e.button.button = button;
+  return e;
+}
+
+SDL_Event finger(Uint32 type, SDL_FingerID id, float x, float y) {
+  SDL_Event e{};
+  e.type = type;
+  e.tfinger.fingerId = id;
+  e.tfinger.x = x;
+  e.tfinger.y = y;
+  return e;
+}
+
+SDL_Event axis(Uint8 which, Sint16 value) {
+  SDL_Event e{};
+  e.type = SDL_CONTROLLERAXISMOTION;
+  e.caxis.axis = which;
+  e.caxis.value = value;
+  return e;
+}
+
+TEST(WindowInput, KeysByPositionWithPressesOncePerHold) {
+  const struct {
+    SDL_Scancode code;
+    Key key;
+  } table[] = {{SDL_SCANCODE_LEFT, Key::Left}, {SDL_SCANCODE_RIGHT, Key::Right}, {SDL_SCANCODE_UP, Key::Up},
+               {SDL_SCANCODE_DOWN, Key::Down}, {SDL_SCANCODE_W, Key::W},         {SDL_SCANCODE_A, Key::A},
+               {SDL_SCANCODE_S, Key::S},       {SDL_SCANCODE_D, Key::D},         {SDL_SCANCODE_SPACE, Key::Space},
+               {SDL_SCANCODE_ESCAPE, Key::Escape}, {SDL_SCANCODE_RETURN, Key::Enter}, {SDL_SCANCODE_KP_ENTER, Key::Enter},
+               {SDL_SCANCODE_F11, Key::F11}};
+  for (const auto& row : table) {
+    InputState input;
+    EXPECT_TRUE(applyEvent(keyEvent(SDL_KEYDOWN, row.code), input, kWindow));
+    EXPECT_TRUE(input.key(row.key));
+    EXPECT_TRUE(input.keyPressed(row.key));
+    input.beginFrame();
+    applyEvent(keyEvent(SDL_KEYDOWN, row.code), input, kWindow);  // key repeat
+    EXPECT_FALSE(input.keyPressed(row.key)) << SDL_GetScancodeName(row.code);
+    applyEvent(keyEvent(SDL_KEYUP, row.code), input, kWindow);
+    EXPECT_FALSE(input.key(row.key));
+  }
+  InputState input;
+  EXPECT_FALSE(applyEvent(keyEvent(SDL_KEYDOWN, SDL_SCANCODE_Q), input, kWindow));
+}
+
+TEST(WindowInput, TheMouseIsPointerZeroAndTouchesAreTheirOwn) {
+  InputState input;
+  applyEvent(mouseButton(SDL_MOUSEBUTTONDOWN, 100, 50), input, kWindow);
+  applyEvent(finger(SDL_FINGERDOWN, 0, 0.5f, 0.25f), input, kWindow);
+  applyEvent(finger(SDL_FINGERDOWN, 7, 1.0f, 1.0f), input, kWindow);
+  ASSERT_EQ(input.pointers.size(), 3u);
+  const engine::Pointer* mouse = input.find(0);
+  ASSERT_NE(mouse, nullptr);
+  EXPECT_EQ(mouse->position, glm::vec2(100, 50));
+  EXPECT_TRUE(mouse->pressed);
+  const engine::Pointer* first = input.find(engine::window::fingerPointerId(0));
+  ASSERT_NE(first, nullptr);
+  EXPECT_NE(engine::window::fingerPointerId(0), 0);
+  EXPECT_EQ(first->position, glm::vec2(400, 150));  // scaled to window pixels
+  EXPECT_EQ(input.find(engine::window::fingerPointerId(7))->position, glm::vec2(800, 600));
+
+  input.beginFrame();
+  applyEvent(finger(SDL_FINGERMOTION, 0, 0.75f, 0.5f), input, kWindow);
+  applyEvent(finger(SDL_FINGERUP, 7, 1.0f, 1.0f), input, kWindow);
+  applyEvent(mouseButton(SDL_MOUSEBUTTONUP, 110, 60), input, kWindow);
+  EXPECT_EQ(input.find(engine::window::fingerPointerId(0))->position, glm::vec2(600, 300));
+  EXPECT_TRUE(input.find(engine::window::fingerPointerId(7))->released);
+  EXPECT_TRUE(input.find(0)->released);
+}
+
+TEST(WindowInput, MouseCopiesOfTouchesAndOtherButtonsAreIgnored) {
+  InputState input;
+  EXPECT_FALSE(applyEvent(mouseButton(SDL_MOUSEBUTTONDOWN, 10, 10, SDL_TOUCH_MOUSEID), input, kWindow));
+  EXPECT_FALSE(applyEvent(mouseButton(SDL_MOUSEBUTTONDOWN, 10, 10, 0, SDL_BUTTON_RIGHT), input, kWindow));
+  EXPECT_TRUE(input.pointers.empty());
+}
+
+TEST(WindowInput, ThePadIsDeadZonedAndScaled) {
+  const struct {
+    Uint8 axis;
+    Sint16 value;
+    float InputState::*field;
+    float expected;
+  } table[] = {
+      {SDL_CONTROLLER_AXIS_LEFTX, 32767, &InputState::padSteer, 1.0f},
+      {SDL_CONTROLLER_AXIS_LEFTX, -32768, &InputState::padSteer, -1.0f},
+      {SDL_CONTROLLER_AXIS_LEFTX, 3000, &InputState::padSteer, 0.0f},  // inside the dead zone
+      {SDL_CONTROLLER_AXIS_LEFTX, -16384, &InputState::padSteer, -(0.5f - 0.15f) / 0.85f},
+      {SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767, &InputState::padThrottle, 1.0f},
+      {SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 1000, &InputState::padThrottle, 0.0f},
+      {SDL_CONTROLLER_AXIS_TRIGGERLEFT, 16384, &InputState::padBrake, (0.5f - 0.05f) / 0.95f},
+  };
+  for (const auto& row : table) {
+    InputState input;
+    applyEvent(axis(row.axis, row.value), input, kWindow);
+    EXPECT_NEAR(input.*row.field, row.expected, 1e-3f) << "axis " << int(row.axis) << " at " << row.value;
+  }
+  InputState input;
+  SDL_Event south{};
+  south.type = SDL_CONTROLLERBUTTONDOWN;
+  south.cbutton.button = SDL_CONTROLLER_BUTTON_A;
+  applyEvent(south, input, kWindow);
+  EXPECT_TRUE(input.padHandbrake);
+  applyEvent(axis(SDL_CONTROLLER_AXIS_LEFTX, 32767), input, kWindow);
+  SDL_Event removed{};
+  removed.type = SDL_CONTROLLERDEVICEREMOVED;
+  applyEvent(removed, input, kWindow);
+  EXPECT_FALSE(input.padHandbrake);
+  EXPECT_EQ(input.padSteer, 0.0f);
+}
+
+TEST(WindowInput, TiltComesFromTheOpenedAccelerometerInG) {
+  SDL_Event e{};
+  e.type = SDL_SENSORUPDATE;
+  e.sensor.which = 3;
+  e.sensor.data[0] = 0;
+  e.sensor.data[1] = -9.80665f;
+  e.sensor.data[2] = 4.903325f;
+  InputState input;
+  EXPECT_FALSE(applyEvent(e, input, kWindow, -1));  // none opened
+  EXPECT_FALSE(applyEvent(e, input, kWindow, 5));   // another sensor
+  EXPECT_EQ(input.tilt, glm::vec3(0, 0, 0));
+  EXPECT_TRUE(applyEvent(e, input, kWindow, 3));
+  EXPECT_NEAR(input.tilt.y, -1.0f, 1e-5f);
+  EXPECT_NEAR(input.tilt.z, 0.5f, 1e-5f);
+}
+
+TEST(WindowInput, CloseAndLosingFocus) {
+  InputState input;
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  applyEvent(quit, input, kWindow);
+  EXPECT_TRUE(input.quitRequested);
+
+  applyEvent(keyEvent(SDL_KEYDOWN, SDL_SCANCODE_W), input, kWindow);
+  applyEvent(mouseButton(SDL_MOUSEBUTTONDOWN, 1, 1), input, kWindow);
+  engine::window::releaseAll(input);
+  EXPECT_FALSE(input.key(Key::W));
+  EXPECT_TRUE(input.find(0)->released);
+}
+
+}  // namespace
