@@ -84,7 +84,7 @@ int main(int argc, char** argv) {
   scenes::GameRuntime runtime(world, engine::AudioOutput::Speakers);
   runtime.audio.setRecordPlays(false);  // the log of plays is for the simulator's report
   engine::window::WindowSystem windowSystem(*window, runtime.input);
-  world.addSystem(windowSystem);
+  world.addSystemFirst(windowSystem);
   scenes::addGameScenes(world);
   try {
     world.loadSceneNow(0);

@@ -119,7 +119,7 @@ class World {
   void provide(T* service) {
     const std::size_t i = serviceIndex<T>();
     if (services_.size() <= i) services_.resize(i + 1, nullptr);
-    services_[i] = service;
+    services_[i] = const_cast<void*>(static_cast<const void*>(service));  // read back as T*, const kept
   }
   template <class T>
   T* findService() const {
@@ -132,6 +132,8 @@ class World {
     throw ProgrammerError(std::string("no service of type ") + typeid(T).name() + " was provided to the world");
   }
   void addSystem(FrameSystem& system) { systems_.push_back(&system); }
+  // Before every other system: the source of input, which the others read.
+  void addSystemFirst(FrameSystem& system) { systems_.insert(systems_.begin(), &system); }
   void removeSystem(FrameSystem& system);
 
   MainThreadQueue& mainThread() { return mainThread_; }

@@ -7,9 +7,13 @@ GameRuntime::GameRuntime(engine::World& world, engine::AudioOutput output)
   world.provide<engine::InputState>(&input);
   world.provide<engine::physics::PhysicsWorld>(&physics);
   world.addSystem(physics);
+  world.addSystem(ui);
+  world.provide<const engine::UiDrawList>(&ui.drawList());
 }
 
 GameRuntime::~GameRuntime() {
+  world_.provide<const engine::UiDrawList>(nullptr);
+  world_.removeSystem(ui);
   world_.removeSystem(physics);
   world_.provide<engine::physics::PhysicsWorld>(nullptr);
   world_.provide<engine::InputState>(nullptr);

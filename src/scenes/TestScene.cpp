@@ -4,6 +4,9 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Rect.h"
+#include "engine/ui/Text.h"
 
 namespace scenes {
 
@@ -50,6 +53,27 @@ void buildTestScene(engine::World& world) {
   spray.startColors = {Color::bytes(140, 200, 255), Color::bytes(210, 235, 255)};
   spray.fadeTo = 0.2f;
   spray.blend = engine::ParticleBlend::Alpha;
+
+  // The interface over it: a title and a meter, half filled.
+  engine::Object& canvas = world.createObject("Canvas");
+  canvas.addComponent<engine::ui::Canvas>();
+  canvas.addComponent<engine::ui::Rect>();
+  engine::Object& title = world.createObject("Title", &canvas);
+  title.addComponent<engine::ui::Rect>().anchorAt({0.5f, 0}, {0, 60}, {1200, 120});
+  auto& text = title.addComponent<engine::ui::Text>();
+  text.text = "Curbside\nPark the car";
+  text.fontSize = 56;
+  text.align = engine::ui::HorizontalAlign::Center;
+  text.color = Color::bytes(30, 40, 60);
+  engine::Object& meterBack = world.createObject("MeterBack", &canvas);
+  meterBack.addComponent<engine::ui::Rect>().anchorAt({0.5f, 1}, {0, -80}, {640, 48});
+  meterBack.addComponent<engine::ui::Image>().color = Color::bytes(20, 24, 32, 180);
+  engine::Object& meter = world.createObject("Meter", &meterBack);
+  meter.addComponent<engine::ui::Rect>().stretch({6, 6});
+  auto& fill = meter.addComponent<engine::ui::Image>();
+  fill.color = Color::bytes(90, 200, 110);
+  fill.fillMethod = engine::ui::FillMethod::Horizontal;
+  fill.setFillAmount(0.5f);
 }
 
 }  // namespace scenes

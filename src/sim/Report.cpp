@@ -6,6 +6,7 @@
 #include "core/PreferenceKeys.h"
 #include "engine/Log.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/ui/UiSystem.h"
 #include "engine/vehicle/VehicleController.h"
 
 namespace sim {
@@ -115,6 +116,12 @@ ReportJson soundsReport(const engine::World& world) {
   return j;
 }
 
+ReportJson textsReport(const engine::World& world) {
+  ReportJson j = ReportJson::object();
+  for (const auto& [path, text] : engine::ui::UiSystem::activeTexts(world)) j[path] = text;
+  return j;
+}
+
 ReportJson buildReport(const engine::World& world, platform::PreferenceStore& store, std::int64_t framesRun) {
   const engine::FrameTime& t = world.time();
   ReportJson j = ReportJson::object();
@@ -127,6 +134,7 @@ ReportJson buildReport(const engine::World& world, platform::PreferenceStore& st
   if (ReportJson car = carReport(world); !car.is_null()) j["car"] = car;
   j["prefs"] = prefsReport(store);
   j["fields"] = fieldsReport(world);
+  j["texts"] = textsReport(world);
   j["log"] = logReport();
   j["sounds"] = soundsReport(world);
   j["events"] = eventsReport(world);

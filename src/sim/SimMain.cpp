@@ -105,6 +105,7 @@ int run(const RunOptions& options, const SceneSetup& addScenes) {
   engine::World world(options.seed);
   world.provide<platform::PreferenceStore>(store.get());
   scenes::GameRuntime runtime(world);
+  runtime.input.windowSize = {static_cast<float>(options.width), static_cast<float>(options.height)};
   addScenes(world);
   if (options.scene < 0 || options.scene >= world.sceneCount()) {
     std::cerr << "curbside-sim: --scene " << options.scene << ": the game has scenes 0 to " << world.sceneCount() - 1
@@ -112,7 +113,7 @@ int run(const RunOptions& options, const SceneSetup& addScenes) {
     return 2;
   }
   ScheduledInput input(options);
-  world.addSystem(input);
+  world.addSystemFirst(input);
 
   std::int64_t framesRun = 0;
   bool shotsFailed = false;
@@ -124,7 +125,7 @@ int run(const RunOptions& options, const SceneSetup& addScenes) {
       for (const ScheduledScreenshot& shot : options.screenshots) {
         if (shot.frame != framesRun) continue;
         std::string error;
-        if (!engine::render::writeScreenshot(world, world.findService<engine::UiDrawList>(), shot.file, options.width,
+        if (!engine::render::writeScreenshot(world, world.findService<const engine::UiDrawList>(), shot.file, options.width,
                                              options.height, error)) {
           engine::Log::error("screenshot of frame " + std::to_string(shot.frame) + " not written: " + error);
           shotsFailed = true;

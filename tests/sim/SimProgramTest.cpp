@@ -54,6 +54,9 @@ TEST(SimProgram, ReportsFramesAndStoredKeys) {
   EXPECT_EQ(j["scene"], 0);
   EXPECT_EQ(j["timeScale"], 1.0f);
   EXPECT_EQ(j["events"][0], sim::ReportJson({{"frame", 0}, {"what", "scene=0"}}));
+  EXPECT_EQ(j["texts"]["Canvas/Title"], "Curbside\nPark the car") << "texts by path, line breaks as they are";
+  EXPECT_EQ(j["audioPaused"], false);
+  EXPECT_TRUE(j["sounds"].is_array());
 }
 
 TEST(SimProgram, KindsComeFromTheCatalogueAndFloatsPrintShortest) {

@@ -160,7 +160,7 @@ void WindowSystem::input(World&) { window_.pollEvents(input_); }
 
 void WindowSystem::render(World& world) {
   const glm::ivec2 drawable = window_.drawableSize();
-  window_.renderer().render(world, world.findService<UiDrawList>(),
+  window_.renderer().render(world, world.findService<const UiDrawList>(),
                             render::RenderTarget{drawable.x, drawable.y, window_.windowSize(), 0});
   window_.present();
 }

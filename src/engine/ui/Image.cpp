@@ -1,0 +1,90 @@
+#include "engine/ui/Image.h"
+
+#include <stb_image.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstring>
+
+#include "engine/Log.h"
+
+namespace engine::ui {
+
+void Image::reportDetails(ComponentDetails& details) const {
+  details.hasFill = true;
+  details.fill = fill_.get();
+}
+
+void Image::describe(ClassBuilder<Image>& c) {
+  c.name("Image");
+  c.field("fillAmount", &Image::fill_);
+  c.field("blocksPointer", &Image::blocksPointer);
+  c.field("clockwise", &Image::clockwise);
+}
+CURBSIDE_REGISTER_CLASS(Image)
+
+std::uint32_t freshTextureVersion() {
+  static std::atomic<std::uint32_t> next{1000};
+  return next.fetch_add(1);
+}
+
+std::shared_ptr<UiTexture> loadPngTexture(const std::string& path) {
+  int w = 0, h = 0, channels = 0;
+  stbi_uc* pixels = stbi_load(path.c_str(), &w, &h, &channels, 4);
+  if (!pixels) {
+    const char* why = stbi_failure_reason();
+    Log::error("interface image '" + path + "' could not be read (" + (why ? why : "unknown reason") +
+               "); the image is drawn as a flat colour");
+    return nullptr;
+  }
+  auto texture = std::make_shared<UiTexture>();
+  texture->width = w;
+  texture->height = h;
+  texture->rgba.assign(pixels, pixels + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+  texture->version = freshTextureVersion();
+  stbi_image_free(pixels);
+  return texture;
+}
+
+namespace {
+
+// Coverage of a pixel by a shape given its signed distance (negative inside), 1-pixel soft edge.
+std::uint8_t coverage(float signedDistance) {
+  const float a = std::clamp(0.5f - signedDistance, 0.0f, 1.0f);
+  return static_cast<std::uint8_t>(std::lround(a * 255.0f));
+}
+
+std::shared_ptr<UiTexture> shapeTexture(int width, int height, float radius) {
+  auto texture = std::make_shared<UiTexture>();
+  texture->width = std::max(width, 1);
+  texture->height = std::max(height, 1);
+  const float halfW = texture->width * 0.5f, halfH = texture->height * 0.5f;
+  radius = std::clamp(radius, 0.0f, std::min(halfW, halfH));
+  texture->rgba.assign(static_cast<std::size_t>(texture->width) * static_cast<std::size_t>(texture->height) * 4, 255);
+  for (int y = 0; y < texture->height; ++y) {
+    for (int x = 0; x < texture->width; ++x) {
+      // Distance to a rounded box centred in the image.
+      const float px = std::fabs(x + 0.5f - halfW) - (halfW - radius);
+      const float py = std::fabs(y + 0.5f - halfH) - (halfH - radius);
+      const float outside = std::hypot(std::max(px, 0.0f), std::max(py, 0.0f));
+      const float inside = std::min(std::max(px, py), 0.0f);
+      const float d = outside + inside - radius;
+      texture->rgba[(static_cast<std::size_t>(y) * texture->width + x) * 4 + 3] = coverage(d);
+    }
+  }
+  texture->version = freshTextureVersion();
+  return texture;
+}
+
+}  // namespace
+
+std::shared_ptr<UiTexture> roundedPanelTexture(int width, int height, float cornerRadius) {
+  return shapeTexture(width, height, cornerRadius);
+}
+
+std::shared_ptr<UiTexture> circleTexture(int diameter) {
+  return shapeTexture(diameter, diameter, diameter * 0.5f);
+}
+
+}  // namespace engine::ui

@@ -1,0 +1,44 @@
+#pragma once
+// A text element: a string drawn in a TrueType font (DejaVu Sans, or its bold
+// face) inside its Rect, with "\n" starting a new line. The font size is in
+// reference pixels (the em size); the glyphs are baked at the size they take
+// in the window, so they stay sharp at any window size.
+#include <cstdint>
+#include <string>
+
+#include "engine/ClassInfo.h"
+#include "engine/Color.h"
+#include "engine/Component.h"
+#include "engine/ui/Font.h"
+
+namespace engine::ui {
+
+class Text : public Component {
+ public:
+  std::string text;
+  float fontSize = 36;  // reference pixels
+  Color color = Color::white();
+  HorizontalAlign align = HorizontalAlign::Left;
+  VerticalAlign verticalAlign = VerticalAlign::Top;
+  bool wrap = false;
+  float lineSpacing = 1;
+
+  const std::string& font() const { return font_; }
+  void setFont(std::string path);
+  void setBold(bool bold) { setFont(bold ? kBoldFontPath : kRegularFontPath); }
+
+  TextStyle style() const { return {align, verticalAlign, wrap, lineSpacing}; }
+
+  static void describe(ClassBuilder<Text>& c);
+
+ private:
+  friend class UiSystem;
+  std::string font_ = kRegularFontPath;
+  // The atlas the interface last found for this text, valid while the cache's
+  // stamp and the pixel size are the same.
+  const FontAtlas* atlas_ = nullptr;
+  std::uint64_t atlasStamp_ = 0;
+  int atlasPixels_ = 0;
+};
+
+}  // namespace engine::ui
