@@ -13,6 +13,8 @@
 #include "engine/input/InputState.h"
 #include "engine/window/FramePacer.h"
 #include "engine/window/Window.h"
+#include "core/PreferenceKeys.h"
+#include "core/Prefs.h"
 #include "platform/PreferenceStore.h"
 #include "scenes/GameRuntime.h"
 #include "scenes/GameScenes.h"
@@ -54,6 +56,10 @@ int main(int argc, char** argv) {
   int fpsCap = 60;
   app.add_option("--fps-cap", fpsCap, "Most frames a second when vertical sync does not hold them (0: no cap)")
       ->check(CLI::Range(0, 1000));
+  int startScene = 0;
+  int car = -1;
+  app.add_option("--scene", startScene, "Build index to start in: 0 the menu, 1 the level scene")->check(CLI::Range(0, 1));
+  app.add_option("--car", car, "Store this car (0 to 7) as the player's before starting")->check(CLI::Range(0, 7));
   CLI11_PARSE(app, argc, argv);
 
   // Before anything else is said: with no display there is no game to show.
@@ -86,8 +92,9 @@ int main(int argc, char** argv) {
   engine::window::WindowSystem windowSystem(*window, runtime.input);
   world.addSystemFirst(windowSystem);
   scenes::addGameScenes(world);
+  if (car >= 0) core::Prefs(*store).set(core::keys::PlayerCar, car);
   try {
-    world.loadSceneNow(0);
+    world.loadSceneNow(startScene);
     runGame(world, runtime.input, fpsCap);
   } catch (const scenes::ContentError& e) {
     std::cerr << "curbside: cannot start: " << e.what() << "\n";

@@ -9,7 +9,9 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/ui/Rect.h"
 #include "engine/vehicle/ChaseCamera.h"
+#include "engine/vehicle/OnScreenControls.h"
 #include "scenes/Garage.h"
 
 namespace scenes {
@@ -82,6 +84,11 @@ void buildTestCourse(engine::World& w) {
   camera.setTag("MainCamera");
   camera.addComponent<engine::Camera>();
   camera.addComponent<engine::vehicle::ChaseCamera>().setTarget(active);
+
+  engine::Object& canvas = w.createObject("Canvas");
+  canvas.addComponent<engine::ui::Canvas>();
+  canvas.addComponent<engine::ui::Rect>();
+  engine::vehicle::OnScreenControls::build(canvas);
 }
 
 }  // namespace scenes
