@@ -25,7 +25,7 @@ class Collider : public Behaviour {
   void setBox(const Vec3& size, const Vec3& center = Vec3(0));
   // Triangles in the object's space, three vertices each (static colliders only).
   void setMesh(std::vector<Vec3> triangles);
-  void setTrigger(bool trigger) { trigger_ = trigger; }
+  void setTrigger(bool trigger);
 
   Shape shape() const { return shape_; }
   const Vec3& size() const { return size_; }
@@ -38,6 +38,7 @@ class Collider : public Behaviour {
 
  private:
   friend class PhysicsWorld;
+  void refresh();
   Shape shape_ = Shape::Box;
   Vec3 size_{1, 1, 1};
   Vec3 center_{0, 0, 0};

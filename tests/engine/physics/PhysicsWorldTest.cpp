@@ -176,6 +176,16 @@ TEST_F(Physics, AStaticColliderFollowsItsObjectAndLeavesWhenInactive) {
   EXPECT_NEAR(y("Crate"), 2.6f, 0.03f) << "reactivated, it is back";
 }
 
+TEST_F(Physics, AColliderShapedAfterItJoinedTakesItsShapeAtOnce) {
+  build([](engine::World& w) {
+    ground(w);
+    crate(w, "Crate", {0, 4, 0});
+  });
+  box(world, "Shelf", {0, 2, 0}, {4, 0.2f, 4});  // made at run time: joins first, then is shaped
+  step(120);
+  EXPECT_NEAR(y("Crate"), 2.6f, 0.03f) << "on a 0.2 m shelf, not on a 1 m box";
+}
+
 TEST_F(Physics, PlacingABodyTakesEffectAtOnceAndClearsItsMotion) {
   build([](engine::World& w) {
     ground(w);

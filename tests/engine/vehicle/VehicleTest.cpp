@@ -130,6 +130,29 @@ TEST_F(Vehicle, TiltSteersOnlyWhenTheFlagsChooseIt) {
   EXPECT_FLOAT_EQ(controller->appliedInput().steer, 0.8f);
 }
 
+TEST_F(Vehicle, CrossesAKerbAtAnAngleWithoutRollingOver) {
+  engine::Object& kerb = world.createObject("Kerb");
+  kerb.transform().setPosition({0, 0.075f, 8});
+  kerb.addComponent<engine::physics::Collider>().setBox({40, 0.15f, 0.3f});
+  float worstUp = 1;
+  controller->setCodeInput(DriveInput{1, 0.15f, 0, false});  // about 5 m/s, slanting across it
+  for (int i = 0; i < 180; ++i) {
+    step();
+    worstUp = std::min(worstUp, controller->transform().up().y);
+  }
+  EXPECT_GT(position().z, 8.5f) << "over the kerb";
+  EXPECT_GT(worstUp, std::cos(glm::radians(12.0f))) << "tilted at most 12 degrees on the way";
+  EXPECT_GT(controller->transform().up().y, 0.99f) << "back on its wheels";
+}
+
+TEST_F(Vehicle, DoesNotTunnelThroughAWallAtFullThrottle) {
+  engine::Object& wall = world.createObject("Wall");
+  wall.transform().setPosition({0, 1, 12});
+  wall.addComponent<engine::physics::Collider>().setBox({10, 2, 0.2f});
+  drive(1, 0, 0, 6);
+  EXPECT_LT(position().z + controller->tuning.length / 2, 12.0f) << "the car's nose stays behind the wall";
+}
+
 TEST_F(Vehicle, AtTimeScaleOneTenThousandthAMovingCarBarelyMoves) {
   drive(1, 0, 0, 1.5);
   world.setTimeScale(0.0001f);
