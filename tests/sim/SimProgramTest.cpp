@@ -9,6 +9,8 @@
 #include <string>
 #include <sys/wait.h>
 
+#include <stb_image.h>
+
 #include "sim/ReportJson.h"
 
 namespace {
@@ -109,6 +111,19 @@ TEST(SimProgram, WritesAScreenshotOfTheFrameAsked) {
   in.read(magic, 8);
   EXPECT_EQ(std::string(magic + 1, 3), "PNG");
   EXPECT_GT(std::filesystem::file_size(png), 1000u) << "a picture, not an empty frame";
+  // The test scene's meter at the bottom is half filled: green on the left, dark on the right.
+  int w = 0, h = 0, n = 0;
+  unsigned char* pixels = stbi_load(png.c_str(), &w, &h, &n, 3);
+  ASSERT_NE(pixels, nullptr);
+  ASSERT_EQ(w, 320);
+  ASSERT_EQ(h, 180);
+  auto at = [&](int x, int y) { return pixels + 3 * (y * w + x); };
+  const unsigned char* filled = at(125, 162);
+  const unsigned char* empty = at(195, 162);
+  EXPECT_GT(filled[1], 150) << "green where the meter is filled";
+  EXPECT_GT(filled[1], filled[0] + 50);
+  EXPECT_LT(empty[1], 80) << "dark where it is not";
+  stbi_image_free(pixels);
   std::filesystem::remove(png);
 }
 
