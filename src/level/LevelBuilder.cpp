@@ -1,0 +1,210 @@
+#include "level/LevelBuilder.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/physics/Collider.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+
+namespace level {
+
+void Rotor::describe(engine::ClassBuilder<Rotor>& c) {
+  c.name("Rotor");
+  c.field("degreesPerSecond", &Rotor::degreesPerSecond);
+}
+CURBSIDE_REGISTER_CLASS(Rotor)
+
+void Rotor::onUpdate() {
+  const float degrees = degreesPerSecond * world().time().deltaTime;
+  if (degrees == 0) return;
+  const engine::Quat turn = glm::angleAxis(glm::radians(degrees), engine::Vec3(0, 1, 0));
+  transform().setLocalRotation(glm::normalize(transform().localRotation() * turn));
+}
+
+namespace {
+
+using engine::Color;
+using engine::MeshShape;
+using engine::Object;
+using engine::Vec3;
+using engine::World;
+using engine::physics::Collider;
+
+constexpr Color kLineWhite = Color::bytes(240, 240, 235);
+constexpr Color kMarkerGlow = Color::bytes(80, 255, 140);
+constexpr Color kArchPost = Color::bytes(230, 40, 40);
+constexpr float kLineWidth = 0.12f;
+constexpr float kPaintThickness = 0.01f;
+
+Object& child(World& w, Object& parent, const std::string& name, Vec3 at, Vec3 euler = Vec3(0)) {
+  Object& o = w.createObject(name, &parent);
+  o.transform().setLocalPosition(at);
+  o.transform().setLocalEuler(euler);
+  return o;
+}
+
+engine::MeshRenderer& look(World& w, Object& owner, MeshShape shape, Vec3 size, Color colour,
+                           const std::string& name = "Look", Vec3 at = Vec3(0), Vec3 euler = Vec3(0)) {
+  Object& o = child(w, owner, name, at, euler);
+  o.transform().setLocalScale(size);
+  return o.addComponent<engine::MeshRenderer>(shape, engine::Material::make(colour));
+}
+
+// The shape's own triangles at the given size: a cone or cylinder is felt as
+// it is drawn, not as the box around it.
+std::vector<Vec3> meshTriangles(MeshShape shape, Vec3 size) {
+  const engine::MeshData mesh = engine::buildMesh(shape);
+  std::vector<Vec3> out;
+  out.reserve(mesh.indices.size());
+  for (std::uint16_t i : mesh.indices) out.push_back(mesh.vertices[i].position * size);
+  return out;
+}
+
+Object& solidBox(World& w, Object& parent, const std::string& name, const Box& b) {
+  Object& o = child(w, parent, name, b.position, b.rotation);
+  o.addComponent<Collider>().setBox(b.size);
+  look(w, o, MeshShape::Box, b.size, b.colour);
+  return o;
+}
+
+Object& trigger(World& w, Object& parent, const std::string& name, const std::string& tag, Vec3 at, Vec3 euler,
+                Vec3 size) {
+  Object& o = child(w, parent, name, at, euler);
+  o.setTag(tag);
+  Collider& c = o.addComponent<Collider>();
+  c.setBox(size);
+  c.setTrigger(true);
+  return o;
+}
+
+void buildObstacles(World& w, Object& level, const std::vector<Obstacle>& obstacles) {
+  Object& group = w.createObject("Obstacles", &level);
+  for (std::size_t i = 0; i < obstacles.size(); ++i) {
+    const Obstacle& ob = obstacles[i];
+    Object& o = child(w, group, "Obstacle" + std::to_string(i + 1), ob.position, ob.rotation);
+    o.setTag(ob.tag);
+    Collider& c = o.addComponent<Collider>();
+    if (ob.shape == MeshShape::Box) c.setBox(ob.size);
+    else c.setMesh(meshTriangles(ob.shape, ob.size));
+    look(w, o, ob.shape, ob.size, ob.colour);
+  }
+}
+
+// A flat glowing ring on the ground and an arrow hovering over the middle,
+// pointing down: seen from the driver's seat well before the car gets there.
+void checkpointMarker(World& w, Object& point, Vec3 size) {
+  Object& marker = child(w, point, "Marker", Vec3(0, -size.y * 0.5f, 0));
+  const float across = std::min(size.x, size.z) * 0.9f;
+  auto& ring = look(w, marker, MeshShape::Cylinder, Vec3(across, kPaintThickness, across), kMarkerGlow, "Ring",
+                    Vec3(0, kPaintThickness, 0));
+  ring.castShadows = false;
+  const float arrow = std::clamp(size.y * 0.35f, 0.4f, 1.2f);
+  auto& head = look(w, marker, MeshShape::Cone, Vec3(arrow, arrow, arrow), kMarkerGlow, "Arrow",
+                    Vec3(0, size.y + arrow * 0.5f, 0), Vec3(180, 0, 0));
+  head.castShadows = false;
+  look(w, marker, MeshShape::Cylinder, Vec3(arrow * 0.35f, arrow, arrow * 0.35f), kMarkerGlow, "Shaft",
+       Vec3(0, size.y + arrow * 1.5f, 0))
+      .castShadows = false;
+}
+
+void buildCheckpoints(World& w, Object& level, const std::vector<Checkpoint>& checkpoints) {
+  Object& group = w.createObject("CheckPoints", &level);
+  for (std::size_t i = 0; i < checkpoints.size(); ++i) {
+    const Checkpoint& cp = checkpoints[i];
+    Object& point = trigger(w, group, "Point" + std::to_string(i + 1), kCheckpointTag, cp.position, Vec3(0), cp.size);
+    checkpointMarker(w, point, cp.size);
+  }
+}
+
+// The bay's painted lines: both long sides and the far (+Z) end; the near end
+// is where the car comes in and stays open.
+void buildParkingZone(World& w, Object& level, const Volume& zone) {
+  Object& bay = trigger(w, level, "ParkingZone", "", zone.position, zone.rotation, zone.size);
+  Object& lines = child(w, bay, "Lines", Vec3(0, -zone.size.y * 0.5f + kPaintThickness * 0.5f, 0));
+  const float halfX = zone.size.x * 0.5f + kLineWidth * 0.5f;
+  const float halfZ = zone.size.z * 0.5f + kLineWidth * 0.5f;
+  const Vec3 side(kLineWidth, kPaintThickness, zone.size.z + kLineWidth * 2);
+  look(w, lines, MeshShape::Box, side, kLineWhite, "Left", Vec3(-halfX, 0, 0)).castShadows = false;
+  look(w, lines, MeshShape::Box, side, kLineWhite, "Right", Vec3(halfX, 0, 0)).castShadows = false;
+  look(w, lines, MeshShape::Box, Vec3(zone.size.x + kLineWidth * 2, kPaintThickness, kLineWidth), kLineWhite, "End",
+       Vec3(0, 0, halfZ))
+      .castShadows = false;
+}
+
+// Two red posts either side of the volume and a chequered beam over it.
+void buildFinish(World& w, Object& level, const Volume& finish) {
+  Object& gate = trigger(w, level, kFinishTag, kFinishTag, finish.position, finish.rotation, finish.size);
+  Object& arch = child(w, gate, "Arch", Vec3(0, -finish.size.y * 0.5f, 0));
+  const float height = finish.size.y + 1.0f;
+  const float postX = finish.size.x * 0.5f + 0.3f;
+  const Vec3 post(0.3f, height, 0.3f);
+  look(w, arch, MeshShape::Box, post, kArchPost, "PostLeft", Vec3(-postX, height * 0.5f, 0));
+  look(w, arch, MeshShape::Box, post, kArchPost, "PostRight", Vec3(postX, height * 0.5f, 0));
+  Object& beam = child(w, arch, "Beam", Vec3(0, height + 0.3f, 0));
+  const float span = postX * 2 + 0.3f;
+  const int squares = std::max(4, static_cast<int>(span / 0.5f));
+  const float square = span / static_cast<float>(squares);
+  for (int row = 0; row < 2; ++row)
+    for (int i = 0; i < squares; ++i) {
+      const Color c = (i + row) % 2 == 0 ? Color::white() : Color::black();
+      look(w, beam, MeshShape::Box, Vec3(square, square, 0.2f), c, "Square" + std::to_string(row * squares + i + 1),
+           Vec3(-span * 0.5f + square * (static_cast<float>(i) + 0.5f), (static_cast<float>(row) - 0.5f) * square, 0));
+    }
+}
+
+void buildSpecial(World& w, Object& level, const Special& s) {
+  Object& o = w.createObject(s.name, &level);
+  o.setTag(s.tag);
+  for (std::size_t i = 0; i < s.boxes.size(); ++i) {
+    const Box& b = s.boxes[i];
+    const std::string name = "Part" + std::to_string(i + 1);
+    switch (s.collider) {
+      case SpecialCollider::Solid: solidBox(w, o, name, b).setTag(s.tag); break;
+      case SpecialCollider::Trigger: {
+        Object& part = trigger(w, o, name, s.tag, b.position, b.rotation, b.size);
+        look(w, part, MeshShape::Box, b.size, b.colour);
+        break;
+      }
+      case SpecialCollider::None: look(w, o, MeshShape::Box, b.size, b.colour, name, b.position, b.rotation); break;
+    }
+  }
+}
+
+void buildScenery(World& w, Object& level, const std::vector<Prop>& scenery) {
+  Object& group = w.createObject("Scenery", &level);
+  for (std::size_t i = 0; i < scenery.size(); ++i) {
+    const Prop& p = scenery[i];
+    const std::string name = p.name.empty() ? "Prop" + std::to_string(i + 1) : p.name;
+    engine::MeshRenderer& r = look(w, group, p.shape, p.size, p.colour, name, p.position, p.rotation);
+    if (p.spin != 0) r.object().addComponent<Rotor>().degreesPerSecond = p.spin;
+  }
+}
+
+}  // namespace
+
+Object& buildLevel(World& world, const LevelFile& file, Object* parent) {
+  Object& level = world.createObject(levelObjectName(file.level), parent);
+
+  Object& start = world.createObject("StartPoint", &level);
+  start.transform().setLocalPosition(file.start.position);
+  start.transform().setLocalEuler(file.start.rotation);
+
+  Object& ground = world.createObject("Ground", &level);
+  for (std::size_t i = 0; i < file.ground.size(); ++i)
+    solidBox(world, ground, "Ground" + std::to_string(i + 1), file.ground[i]);
+
+  Object& kerbs = world.createObject("Kerbs", &level);
+  for (std::size_t i = 0; i < file.kerbs.size(); ++i) solidBox(world, kerbs, "Kerb" + std::to_string(i + 1), file.kerbs[i]);
+
+  buildObstacles(world, level, file.obstacles);
+  buildCheckpoints(world, level, file.checkpoints);
+  if (file.zone) buildParkingZone(world, level, *file.zone);
+  if (file.finish) buildFinish(world, level, *file.finish);
+  for (const Special& s : file.special) buildSpecial(world, level, s);
+  buildScenery(world, level, file.scenery);
+  return level;
+}
+
+}  // namespace level

@@ -1,0 +1,120 @@
+#pragma once
+// A level as content: assets/levels/levelNN.json (schema in docs/levels.md),
+// read and checked at the edge. A file that breaks the schema is refused as a
+// whole, with a message naming the file, the entry and the field, e.g.
+//   level03.json: obstacles[2]: 'size' must be [x, y, z] with each above 0
+//
+// Units and axes as everywhere in the game (docs/CONVENTIONS.md): metres and
+// degrees, Y up, +Z forward, Euler (x, y, z) composed as qY * qX * qZ. Every
+// position is the centre of its box or volume.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/Color.h"
+#include "engine/Math.h"
+#include "engine/render/Mesh.h"
+
+namespace level {
+
+inline constexpr int kLevelCount = 45;
+
+// The obstacle tag that costs the player the attempt.
+inline constexpr const char* kObstacleTag = "Fuck";
+inline constexpr const char* kCheckpointTag = "point";
+inline constexpr const char* kFinishTag = "Finish";
+
+enum class LevelKind { Parking, Finish };
+enum class Drive { Forward, Reverse };
+
+// A box that is felt and seen: ground, kerbs, the parts of special objects.
+struct Box {
+  engine::Vec3 position{0, 0, 0};
+  engine::Vec3 size{1, 1, 1};
+  engine::Vec3 rotation{0, 0, 0};
+  engine::Color colour = engine::Color::white();
+};
+
+struct Obstacle {
+  engine::MeshShape shape = engine::MeshShape::Box;  // box, cylinder or cone
+  engine::Vec3 position{0, 0, 0};
+  engine::Vec3 size{1, 1, 1};
+  engine::Vec3 rotation{0, 0, 0};
+  engine::Color colour = engine::Color::bytes(255, 120, 20);
+  std::string tag;  // "Fuck" costs the attempt; empty: scenery the car may touch
+};
+
+struct Checkpoint {
+  engine::Vec3 position{0, 0, 0};
+  engine::Vec3 size{4, 2, 1};
+};
+
+// A trigger volume: the parking bay or the finish.
+struct Volume {
+  engine::Vec3 position{0, 0, 0};
+  engine::Vec3 rotation{0, 0, 0};
+  engine::Vec3 size{3, 2, 5.5f};
+};
+
+// How a special object's boxes take part in physics.
+enum class SpecialCollider { Solid, Trigger, None };
+
+struct Special {
+  std::string name;
+  std::string tag;
+  SpecialCollider collider = SpecialCollider::Solid;
+  std::vector<Box> boxes;
+};
+
+// Seen, never felt. A non-zero spin turns the prop about its own up axis.
+struct Prop {
+  std::string name;
+  engine::MeshShape shape = engine::MeshShape::Box;
+  engine::Vec3 position{0, 0, 0};
+  engine::Vec3 size{1, 1, 1};
+  engine::Vec3 rotation{0, 0, 0};
+  engine::Color colour = engine::Color::white();
+  float spin = 0;  // degrees per second of game time
+};
+
+struct Waypoint {
+  float x = 0;
+  float z = 0;
+  Drive drive = Drive::Forward;
+};
+
+struct StartPose {
+  engine::Vec3 position{0, 0, 0};
+  engine::Vec3 rotation{0, 0, 0};
+};
+
+struct LevelFile {
+  int level = 1;
+  std::string name;
+  LevelKind kind = LevelKind::Parking;
+  StartPose start;
+  std::vector<Box> ground;
+  std::vector<Box> kerbs;
+  std::vector<Obstacle> obstacles;
+  std::vector<Checkpoint> checkpoints;
+  std::optional<Volume> zone;    // kind parking
+  std::optional<Volume> finish;  // kind finish
+  std::vector<Special> special;
+  std::vector<Prop> scenery;
+  std::vector<Waypoint> route;
+};
+
+// "level07.json" for 7.
+std::string levelFileName(int level);
+// "Level07" for 7: the name of the level's object in the scene.
+std::string levelObjectName(int level);
+
+// The level, or nothing with `error` saying what was wrong and where.
+// `expectedLevel` is the number the file must carry (the one in its name).
+std::optional<LevelFile> loadLevelFile(const std::filesystem::path& file, int expectedLevel, std::string& error);
+// The same from JSON text; `source` names it in messages ("level07.json").
+std::optional<LevelFile> parseLevelFile(const std::string& json, const std::string& source, int expectedLevel,
+                                        std::string& error);
+
+}  // namespace level
