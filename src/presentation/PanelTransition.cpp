@@ -1,0 +1,25 @@
+#include "presentation/PanelTransition.h"
+
+#include "engine/Log.h"
+#include "engine/Object.h"
+
+namespace presentation {
+
+engine::Routine panelTransition(engine::Ref<engine::ui::PanelMotion> panel, std::string direction, PanelWaits waits) {
+  if (direction != kIn && direction != kOut) co_return;  // "In", "", "show": nothing happens
+  if (!panel) {
+    engine::Log::error("a panel transition (" + direction + ") has no panel set");
+    co_return;
+  }
+  if (direction == kIn) {
+    panel->object().setActive(true);
+    co_await engine::Seconds{waits.in};
+    if (panel) panel->playIn();
+  } else {
+    panel->playOut();
+    co_await engine::Seconds{waits.out};
+    if (panel) panel->object().setActive(false);
+  }
+}
+
+}  // namespace presentation

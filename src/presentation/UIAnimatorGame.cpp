@@ -1,0 +1,76 @@
+#include "presentation/UIAnimatorGame.h"
+
+#include "core/PreferenceKeys.h"
+#include "core/Prefs.h"
+#include "engine/World.h"
+
+namespace presentation {
+namespace {
+
+constexpr double kQuick = 0.0001;       // ends within the next frame at time scale 1; 1 s of real time when paused
+constexpr double kAfterPause = 0.0002;  // the play panel's out wait once the level has been paused
+
+}  // namespace
+
+void UIAnimatorGame::describe(engine::ClassBuilder<UIAnimatorGame>& c) {
+  c.name("UIAnimatorGame");
+  c.classWideField("Instance", Instance);
+  c.operation("PlayPanelAnimator", &UIAnimatorGame::PlayPanelAnimator);
+  c.operation("PausePanelAnimator", &UIAnimatorGame::PausePanelAnimator);
+  c.operation("FailPanelAnimator", &UIAnimatorGame::FailPanelAnimator);
+  c.operation("CompletePanelAnimator", &UIAnimatorGame::CompletePanelAnimator);
+  c.operation("RatePanelAnimator", &UIAnimatorGame::RatePanelAnimator);
+  c.operation("InfoPanelAnimator", &UIAnimatorGame::InfoPanelAnimator);
+  c.operation("ControlPanelAnimator", &UIAnimatorGame::ControlPanelAnimator);
+  c.field("playPanel", &UIAnimatorGame::playPanel);
+  c.field("pausePanel", &UIAnimatorGame::pausePanel);
+  c.field("failPanel", &UIAnimatorGame::failPanel);
+  c.field("completePanel", &UIAnimatorGame::completePanel);
+  c.field("infoPanel", &UIAnimatorGame::infoPanel);
+  c.field("controlPanel", &UIAnimatorGame::controlPanel);
+  c.field("ratePanel", &UIAnimatorGame::ratePanel);
+}
+CURBSIDE_REGISTER_CLASS(UIAnimatorGame)
+
+void UIAnimatorGame::onCreate() { Instance = refAs(this); }
+
+void UIAnimatorGame::PlayPanelAnimator(const std::string& d) { startRoutine(PlayPanelAnimatorRoutine(d)); }
+void UIAnimatorGame::PausePanelAnimator(const std::string& d) { startRoutine(PasuePanelAnimatorRoutine(d)); }
+void UIAnimatorGame::FailPanelAnimator(const std::string& d) { startRoutine(FailPanelAnimatorRoutine(d)); }
+void UIAnimatorGame::CompletePanelAnimator(const std::string& d) { startRoutine(CompletePanelAnimatorRoutine(d)); }
+void UIAnimatorGame::RatePanelAnimator(const std::string& d) { startRoutine(RatePanelAnimatorRoutine(d)); }
+void UIAnimatorGame::InfoPanelAnimator(const std::string& d) { startRoutine(InfoPanelAnimatorRoutine(d)); }
+void UIAnimatorGame::ControlPanelAnimator(const std::string& d) { startRoutine(ControlPanelAnimatorRoutine(d)); }
+
+engine::Routine UIAnimatorGame::PlayPanelAnimatorRoutine(std::string d) {
+  // The out wait is read when the out step runs: short once the level was paused.
+  double outWait = 2.0;
+  if (d == kOut && core::Prefs(world().service<platform::PreferenceStore>()).get(core::keys::Pause) != 0)
+    outWait = kAfterPause;
+  return panelTransition(playPanel, std::move(d), {1.0, outWait});
+}
+engine::Routine UIAnimatorGame::PasuePanelAnimatorRoutine(std::string d) {
+  return panelTransition(pausePanel, std::move(d), {kQuick, 2.0});
+}
+engine::Routine UIAnimatorGame::FailPanelAnimatorRoutine(std::string d) {
+  return panelTransition(failPanel, std::move(d), {kQuick, 2.0});
+}
+engine::Routine UIAnimatorGame::CompletePanelAnimatorRoutine(std::string d) {
+  return panelTransition(completePanel, std::move(d), {1.0, 2.0});
+}
+engine::Routine UIAnimatorGame::RatePanelAnimatorRoutine(std::string d) {
+  return panelTransition(ratePanel, std::move(d), {1.0, 2.0});
+}
+engine::Routine UIAnimatorGame::InfoPanelAnimatorRoutine(std::string d) {
+  return panelTransition(infoPanel, std::move(d), {1.0, 2.0});
+}
+engine::Routine UIAnimatorGame::ControlPanelAnimatorRoutine(std::string d) {
+  return panelTransition(controlPanel, std::move(d), {kQuick, 2.0});
+}
+
+engine::Routine UIAnimatorGame::FirstAnimator() {
+  co_await engine::Seconds{1.0};
+  if (UIAnimatorGame* animator = Instance.get()) animator->startRoutine(animator->PlayPanelAnimatorRoutine(kIn));
+}
+
+}  // namespace presentation
