@@ -19,6 +19,7 @@
 #include "scenes/GameRuntime.h"
 #include "scenes/GameScenes.h"
 #include "scenes/Garage.h"
+#include "services/AnalyticsLog.h"
 #include "services/DataPaths.h"
 #include "services/SqlitePreferenceStore.h"
 
@@ -87,6 +88,8 @@ int main(int argc, char** argv) {
 
   engine::World world;
   world.provide<platform::PreferenceStore>(store.get());
+  services::AnalyticsLog analytics(services::dataDirectory() / "analytics.jsonl", [&world] { return world.time().frame; });
+  world.provide<platform::Analytics>(&analytics);
   scenes::GameRuntime runtime(world, engine::AudioOutput::Speakers);
   runtime.audio.setRecordPlays(false);  // the log of plays is for the simulator's report
   engine::window::WindowSystem windowSystem(*window, runtime.input);

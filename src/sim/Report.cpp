@@ -122,7 +122,18 @@ ReportJson textsReport(const engine::World& world) {
   return j;
 }
 
-ReportJson buildReport(const engine::World& world, platform::PreferenceStore& store, std::int64_t framesRun) {
+ReportJson analyticsReport(const services::AnalyticsLog& analytics) {
+  ReportJson j = ReportJson::array();
+  for (const services::AnalyticsRecord& r : analytics.records()) {
+    ReportJson data = ReportJson::object();
+    for (const auto& [key, value] : r.data) data[key] = value;
+    j.push_back({{"frame", r.frame}, {"event", r.event}, {"level", r.level}, {"data", data}});
+  }
+  return j;
+}
+
+ReportJson buildReport(const engine::World& world, platform::PreferenceStore& store, std::int64_t framesRun,
+                       const services::AnalyticsLog* analytics) {
   const engine::FrameTime& t = world.time();
   ReportJson j = ReportJson::object();
   j["frames"] = framesRun;
@@ -136,6 +147,7 @@ ReportJson buildReport(const engine::World& world, platform::PreferenceStore& st
   j["fields"] = fieldsReport(world);
   j["texts"] = textsReport(world);
   j["log"] = logReport();
+  if (analytics) j["analytics"] = analyticsReport(*analytics);
   j["sounds"] = soundsReport(world);
   j["events"] = eventsReport(world);
   return j;

@@ -2,6 +2,7 @@
 // The simulator's report of a world at the end of a run.
 #include "engine/World.h"
 #include "platform/PreferenceStore.h"
+#include "services/AnalyticsLog.h"
 #include "sim/ReportJson.h"
 
 namespace sim {
@@ -16,6 +17,9 @@ ReportJson eventsReport(const engine::World& world);
 // The active player car, or null outside a scene with one.
 ReportJson carReport(const engine::World& world);
 
-ReportJson buildReport(const engine::World& world, platform::PreferenceStore& store, std::int64_t framesRun);
+ReportJson analyticsReport(const services::AnalyticsLog& analytics);
+
+ReportJson buildReport(const engine::World& world, platform::PreferenceStore& store, std::int64_t framesRun,
+                       const services::AnalyticsLog* analytics = nullptr);
 
 }  // namespace sim

@@ -15,6 +15,7 @@
 #include "scenes/GameRuntime.h"
 #include "scenes/GameScenes.h"
 #include "scenes/Garage.h"
+#include "services/AnalyticsLog.h"
 #include "services/SqlitePreferenceStore.h"
 #include "sim/Report.h"
 #include "sim/SimOptions.h"
@@ -104,6 +105,8 @@ int run(const RunOptions& options, const SceneSetup& addScenes) {
 
   engine::World world(options.seed);
   world.provide<platform::PreferenceStore>(store.get());
+  services::AnalyticsLog analytics(std::nullopt, [&world] { return world.time().frame; });  // kept for the report only
+  world.provide<platform::Analytics>(&analytics);
   scenes::GameRuntime runtime(world);
   runtime.input.windowSize = {static_cast<float>(options.width), static_cast<float>(options.height)};
   addScenes(world);
@@ -141,7 +144,7 @@ int run(const RunOptions& options, const SceneSetup& addScenes) {
     return 1;
   }
   world.removeSystem(input);
-  std::cout << buildReport(world, *store, framesRun).dump(2) << '\n';
+  std::cout << buildReport(world, *store, framesRun, &analytics).dump(2) << '\n';
   if (shotsFailed) {
     std::cerr << "curbside-sim: a screenshot could not be written (see the report's log)\n";
     return 1;

@@ -59,6 +59,7 @@ TEST(SimProgram, ReportsFramesAndStoredKeys) {
   EXPECT_EQ(j["texts"]["Canvas/Title"], "Curbside\nPark the car") << "texts by path, line breaks as they are";
   EXPECT_EQ(j["audioPaused"], false);
   EXPECT_TRUE(j["sounds"].is_array());
+  EXPECT_EQ(j["analytics"], sim::ReportJson::array()) << "no level has started";
 }
 
 TEST(SimProgram, KindsComeFromTheCatalogueAndFloatsPrintShortest) {
