@@ -87,6 +87,7 @@ class Object {
   bool activeInHierarchy_ = true;
   bool markedForDestroy_ = false;
   bool keptAcrossScenes_ = false;
+  std::size_t orderIndex_ = 0;  // place in the world's creation-order list
   Transform transform_;
   Object* parent_ = nullptr;
   std::vector<Object*> children_;

@@ -1,20 +1,17 @@
 #include "engine/OperationCall.h"
 
-#include <charconv>
-
 #include "engine/Log.h"
+#include "engine/ParseNumber.h"
 #include "engine/World.h"
 
 namespace engine {
 namespace {
 
+// A binding's argument may carry a plus sign: "Shift(+1)".
 template <class T>
 bool parseNumber(std::string_view s, T& out) {
-  if (s.empty()) return false;
-  if (s.front() == '+') s.remove_prefix(1);
-  const char* end = s.data() + s.size();
-  auto [ptr, ec] = std::from_chars(s.data(), end, out);
-  return ec == std::errc() && ptr == end;
+  if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+  return parseWholeNumber(s, out);
 }
 
 [[noreturn]] void fail(std::string_view text, const std::string& why) {

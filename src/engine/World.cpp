@@ -126,6 +126,7 @@ Object& World::createObject(std::string name, Object* parent) {
   Slot& slot = slots_[index];
   slot.object = std::make_unique<Object>(*this, ObjectId{index, slot.generation}, std::move(name));
   Object& o = *slot.object;
+  o.orderIndex_ = objects_.size();
   objects_.push_back(&o);
   if (parent) o.setParent(parent);
   return o;
@@ -335,8 +336,7 @@ void World::forget(Object& o) {
     if (b->started_ && (b->steps() & Behaviour::kUpdate)) updaters_[b->updateIndex_] = nullptr;
     if (b->started_ && (b->steps() & Behaviour::kLateUpdate)) lateUpdaters_[b->lateIndex_] = nullptr;
   }
-  auto it = std::find(objects_.begin(), objects_.end(), &o);
-  if (it != objects_.end()) *it = nullptr;
+  objects_[o.orderIndex_] = nullptr;
   listsDirty_ = true;
   Slot& slot = slots_[o.id().index];
   ++slot.generation;
@@ -354,6 +354,7 @@ void World::compactLists() {
   std::erase(behaviours_, nullptr);
   std::erase(updaters_, nullptr);
   std::erase(lateUpdaters_, nullptr);
+  for (std::size_t i = 0; i < objects_.size(); ++i) objects_[i]->orderIndex_ = i;
   for (std::size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->listIndex_ = i;
   for (std::size_t i = 0; i < updaters_.size(); ++i) updaters_[i]->updateIndex_ = i;
   for (std::size_t i = 0; i < lateUpdaters_.size(); ++i) lateUpdaters_[i]->lateIndex_ = i;

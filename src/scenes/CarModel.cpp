@@ -109,8 +109,12 @@ void buildCarModel(Object& car, const engine::vehicle::CarSpec& spec) {
   }
 }
 
+void WheelVisuals::onStart() {
+  if (auto* v = object().getComponent<engine::vehicle::VehicleController>()) vehicle_ = v->refAs(v);
+}
+
 void WheelVisuals::onLateUpdate() {
-  auto* vehicle = object().getComponent<engine::vehicle::VehicleController>();
+  auto* vehicle = vehicle_.get();
   if (!vehicle || vehicle->wheelCount() < 4) return;
   for (int i = 0; i < 4; ++i) {
     Object* w = wheels[i].get();

@@ -6,6 +6,7 @@
 #include "engine/Behaviour.h"
 #include "engine/Ref.h"
 #include "engine/vehicle/CarCatalogue.h"
+#include "engine/vehicle/VehicleController.h"
 
 namespace scenes {
 
@@ -16,7 +17,11 @@ void buildCarModel(engine::Object& car, const engine::vehicle::CarSpec& spec);
 class WheelVisuals : public engine::Behaviour {
  public:
   engine::ObjectRef wheels[4];  // front right, front left, rear right, rear left
+  void onStart() override;
   void onLateUpdate() override;
+
+ private:
+  engine::Ref<engine::vehicle::VehicleController> vehicle_;
 };
 
 }  // namespace scenes

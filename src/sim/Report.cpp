@@ -96,8 +96,8 @@ ReportJson eventsReport(const engine::World& world) {
 }
 
 ReportJson carReport(const engine::World& world) {
-  const auto* car = world.findFirst<engine::vehicle::VehicleController>();
-  if (!car || !car->object().activeInHierarchy()) return nullptr;
+  const auto* car = engine::vehicle::VehicleController::findActive(world);
+  if (!car) return nullptr;
   const engine::Transform& t = car->transform();
   ReportJson j = ReportJson::object();
   j["name"] = car->object().name();

@@ -53,7 +53,7 @@ class ScheduledInput : public engine::FrameSystem {
     for (const ScheduledDrive& d : options_.drives)
       if (d.frame <= frame) drive = &d;
     if (drive)
-      if (auto* car = world.findFirst<engine::vehicle::VehicleController>(); car && car->object().activeInHierarchy())
+      if (auto* car = engine::vehicle::VehicleController::findActive(world))
         car->setCodeInput({drive->throttle, drive->steer, drive->brake, false});
   }
 

@@ -2,24 +2,12 @@
 
 #include <unistd.h>
 
-#include <charconv>
 #include <filesystem>
 
 #include "core/PreferenceKeys.h"
+#include "engine/ParseNumber.h"
 
 namespace sim {
-namespace {
-
-template <class T>
-bool parseNumber(std::string_view s, T& out) {
-  if (s.empty()) return false;
-  const char* end = s.data() + s.size();
-  auto [ptr, ec] = std::from_chars(s.data(), end, out);
-  return ec == std::errc() && ptr == end;
-}
-
-}  // namespace
-
 std::string StopCondition::event() const {
   switch (kind) {
     case Kind::SceneLoaded: return "scene=" + std::to_string(scene);
@@ -40,12 +28,12 @@ PrefSetting parseSetting(const std::string& text) {
   switch (info->kind) {
     case platform::PrefKind::Int: {
       std::int32_t v = 0;
-      if (!parseNumber(value, v)) throw BadArgument("--set " + text + ": " + key + " holds a 32-bit integer");
+      if (!engine::parseWholeNumber(value, v)) throw BadArgument("--set " + text + ": " + key + " holds a 32-bit integer");
       return {key, v};
     }
     case platform::PrefKind::Float: {
       float v = 0;
-      if (!parseNumber(value, v)) throw BadArgument("--set " + text + ": " + key + " holds a float");
+      if (!engine::parseWholeNumber(value, v)) throw BadArgument("--set " + text + ": " + key + " holds a float");
       return {key, v};
     }
     case platform::PrefKind::String: return {key, value};
@@ -56,7 +44,7 @@ PrefSetting parseSetting(const std::string& text) {
 ScheduledCall parseCall(const std::string& text) {
   const std::size_t colon = text.find(':');
   std::int64_t frame = 0;
-  if (colon == std::string::npos || !parseNumber(std::string_view(text).substr(0, colon), frame) || frame < 1)
+  if (colon == std::string::npos || !engine::parseWholeNumber(std::string_view(text).substr(0, colon), frame) || frame < 1)
     throw BadArgument("--call " + text + ": write it as FRAME:Class.Operation(argument), frames from 1");
   try {
     return {frame, engine::OperationCall::parse(text.substr(colon + 1))};
@@ -69,13 +57,13 @@ ScheduledDrive parseDrive(const std::string& text) {
   const std::string usage = "--drive " + text + ": write it as FRAME:THROTTLE,STEERING,BRAKE, e.g. 10:1,0,0";
   const std::size_t colon = text.find(':');
   ScheduledDrive d;
-  if (colon == std::string::npos || !parseNumber(std::string_view(text).substr(0, colon), d.frame) || d.frame < 0)
+  if (colon == std::string::npos || !engine::parseWholeNumber(std::string_view(text).substr(0, colon), d.frame) || d.frame < 0)
     throw BadArgument(usage);
   float* parts[3] = {&d.throttle, &d.steer, &d.brake};
   std::string_view rest = std::string_view(text).substr(colon + 1);
   for (int i = 0; i < 3; ++i) {
     const std::size_t comma = rest.find(',');
-    if ((i < 2) != (comma != std::string_view::npos) || !parseNumber(rest.substr(0, comma), *parts[i]))
+    if ((i < 2) != (comma != std::string_view::npos) || !engine::parseWholeNumber(rest.substr(0, comma), *parts[i]))
       throw BadArgument(usage);
     rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
   }
@@ -87,7 +75,7 @@ ScheduledDrive parseDrive(const std::string& text) {
 ScheduledScreenshot parseScreenshot(const std::string& text) {
   const std::size_t colon = text.find(':');
   ScheduledScreenshot s;
-  if (colon == std::string::npos || !parseNumber(std::string_view(text).substr(0, colon), s.frame) || s.frame < 1 ||
+  if (colon == std::string::npos || !engine::parseWholeNumber(std::string_view(text).substr(0, colon), s.frame) || s.frame < 1 ||
       colon + 1 == text.size())
     throw BadArgument("--screenshot " + text + ": write it as FRAME:FILE.png, frames from 1");
   s.file = text.substr(colon + 1);
@@ -107,7 +95,7 @@ StopCondition parseUntil(const std::string& what) {
     c.kind = StopCondition::Kind::Complete;
   } else if (what == "fail") {
     c.kind = StopCondition::Kind::Fail;
-  } else if (what.rfind("scene=", 0) == 0 && parseNumber(std::string_view(what).substr(6), c.scene)) {
+  } else if (what.rfind("scene=", 0) == 0 && engine::parseWholeNumber(std::string_view(what).substr(6), c.scene)) {
     c.kind = StopCondition::Kind::SceneLoaded;
   } else {
     throw BadArgument("--until " + what + ": expected complete, fail or scene=N");

@@ -10,34 +10,19 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "support/RunProgram.h"
+
 namespace {
 
-struct Result {
-  int status = -1;
-  std::string out, err;
-};
+using Result = testing_support::ProgramResult;
 
 // Runs the game with a clean display environment plus `env`.
 Result runGame(const std::string& env, const std::string& args) {
-  const std::filesystem::path errFile =
-      std::filesystem::temp_directory_path() / ("curbside-game-err-" + std::to_string(::getpid()));
-  const std::filesystem::path home = std::filesystem::temp_directory_path() / ("curbside-game-home-" + std::to_string(::getpid()));
-  const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER HOME=" + home.string() +
-                              " XDG_DATA_HOME= XDG_STATE_HOME= " + env + " " + CURBSIDE_GAME_PATH + " " + args +
-                              " 2>" + errFile.string();
-  Result r;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (!pipe) return r;
-  std::array<char, 4096> buf{};
-  std::size_t n;
-  while ((n = std::fread(buf.data(), 1, buf.size(), pipe)) > 0) r.out.append(buf.data(), n);
-  const int raw = ::pclose(pipe);
-  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  if (FILE* f = std::fopen(errFile.c_str(), "r")) {
-    while ((n = std::fread(buf.data(), 1, buf.size(), f)) > 0) r.err.append(buf.data(), n);
-    std::fclose(f);
-  }
-  std::filesystem::remove(errFile);
+  const std::filesystem::path home =
+      std::filesystem::temp_directory_path() / ("curbside-game-home-" + std::to_string(::getpid()));
+  const Result r = testing_support::runCommand("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER HOME=" +
+                                               home.string() + " XDG_DATA_HOME= XDG_STATE_HOME= " + env + " " +
+                                               CURBSIDE_GAME_PATH + " " + args);
   std::filesystem::remove_all(home);
   return r;
 }

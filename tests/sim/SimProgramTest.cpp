@@ -12,35 +12,16 @@
 #include <stb_image.h>
 
 #include "sim/ReportJson.h"
+#include "support/RunProgram.h"
 
 namespace {
 
 using testing::HasSubstr;
 
-struct Result {
-  int status = -1;
-  std::string out, err;
-};
+using Result = testing_support::ProgramResult;
 
-// Runs a program with the arguments (shell-quoted by the caller where needed).
 Result runProgram(const std::string& program, const std::string& args) {
-  const std::filesystem::path errFile =
-      std::filesystem::temp_directory_path() / ("curbside-test-err-" + std::to_string(::getpid()));
-  const std::string command = program + " " + args + " 2>" + errFile.string();
-  Result r;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (!pipe) return r;
-  std::array<char, 4096> buf{};
-  std::size_t n;
-  while ((n = std::fread(buf.data(), 1, buf.size(), pipe)) > 0) r.out.append(buf.data(), n);
-  const int raw = ::pclose(pipe);
-  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  if (FILE* f = std::fopen(errFile.c_str(), "r")) {
-    while ((n = std::fread(buf.data(), 1, buf.size(), f)) > 0) r.err.append(buf.data(), n);
-    std::fclose(f);
-  }
-  std::filesystem::remove(errFile);
-  return r;
+  return testing_support::runCommand(program + " " + args);
 }
 
 Result sim(const std::string& args) { return runProgram(CURBSIDE_SIM_PATH, args); }

@@ -9,7 +9,6 @@
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>
 
 #include <algorithm>
-#include <unordered_map>
 
 #include "engine/Log.h"
 #include "engine/World.h"
@@ -40,11 +39,18 @@ RigidBody* owningBody(Object& o) {
   return nullptr;
 }
 
-using PairKey = std::uint64_t;
-PairKey pairKey(ObjectId a, ObjectId b) {
+// Two objects touching, keyed the same way whichever comes first.
+struct TouchingPair {
+  std::uint64_t key = 0;
+  ObjectId a, b;
+  bool operator<(const TouchingPair& o) const { return key < o.key; }
+  bool operator==(const TouchingPair& o) const { return key == o.key; }
+};
+
+TouchingPair touchingPair(ObjectId a, ObjectId b) {
   std::uint32_t x = a.index, y = b.index;
   if (x > y) std::swap(x, y);
-  return (static_cast<PairKey>(x) << 32) | y;
+  return {(static_cast<std::uint64_t>(x) << 32) | y, a, b};
 }
 
 }  // namespace
@@ -86,9 +92,8 @@ struct PhysicsWorld::Impl {
   std::vector<std::unique_ptr<StaticRecord>> statics;
   std::vector<std::unique_ptr<BodyRecord>> bodies;
   std::vector<PhysicsWorld::StepListener*> listeners;
-  std::vector<PairKey> touching, touchingNow, begun;
+  std::vector<TouchingPair> touching, touchingNow, begun;  // sorted by key
   std::vector<ObjectId> insideBefore, insideAfter;  // scratch for trigger reports
-  std::unordered_map<PairKey, std::pair<ObjectId, ObjectId>> pairObjects;
   btManifoldArray manifolds;
 
   Impl() {
@@ -384,9 +389,7 @@ void PhysicsWorld::reportContacts() {
     const Owner* a = ownerOf(m->getBody0());
     const Owner* b = ownerOf(m->getBody1());
     if (!a || !b || a->trigger || b->trigger || !touches(*m)) continue;
-    const PairKey key = pairKey(a->object, b->object);
-    im.touchingNow.push_back(key);
-    im.pairObjects[key] = {a->object, b->object};
+    im.touchingNow.push_back(touchingPair(a->object, b->object));
   }
   std::sort(im.touchingNow.begin(), im.touchingNow.end());
   im.touchingNow.erase(std::unique(im.touchingNow.begin(), im.touchingNow.end()), im.touchingNow.end());
@@ -394,8 +397,8 @@ void PhysicsWorld::reportContacts() {
   std::set_difference(im.touchingNow.begin(), im.touchingNow.end(), im.touching.begin(), im.touching.end(),
                       std::back_inserter(im.begun));
   std::swap(im.touching, im.touchingNow);
-  for (PairKey key : im.begun) {
-    const auto [ida, idb] = im.pairObjects[key];
+  for (const TouchingPair& pair : im.begun) {
+    const ObjectId ida = pair.a, idb = pair.b;
     Object* a = world_.object(ida);
     Object* b = world_.object(idb);
     if (!a || !b) continue;

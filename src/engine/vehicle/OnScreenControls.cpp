@@ -133,8 +133,13 @@ void OnScreenControls::onUpdate() {
   if (Object* g = wheelGroup.get(); g && g->activeSelf() != useWheel) g->setActive(useWheel);
   if (Object* g = buttonGroup.get(); g && g->activeSelf() != useButtons) g->setActive(useButtons);
   if (useWheel) turnWheel();
-  if (auto* car = world().findFirst<VehicleController>(); car && car->object().activeInHierarchy())
-    car->setOnScreenInput(DriveInput{throttle(), steer(), 0, false});
+  // The car is looked up again only when the one held is gone or put away.
+  VehicleController* car = car_.get();
+  if (!car || !car->object().activeInHierarchy()) {
+    car = VehicleController::findActive(world());
+    car_ = car ? car->refAs(car) : Ref<VehicleController>();
+  }
+  if (car) car->setOnScreenInput(DriveInput{throttle(), steer(), 0, false});
 }
 
 }  // namespace engine::vehicle

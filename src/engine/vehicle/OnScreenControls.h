@@ -13,6 +13,8 @@
 
 namespace engine::vehicle {
 
+class VehicleController;
+
 class OnScreenControls : public Behaviour {
  public:
   static void describe(ClassBuilder<OnScreenControls>& c);
@@ -35,6 +37,7 @@ class OnScreenControls : public Behaviour {
 
  private:
   void turnWheel();
+  Ref<VehicleController> car_;  // the car the controls drive
   std::int64_t wheelPointer_ = -1;
   float lastPointerAngle_ = 0;
   float wheelAngle_ = 0;  // degrees, + clockwise (to the right)

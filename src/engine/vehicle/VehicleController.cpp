@@ -53,6 +53,11 @@ CURBSIDE_REGISTER_CLASS(VehicleController)
 
 // At the world's end there is no disable step, and the physics world may be
 // gone already: free the vehicle without touching the dynamics world.
+VehicleController* VehicleController::findActive(const World& world) {
+  auto* car = world.findFirst<VehicleController>();  // an active one first
+  return car && car->object().activeInHierarchy() ? car : nullptr;
+}
+
 VehicleController::~VehicleController() { delete native_; }
 
 void VehicleController::onEnable() {

@@ -35,6 +35,9 @@ class VehicleController : public Behaviour, private physics::PhysicsWorld::StepL
 
   static void describe(ClassBuilder<VehicleController>& c);
 
+  // The car the player drives: the first vehicle active in the scene, or null.
+  static VehicleController* findActive(const World& world);
+
   CarTuning tuning;
   int carIndex = -1;  // the car's place in the garage, set by the scene that makes it
 
