@@ -12,6 +12,7 @@
 #include "presentation/UIAnimator.h"
 #include "presentation/UIAnimatorGame.h"
 #include "presentation/UIFader.h"
+#include "support/LevelPanels.h"
 #include "support/WorldFixture.h"
 
 namespace {
@@ -30,24 +31,8 @@ class Transitions : public testing_support::WorldFixture {
       game = &w.createObject("Animators").addComponent<UIAnimatorGame>();
       menu = &w.createObject("MenuAnimator").addComponent<UIAnimator>();
       fader = &w.createObject("Fader").addComponent<presentation::UIFader>();
-      auto panel = [&](const char* name) {
-        engine::Object& o = w.createObject(name, &canvas);
-        o.addComponent<engine::ui::Rect>().stretch();
-        o.addComponent<engine::ui::OpacityGroup>();
-        auto& m = o.addComponent<PanelMotion>();
-        m.in = {engine::ui::MotionKind::Slide, engine::ui::Edge::Bottom, 0, engine::ui::Easing::EaseOutCubic, 0.5f};
-        m.out = m.in;
-        o.setActive(false);
-        return m.refAs(&m);
-      };
-      game->playPanel = panel("PlayPanel");
-      game->pausePanel = panel("PausePanel");
-      game->failPanel = panel("FailPanel");
-      game->completePanel = panel("CompletePanel");
-      game->infoPanel = panel("InfoPanel");
-      game->controlPanel = panel("ControlPanel");
-      game->ratePanel = panel("RatePanel");
-      menu->mainPanel = panel("MainPanel");
+      testing_support::addLevelPanels(w, canvas, *game);
+      menu->mainPanel = testing_support::makePanel(w, canvas, "MainPanel");
     });
   }
   // Runs until the game time has moved on by `seconds`, with unscaled steps

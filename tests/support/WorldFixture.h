@@ -1,8 +1,9 @@
 #pragma once
 // A headless world for tests: built from a scene builder, stepped frame by
-// frame or until a condition holds, with an in-memory preference store, the
-// log captured instead of echoed, and every class-wide slot put back to its
-// first value before and after, so that no test sees another's state.
+// frame or until a condition holds, with an in-memory preference store and
+// analytics kept in memory, the log captured instead of echoed, and every
+// class-wide slot put back to its first value before and after, so that no
+// test sees another's state.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -12,7 +13,9 @@
 #include "engine/ClassWide.h"
 #include "engine/Log.h"
 #include "engine/World.h"
+#include "platform/Analytics.h"
 #include "platform/PreferenceStore.h"
+#include "services/AnalyticsLog.h"
 #include "services/MemoryPreferenceStore.h"
 
 namespace testing_support {
@@ -24,6 +27,7 @@ class WorldFixture : public ::testing::Test {
     engine::Log::setEcho(false);
     engine::Log::clearCapture();
     world.provide<platform::PreferenceStore>(&prefs);
+    world.provide<platform::Analytics>(&analytics);
   }
   ~WorldFixture() override { engine::resetClassWideState(); }
 
@@ -59,6 +63,7 @@ class WorldFixture : public ::testing::Test {
   }
 
   services::MemoryPreferenceStore prefs;
+  services::AnalyticsLog analytics{std::nullopt, [this] { return world.time().frame; }};  // kept in memory
   engine::World world;
 };
 

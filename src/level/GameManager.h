@@ -1,0 +1,81 @@
+#pragma once
+// The level controller: turns the level scene, which holds all 45 levels and
+// all eight cars, into the one level the player chose. Everything it needs at
+// start comes from the store (`Level`, `PlayerCar`, the control mode, the
+// counts); nothing is handed over from the menu in memory.
+//
+// Start-up runs once per load of the level scene, in this order:
+//   ControlChecker, ControlSelector, time scale 1, CurrencyChecker, BoolReset,
+//   LevelActivator, LevelIndicator (with ChanceChecker), the car placed, the
+//   camera pointed, AnalyticsSender("start"), LevelSpecificObjectsActivation,
+//   Pause = 0.
+// The class-wide fields outlive the scene: until start-up resets them they
+// hold what the previous level left.
+#include <string>
+#include <vector>
+
+#include "engine/Behaviour.h"
+#include "engine/ClassInfo.h"
+#include "engine/ClassWide.h"
+#include "engine/Ref.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Text.h"
+
+namespace level {
+
+class GameManager : public engine::Behaviour {
+ public:
+  inline static engine::InstanceSlot<GameManager> Instance;
+  inline static engine::ClassWide<std::int32_t> noOfChances{0};
+  // Set while a parking is under way (despite the name), cleared when it completes.
+  inline static engine::ClassWide<bool> levelComplete{false};
+  inline static engine::ClassWide<bool> levelFail{false};
+
+  static void describe(engine::ClassBuilder<GameManager>& c);
+
+  // Scene content, set by the level scene's builder.
+  std::vector<engine::ObjectRef> playerCars;         // by PlayerCar, in garage order
+  std::vector<engine::ObjectRef> levels;             // level n at n - 1
+  std::vector<engine::ObjectRef> level_startPoints;  // level n at n - 1; world pose only
+  engine::Ref<engine::ui::Text> levelIndicator, chanceIndicator, skipIndicator;
+  engine::Ref<engine::ui::Text> skipIsNotEnough;
+  engine::ObjectRef skipButton;
+  std::vector<engine::ObjectRef> level21_Objects;  // the two objects level 21 hides
+  engine::Ref<engine::Camera> fireWorksCam;
+  engine::Ref<engine::ui::Text> upperBandCurrency;
+  engine::Ref<engine::ui::Text> levelCompleteValue, totalCurrencyValue;
+  engine::ObjectRef rewardDoubler;
+  std::int32_t levelCompleteMoney = 0;
+
+  // The tutorial step: the play panel after 1 s, and on the tutorial levels
+  // the info panel with that level's prompt.
+  void GameTutorial();
+  // "start", "complete" (with the reward) or "fail"; any other token: nothing.
+  void AnalyticsSender(const std::string& whichevent);
+
+  // The steps of start-up, each under its own name.
+  void ControlChecker();
+  void ControlSelector();
+  void CurrencyChecker();
+  void BoolReset();
+  void LevelActivator();
+  void LevelIndicator();
+  void ChanceChecker();
+  void PlayerActivateAndTransformer();
+  void CameraToPlayer();
+  void LevelSpecificObjectsActivation();
+
+  // The car start-up placed, or null before that.
+  engine::Object* playerCar() const { return car_.get(); }
+
+  void onCreate() override;
+  void onStart() override;
+
+ private:
+  engine::ObjectRef car_;
+};
+
+// The tutorial prompt of a level, or nothing ("") on levels without one.
+const char* tutorialPrompt(int level);
+
+}  // namespace level

@@ -1,0 +1,345 @@
+// The level controller's start-up against a small level scene: 45 empty
+// levels with their start points, three cars, the heads-up texts, the level
+// animator's panels and a chase camera. Each case sets the store, builds the
+// scene and runs the first frame (or more), as a load of the level scene does.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "core/PreferenceKeys.h"
+#include "core/Prefs.h"
+#include "engine/Math.h"
+#include "engine/OperationCall.h"
+#include "engine/ui/PanelMotion.h"
+#include "engine/ui/Rect.h"
+#include "engine/ui/Text.h"
+#include "engine/vehicle/ChaseCamera.h"
+#include "engine/vehicle/VehicleController.h"
+#include "level/GameManager.h"
+#include "presentation/UIAnimatorGame.h"
+#include "support/LevelPanels.h"
+#include "support/WorldFixture.h"
+
+namespace {
+
+using engine::Object;
+using engine::vehicle::VehicleController;
+using level::GameManager;
+using presentation::UIAnimatorGame;
+
+// The memory store, counting the integer writes of each key.
+class CountingStore final : public platform::PreferenceStore {
+ public:
+  std::int32_t getInt(std::string_view key) override { return inner.getInt(key); }
+  void setInt(std::string_view key, std::int32_t value) override {
+    ++intWrites[std::string(key)];
+    inner.setInt(key, value);
+  }
+  float getFloat(std::string_view key) override { return inner.getFloat(key); }
+  void setFloat(std::string_view key, float value) override { inner.setFloat(key, value); }
+  std::string getString(std::string_view key) override { return inner.getString(key); }
+  void setString(std::string_view key, std::string_view value) override { inner.setString(key, value); }
+  std::optional<platform::PrefValue> stored(std::string_view key) override { return inner.stored(key); }
+
+  services::MemoryPreferenceStore inner;
+  std::map<std::string, int> intWrites;
+};
+
+// Radians between two rotations.
+float angleBetween(const engine::Quat& a, const engine::Quat& b) {
+  return 2.0f * std::acos(std::min(1.0f, std::abs(glm::dot(a, b))));
+}
+
+engine::Vec3 startPosition(int level) { return {float(level), 0.5f, 3.0f * level}; }
+engine::Vec3 startEuler(int level) { return {0, 8.0f * level - 180.0f, 0}; }
+
+class LevelStartUp : public testing_support::WorldFixture {
+ protected:
+  LevelStartUp() { world.provide<platform::PreferenceStore>(&store); }
+
+  core::Prefs stored() { return core::Prefs(store); }
+
+  // Builds the scene; its start-up runs in the first frame.
+  void buildScene() {
+    build([this](engine::World& w) {
+      engine::Object& canvas = w.createObject("Canvas");
+      canvas.addComponent<engine::ui::Canvas>();
+      canvas.addComponent<engine::ui::Rect>();
+      animator = &canvas.addComponent<UIAnimatorGame>();
+      testing_support::addLevelPanels(w, canvas, *animator);
+      infoText = &w.createObject("Text", &animator->infoPanel->object()).addComponent<engine::ui::Text>();
+      auto text = [&](const char* name) {
+        auto& t = w.createObject(name, &canvas).addComponent<engine::ui::Text>();
+        t.text = "-";
+        return t.refAs(&t);
+      };
+
+      manager = &w.createObject("GameManager").addComponent<GameManager>();
+      manager->levelIndicator = text("Level");
+      manager->chanceIndicator = text("Chances");
+      manager->skipIndicator = text("Skips");
+      manager->upperBandCurrency = text("Cash");
+      for (int n = 1; n <= 45; ++n) {
+        engine::Object& lvl = w.createObject("Level" + std::to_string(n));
+        lvl.setActive(false);
+        manager->levels.push_back(lvl.ref());
+        engine::Object& start = w.createObject("Start" + std::to_string(n));
+        start.transform().setPosition(startPosition(n));
+        start.transform().setEuler(startEuler(n));
+        manager->level_startPoints.push_back(start.ref());
+      }
+      for (const char* name : {"Barrier", "Gate"}) {
+        engine::Object& o = w.createObject(name, manager->levels[20].get());
+        manager->level21_Objects.push_back(o.ref());
+      }
+      for (int i = 0; i < 3; ++i) {
+        engine::Object& car = w.createObject("Car" + std::to_string(i));
+        car.transform().setEuler({5, 123, 0});  // turned otherwise in the scene
+        car.setActive(false);
+        manager->playerCars.push_back(car.ref());
+      }
+      engine::Object& camera = w.createObject("Main Camera");
+      camera.setTag("MainCamera");
+      chase = &camera.addComponent<engine::vehicle::ChaseCamera>();
+    });
+  }
+  void startLevel(int level, int car = 0) {
+    stored().set(core::keys::Level, level);
+    stored().set(core::keys::PlayerCar, car);
+    buildScene();
+    step();
+  }
+  // Runs until the game time has moved on by `seconds`.
+  void runGameSeconds(double seconds) {
+    const double until = world.time().time + seconds;
+    while (world.time().time < until - 1e-9) step();
+  }
+  bool active(const engine::Ref<engine::ui::PanelMotion>& p) const { return p->object().activeSelf(); }
+  std::string text(const engine::Ref<engine::ui::Text>& t) const { return t->text; }
+
+  CountingStore store;
+  UIAnimatorGame* animator = nullptr;
+  GameManager* manager = nullptr;
+  engine::ui::Text* infoText = nullptr;
+  engine::vehicle::ChaseCamera* chase = nullptr;
+};
+
+TEST_F(LevelStartUp, CreationSetsTheTimeScaleBeforeAnyStartUp) {
+  world.setTimeScale(0.0001f);  // a failed level left the game slowed down
+  buildScene();
+  EXPECT_FLOAT_EQ(world.time().timeScale, 1.0f);
+  EXPECT_EQ(GameManager::Instance.get(), nullptr) << "the slot is filled by start-up, not creation";
+  step();
+  EXPECT_EQ(GameManager::Instance.get(), manager);
+}
+
+TEST_F(LevelStartUp, ActivatesTheChosenLevelAndCarOnItsStartPoint) {
+  startLevel(17, 2);
+  for (int n = 1; n <= 45; ++n) EXPECT_EQ(manager->levels[n - 1]->activeSelf(), n == 17) << "level " << n;
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(manager->playerCars[i]->activeSelf(), i == 2) << "car " << i;
+  Object& car = *manager->playerCars[2].get();
+  EXPECT_NEAR(glm::distance(car.transform().position(), startPosition(17)), 0, 1e-5);
+  EXPECT_NEAR(angleBetween(car.transform().rotation(), engine::quatFromEuler(startEuler(17))), 0, 0.01)
+      << "the start point's rotation replaces the car's own, pitch included";
+  EXPECT_EQ(chase->target(), &car);
+  EXPECT_EQ(manager->playerCar(), &car);
+  EXPECT_EQ(text(manager->levelIndicator), "17");
+}
+
+TEST_F(LevelStartUp, ShowsTheStoredCounts) {
+  stored().set(core::keys::Currency, -250);
+  stored().set(core::keys::Skip, 4);
+  startLevel(2);
+  EXPECT_EQ(text(manager->upperBandCurrency), "-250");
+  EXPECT_EQ(text(manager->skipIndicator), "4");
+}
+
+struct ChanceCase {
+  const char* name;
+  std::optional<int> storedBefore;
+  int shown;
+  int writes;  // of Chance, by start-up
+};
+class Chances : public LevelStartUp, public testing::WithParamInterface<ChanceCase> {};
+
+TEST_P(Chances, LoadIntoTheClassWideCountAndTheText) {
+  const ChanceCase c = GetParam();
+  if (c.storedBefore) stored().set(core::keys::Chance, *c.storedBefore);
+  store.intWrites.clear();
+  startLevel(4);
+  EXPECT_EQ(stored().get(core::keys::Chance), c.shown);
+  EXPECT_EQ(GameManager::noOfChances.get(), c.shown);
+  EXPECT_EQ(text(manager->chanceIndicator), std::to_string(c.shown));
+  EXPECT_EQ(store.intWrites["Chance"], c.writes);
+}
+INSTANTIATE_TEST_SUITE_P(, Chances,
+                         testing::Values(ChanceCase{"absent", std::nullopt, 1, 1}, ChanceCase{"zero", 0, 1, 1},
+                                         ChanceCase{"three", 3, 3, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LevelStartUp, ClearsTheOutcomeFlagsAndThePauseLeftByTheLastLevel) {
+  GameManager::levelFail = true;
+  GameManager::levelComplete = true;
+  stored().set(core::keys::Pause, 1);
+  startLevel(5);
+  EXPECT_FALSE(GameManager::levelFail.get());
+  EXPECT_FALSE(GameManager::levelComplete.get());
+  EXPECT_EQ(stored().get(core::keys::Pause), 0);
+}
+
+struct ControlCase {
+  int controlSelected;
+  bool wheelBefore, tiltBefore;
+  bool wheelAfter, tiltAfter;
+};
+class ControlModes : public LevelStartUp, public testing::WithParamInterface<ControlCase> {};
+
+TEST_P(ControlModes, SetTheTwoSteeringFlags) {
+  const ControlCase c = GetParam();
+  VehicleController::useSteeringWheel = c.wheelBefore;
+  VehicleController::useAccelerometer = c.tiltBefore;
+  stored().set(core::keys::ControlSelected, c.controlSelected);
+  startLevel(4);
+  EXPECT_EQ(VehicleController::useSteeringWheel.get(), c.wheelAfter);
+  EXPECT_EQ(VehicleController::useAccelerometer.get(), c.tiltAfter);
+}
+INSTANTIATE_TEST_SUITE_P(, ControlModes,
+                         testing::Values(ControlCase{0, false, true, true, false}, ControlCase{1, true, true, false, false},
+                                         ControlCase{2, true, false, false, true},
+                                         ControlCase{7, true, true, true, true},  // unknown: both kept
+                                         ControlCase{7, false, false, false, false}));
+
+struct OpeningCase {
+  const char* name;
+  int showControl;
+  int level;
+  bool controlPanel;   // comes in at start-up
+  bool playPanelAt1s;  // active 1 s of game time later
+  bool infoPanel;
+  const char* prompt;  // the info panel's text; "" when untouched
+};
+class Openings : public LevelStartUp, public testing::WithParamInterface<OpeningCase> {};
+
+TEST_P(Openings, OpenTheControlPanelOrTheTutorialStep) {
+  const OpeningCase c = GetParam();
+  stored().set(core::keys::ShowControl, c.showControl);
+  startLevel(c.level);
+  EXPECT_EQ(active(animator->controlPanel), c.controlPanel);
+  EXPECT_EQ(active(animator->infoPanel), c.infoPanel) << "the info panel is active at once";
+  EXPECT_EQ(infoText->text, c.prompt);
+  EXPECT_FALSE(active(animator->playPanel));
+  runGameSeconds(0.95);
+  EXPECT_FALSE(active(animator->playPanel)) << "not before 1 s";
+  runGameSeconds(0.1);
+  EXPECT_EQ(active(animator->playPanel), c.playPanelAt1s);
+}
+
+const char* const kWelcome =
+    "Hey! Welcome New User. \n This is Beginnner Level, So, hitting will not fail the Level. \n You have to Learn how "
+    "to Avoid the hurdles";
+const char* const kPracticeOver = "Now Practice is Over. If you get hit, You will lose the level";
+const char* const kReverse = "Reverse Your Car";
+
+INSTANTIATE_TEST_SUITE_P(
+    , Openings,
+    testing::Values(OpeningCase{"Tutorial1", 0, 1, false, true, true, kWelcome},
+                    OpeningCase{"Tutorial3", 0, 3, false, true, true, kPracticeOver},
+                    OpeningCase{"Tutorial7", 0, 7, false, true, true, kReverse},
+                    OpeningCase{"Tutorial9", 0, 9, false, true, true, kReverse},
+                    OpeningCase{"Tutorial11", 0, 11, false, true, true, kReverse},
+                    OpeningCase{"Tutorial34", 0, 34, false, true, true, kReverse},
+                    OpeningCase{"NoPrompt2", 0, 2, false, true, false, ""},
+                    OpeningCase{"NoPrompt4", 0, 4, false, true, false, ""},
+                    OpeningCase{"NoPrompt8", 0, 8, false, true, false, ""},
+                    OpeningCase{"NoPrompt45", 0, 45, false, true, false, ""},
+                    OpeningCase{"ControlPanel", 1, 1, true, false, false, ""},
+                    OpeningCase{"Neither", 2, 1, false, false, false, ""},
+                    OpeningCase{"NeitherNegative", -1, 3, false, false, false, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LevelStartUp, TheWelcomePromptBreaksIntoThreeLinesKeepingItsBlanks) {
+  startLevel(1);
+  EXPECT_THAT(infoText->text, testing::HasSubstr("Level. \n You"));
+  EXPECT_EQ(std::count(infoText->text.begin(), infoText->text.end(), '\n'), 2);
+}
+
+TEST_F(LevelStartUp, ATutorialCalledAfterTheControlPanelBringsThePlayPanel) {
+  stored().set(core::keys::ShowControl, 1);
+  startLevel(3);
+  step(120);
+  EXPECT_FALSE(active(animator->playPanel));
+  engine::OperationCall::parse("GameManager.GameTutorial").callFirstInstance(world);
+  EXPECT_TRUE(active(animator->infoPanel));
+  EXPECT_EQ(infoText->text, kPracticeOver);
+  runGameSeconds(1.05);
+  EXPECT_TRUE(active(animator->playPanel));
+}
+
+TEST_F(LevelStartUp, TheFirstPanelRoutineBelongsToTheLevelController) {
+  startLevel(2);
+  EXPECT_EQ(world.routineCount(manager->ownerId()), 1u);
+}
+
+struct Level21Case {
+  int level;
+  bool hidden;
+};
+class Level21Objects : public LevelStartUp, public testing::WithParamInterface<Level21Case> {};
+
+TEST_P(Level21Objects, HideOnLevel21Only) {
+  startLevel(GetParam().level);
+  for (const engine::ObjectRef& o : manager->level21_Objects) EXPECT_EQ(o->activeSelf(), !GetParam().hidden) << o->name();
+}
+INSTANTIATE_TEST_SUITE_P(, Level21Objects, testing::Values(Level21Case{21, true}, Level21Case{20, false}, Level21Case{22, false}));
+
+TEST_F(LevelStartUp, ReportsTheStartOnceWithTheLevelNumber) {
+  startLevel(12);
+  step(5);
+  ASSERT_EQ(analytics.records().size(), 1u);
+  EXPECT_EQ(analytics.records()[0].event, "level_start");
+  EXPECT_EQ(analytics.records()[0].level, 12);
+  EXPECT_EQ(analytics.records()[0].frame, 1);
+  EXPECT_TRUE(analytics.records()[0].data.empty());
+}
+
+struct ReportCase {
+  const char* token;
+  const char* event;  // nullptr: nothing reported
+};
+class Reports : public LevelStartUp, public testing::WithParamInterface<ReportCase> {};
+
+TEST_P(Reports, TheTokenChoosesTheEvent) {
+  startLevel(6);
+  stored().set(core::keys::ThisReward, 735);
+  const std::size_t before = analytics.records().size();
+  manager->AnalyticsSender(GetParam().token);
+  if (!GetParam().event) {
+    EXPECT_EQ(analytics.records().size(), before);
+    return;
+  }
+  ASSERT_EQ(analytics.records().size(), before + 1);
+  const auto& r = analytics.records().back();
+  EXPECT_EQ(r.event, GetParam().event);
+  EXPECT_EQ(r.level, 6);
+  if (r.event == "level_complete")
+    EXPECT_THAT(r.data, testing::ElementsAre(std::pair<std::string, std::int64_t>("Reward", 735)));
+  else
+    EXPECT_TRUE(r.data.empty());
+}
+INSTANTIATE_TEST_SUITE_P(, Reports,
+                         testing::Values(ReportCase{"start", "level_start"}, ReportCase{"complete", "level_complete"},
+                                         ReportCase{"fail", "level_fail"}, ReportCase{"Start", nullptr},
+                                         ReportCase{"skip", nullptr}, ReportCase{"", nullptr}));
+
+TEST_F(LevelStartUp, ALevelOrCarOutsideTheListsIsAnErrorNotACrash) {
+  startLevel(46, 9);
+  for (const engine::ObjectRef& lvl : manager->levels) EXPECT_FALSE(lvl->activeSelf());
+  EXPECT_THAT(logTexts(engine::LogLevel::Error),
+              testing::IsSupersetOf({testing::HasSubstr("levels has no entry 45"), testing::HasSubstr("playerCars has no entry 9")}));
+  EXPECT_EQ(stored().get(core::keys::Pause), 0) << "the rest of start-up still runs";
+}
+
+}  // namespace
