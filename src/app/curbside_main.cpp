@@ -59,9 +59,15 @@ int main(int argc, char** argv) {
       ->check(CLI::Range(0, 1000));
   int startScene = 0;
   int car = -1;
-  app.add_option("--scene", startScene, "Build index to start in: 0 the menu, 1 the level scene")->check(CLI::Range(0, 1));
+  int levelNumber = 0;
+  auto* sceneOption =
+      app.add_option("--scene", startScene, "Build index to start in: 0 the menu, 1 the level scene")->check(CLI::Range(0, 1));
   app.add_option("--car", car, "Store this car (0 to 7) as the player's before starting")->check(CLI::Range(0, 7));
+  app.add_option("--level", levelNumber, "Store this level (1 to 45) and start in the level scene")
+      ->check(CLI::Range(1, 45))
+      ->excludes(sceneOption);
   CLI11_PARSE(app, argc, argv);
+  if (levelNumber > 0) startScene = scenes::kLevelScene;
 
   // Before anything else is said: with no display there is no game to show.
   if (!engine::window::displayConfigured()) {
@@ -96,6 +102,7 @@ int main(int argc, char** argv) {
   world.addSystemFirst(windowSystem);
   scenes::addGameScenes(world);
   if (car >= 0) core::Prefs(*store).set(core::keys::PlayerCar, car);
+  if (levelNumber > 0) core::Prefs(*store).set(core::keys::Level, levelNumber);
   try {
     world.loadSceneNow(startScene);
     runGame(world, runtime.input, fpsCap);

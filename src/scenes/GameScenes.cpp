@@ -1,15 +1,15 @@
 #include "scenes/GameScenes.h"
 
-#include "scenes/TestCourse.h"
+#include "scenes/LevelScene.h"
 #include "scenes/TestScene.h"
 
 namespace scenes {
 
-// Until the menu and the level scene are built, build index 0 is a lit test
-// scene and the level scene a flat test course to drive on.
+// Until the menu is built, build index 0 is a lit test scene with the menu's
+// panels.
 void addGameScenes(engine::World& world) {
   world.addScene("Menu", buildTestScene);
-  world.addScene("Game", buildTestCourse);
+  world.addScene("Game", buildLevelScene);
 }
 
 }  // namespace scenes

@@ -7,6 +7,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Rect.h"
 #include "engine/ui/Text.h"
+#include "scenes/MenuInterface.h"
 
 namespace scenes {
 
@@ -74,6 +75,9 @@ void buildTestScene(engine::World& world) {
   fill.color = Color::bytes(90, 200, 110);
   fill.fillMethod = engine::ui::FillMethod::Horizontal;
   fill.setFillAmount(0.5f);
+
+  // The menu's panel shells, inactive, over the title and the meter.
+  buildMenuInterface(canvas);
 }
 
 }  // namespace scenes

@@ -44,7 +44,7 @@ TEST(SimProgram, ReportsFramesAndStoredKeys) {
 }
 
 TEST(SimProgram, KindsComeFromTheCatalogueAndFloatsPrintShortest) {
-  const Result r = sim("run --scene 1 --seconds 2 --set SVolume=0.0001 --set Reward=car6 --set Car6=1");
+  const Result r = sim("run --scene 1 --set Level=1 --seconds 2 --set SVolume=0.0001 --set Reward=car6 --set Car6=1");
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_THAT(r.out, HasSubstr("\"SVolume\": 0.0001"));
   const sim::ReportJson j = report(r);
@@ -67,19 +67,62 @@ TEST(SimProgram, AStoreFileKeepsItsValuesAcrossRuns) {
   std::filesystem::remove_all(dir);
 }
 
-TEST(SimProgram, DrivesTheChosenCarOnTheTestCourse) {
-  const Result r = sim("run --scene 1 --set PlayerCar=3 --drive 0:1,0,0 --frames 120");
+TEST(SimProgram, DrivesTheChosenCarOnTheChosenLevel) {
+  const Result r = sim("run --scene 1 --set Level=1 --set PlayerCar=3 --drive 0:1,0,0 --frames 120");
   ASSERT_EQ(r.status, 0) << r.err;
   const sim::ReportJson car = report(r)["car"];
   EXPECT_EQ(car["index"], 3);
   EXPECT_EQ(car["name"], "Courier");
-  EXPECT_GT(car["position"][2].get<float>(), 3.0f) << "forward is +Z";
+  EXPECT_GT(car["position"][2].get<float>(), -22.0f) << "from level 1's start at z = -25, forward is +Z";
   EXPECT_GT(car["speed"].get<float>(), 3.0f);
-  const Result back = sim("run --scene 1 --drive 0:1,0,0 --drive 60:-1,0,0 --frames 240");
+  const Result back = sim("run --scene 1 --set Level=1 --drive 0:1,0,0 --drive 60:-1,0,0 --frames 240");
   ASSERT_EQ(back.status, 0) << back.err;
   EXPECT_LT(report(back)["car"]["speed"].get<float>(), -0.5f) << "the later drive takes over at its frame";
   const Result menu = sim("run --scene 0 --frames 2");
   EXPECT_FALSE(report(menu).contains("car")) << "no car outside the level scene";
+}
+
+TEST(SimProgram, ReportsTheLevelStartUp) {
+  const Result r = sim("run --scene 1 --set Level=3 --set PlayerCar=2 --set Chance=2 --set Pause=1 --frames 70");
+  ASSERT_EQ(r.status, 0) << r.err;
+  const sim::ReportJson j = report(r);
+  EXPECT_EQ(j["fields"]["GameManager.noOfChances"], 2);
+  EXPECT_EQ(j["fields"]["GameManager.levelFail"], false);
+  EXPECT_EQ(j["fields"]["GameManager.levels"][2]["active"], true);
+  EXPECT_EQ(j["fields"]["GameManager.levels"][0]["active"], false);
+  EXPECT_EQ(j["prefs"]["Pause"], 0);
+  EXPECT_EQ(j["texts"]["Canvas/InfoPanel/Text"], "Now Practice is Over. If you get hit, You will lose the level");
+  EXPECT_EQ(j["analytics"], sim::ReportJson::parse(R"([{"frame": 1, "event": "level_start", "level": 3, "data": {}}])"));
+  EXPECT_EQ(j["car"]["index"], 2);
+  for (int axis = 0; axis < 3; ++axis)
+    EXPECT_NEAR(j["fields"]["GameManager.level_startPoints"][2]["position"][axis].get<float>(),
+                j["car"]["position"][axis].get<float>(), 0.05f)
+        << "the car rests where it was put";
+}
+
+// The game's content in a folder of its own, so that a test may break it.
+class AssetsCopy {
+ public:
+  AssetsCopy() {
+    std::filesystem::remove_all(path);
+    std::filesystem::copy(CURBSIDE_SOURCE_ASSETS, path, std::filesystem::copy_options::recursive);
+  }
+  ~AssetsCopy() { std::filesystem::remove_all(path); }
+  const std::filesystem::path path =
+      std::filesystem::temp_directory_path() / ("curbside-assets-" + std::to_string(::getpid()));
+};
+
+TEST(SimProgram, ALevelThatCannotBeBuiltDoesNotStart) {
+  AssetsCopy assets;
+  std::filesystem::remove(assets.path / "levels" / "level01.json");
+  const Result r = testing_support::runCommand("CURBSIDE_ASSETS=" + assets.path.string() + " " + CURBSIDE_SIM_PATH +
+                                               " run --scene 1 --set Level=1");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_THAT(r.err, HasSubstr("level 1 cannot start"));
+  EXPECT_THAT(r.err, HasSubstr("level01.json"));
+  const Result never = sim("run --scene 1");
+  EXPECT_EQ(never.status, 1) << "no level stored";
+  EXPECT_THAT(never.err, HasSubstr("Level holds 0"));
 }
 
 TEST(SimProgram, WritesAScreenshotOfTheFrameAsked) {

@@ -1,0 +1,320 @@
+#include "scenes/LevelInterface.h"
+
+#include "scenes/InterfaceKit.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <vector>
+
+#include <glm/geometric.hpp>
+#include <glm/trigonometric.hpp>
+#include <glm/vec4.hpp>
+
+#include "engine/Log.h"
+#include "engine/Object.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Rect.h"
+#include "engine/vehicle/OnScreenControls.h"
+#include "presentation/UIAnimatorGame.h"
+
+namespace scenes {
+
+// [the level's interface] -----------------------------------------------------
+
+namespace {
+
+using engine::Color;
+using engine::Object;
+using glm::vec2;
+namespace ui = engine::ui;
+using namespace interface_kit;
+
+template <class T>
+engine::Ref<T> refTo(T& component) {
+  return component.refAs(&component);
+}
+
+constexpr vec2 kTop{0.5f, 0};  // content anchored from the card's top centre
+
+// A gold coin with its dollar sign.
+Object& coin(Object& parent, const std::string& name, vec2 anchor, vec2 at, float side) {
+  Object& o = iconImage(parent, name, Icon::Coin, anchor, at, side, palette::gold).object();
+  text(o, "Sign", "$", {side * 0.58f, Color::bytes(120, 74, 8), ui::HorizontalAlign::Center, true}, {0.5f, 0.5f},
+       {0, side * 0.02f}, {side, side});
+  return o;
+}
+
+// A dark pill in the top band: an icon, a small label and the number under it.
+ui::Text& statChip(Object& band, const std::string& name, vec2 anchor, vec2 at, float width, Icon icon, Color iconColor,
+                   const std::string& label, const std::string& valueName) {
+  constexpr float kHeight = 84, kTextLeft = 90, kTextRight = 22;
+  Object& chip = element(band, name, anchor, at, {width, kHeight});
+  roundedImage(chip, {width, kHeight}, kHeight * 0.5f, palette::chip);
+  if (icon == Icon::Coin)
+    coin(chip, "Icon", {0, 0.5f}, {16, 0}, 58);
+  else
+    iconImage(chip, "Icon", icon, {0, 0.5f}, {16, 0}, 58, iconColor);
+  const float textWidth = width - kTextLeft - kTextRight;
+  text(chip, "Label", label, {21, palette::mutedText, ui::HorizontalAlign::Left, true}, {0, 0}, {kTextLeft, 8},
+       {textWidth, 26});
+  return text(chip, valueName, "0", {40, palette::text, ui::HorizontalAlign::Left, true}, {0, 0}, {kTextLeft, 30},
+              {textWidth, 48});
+}
+
+void buildTopBand(Object& canvas, LevelInterface& out) {
+  Object& band = canvas.world().createObject("TopBand", &canvas);
+  auto& r = band.addComponent<ui::Rect>();
+  r.anchorMin = {0, 0};
+  r.anchorMax = {1, 0};
+  r.pivot = {0.5f, 0};
+  r.size = {0, kTopBandHeight};
+  Object& shade = filler(band, "Shade");
+  shade.getComponent<ui::Rect>()->size = {0, 60};  // runs on a little below the band
+  shade.getComponent<ui::Rect>()->anchoredPosition = {0, 30};
+  shade.addComponent<ui::Image>().sprite = topShadeTexture();
+
+  out.chanceIndicator = refTo(statChip(band, "ChanceChip", {0, 0}, {24, 14}, 250, Icon::Heart,
+                                       Color::bytes(236, 72, 88), "CHANCES", "ChanceIndicator"));
+  out.skipIndicator =
+      refTo(statChip(band, "SkipChip", {0, 0}, {292, 14}, 230, Icon::Skip, palette::orange, "SKIPS", "SkipIndicator"));
+
+  // The level number, large in the middle.
+  Object& badge = element(band, "LevelBadge", kTop, {0, 12}, {320, 88});
+  roundedImage(badge, {320, 88}, 44, palette::chip);
+  text(badge, "Label", "LEVEL", {30, palette::gold, ui::HorizontalAlign::Right, true}, {0, 0.5f}, {22, 0}, {146, 60});
+  out.levelIndicator = refTo(text(badge, "LevelIndicator", "0", {54, palette::text, ui::HorizontalAlign::Left, true},
+                                  {0, 0.5f}, {186, 0}, {120, 70}));
+
+  // The balance at the right, left of where the pause button sits.
+  out.upperBandCurrency = refTo(
+      statChip(band, "CashChip", {1, 0}, {-140, 14}, 320, Icon::Coin, palette::gold, "CASH", "UpperBandCurrency"));
+}
+
+void buildPlayPanel(Object& canvas, LevelInterface& out) {
+  Object& panel = filler(canvas, "PlayPanel");
+  auto& motion = panel.addComponent<ui::PanelMotion>();
+  motion.in = fade(0.35f);
+  motion.out = fade(0.3f);
+  auto& controls = engine::vehicle::OnScreenControls::build(panel);
+  out.onScreenControls = refTo(controls);
+  out.pauseButton =
+      refTo(labelledButton(panel, "PauseButton", "", {palette::blue, 44, Icon::Pause}, {1, 0}, {-24, 12}, {100, 100}));
+  panel.setActive(false);
+  out.playPanel = refTo(motion);
+}
+
+void buildPausePanel(Object& canvas, LevelInterface& out) {
+  Panel p = titledPanel(canvas, "PausePanel", "PAUSED",
+                        {{820, 560},
+                         palette::blue,
+                         slide(ui::Edge::Top, 0.45f, ui::Easing::EaseOutBack),
+                         slide(ui::Edge::Top, 0.3f, ui::Easing::EaseInCubic)});
+  const vec2 size{540, 120};
+  out.resumeButton =
+      refTo(labelledButton(p.object, "ResumeButton", "RESUME", {palette::green, 46, Icon::Play}, kTop, {0, 98}, size));
+  out.pauseRestartButton = refTo(
+      labelledButton(p.object, "RestartButton", "RESTART", {palette::blue, 46, Icon::Restart}, kTop, {0, 234}, size));
+  out.pauseHomeButton =
+      refTo(labelledButton(p.object, "HomeButton", "HOME", {palette::slate, 46, Icon::Home}, kTop, {0, 370}, size));
+  out.pausePanel = refTo(p.motion);
+}
+
+void buildFailPanel(Object& canvas, LevelInterface& out) {
+  Panel p = titledPanel(
+      canvas, "FailPanel", "LEVEL FAILED",
+      {{1100, 640}, palette::red, pop(0.2f, 0.45f, ui::Easing::EaseOutBack), pop(0.2f, 0.3f, ui::Easing::EaseInCubic)});
+  text(p.object, "Message", "Don't give up! Try again, skip ahead,\nor watch a video for one more chance.",
+       {36, palette::mutedText, ui::HorizontalAlign::Center, false}, kTop, {0, 76}, {1000, 110});
+
+  const vec2 offer{460, 130};
+  ui::Button& skip =
+      labelledButton(p.object, "SkipButton", "SKIP LEVEL", {palette::orange, 44, Icon::Skip}, kTop, {-250, 206}, offer);
+  out.skipButton = skip.object().ref();
+  out.skipLevelButton = refTo(skip);
+  out.skipIsNotEnough =
+      refTo(text(p.object, "SkipIsNotEnough", "", {32, palette::gold, ui::HorizontalAlign::Center, true}, kTop,
+                 {-250, 344}, {460, 44}));
+  out.chanceButton = refTo(labelledButton(p.object, "ChanceButton", "+1 CHANCE", {palette::purple, 44, Icon::Video},
+                                          kTop, {250, 206}, offer));
+
+  const vec2 size{400, 120};
+  out.failRestartButton = refTo(labelledButton(p.object, "RestartButton", "RESTART", {palette::blue, 46, Icon::Restart},
+                                               kTop, {-230, 420}, size));
+  out.failHomeButton =
+      refTo(labelledButton(p.object, "HomeButton", "HOME", {palette::slate, 46, Icon::Home}, kTop, {230, 420}, size));
+  out.failPanel = refTo(p.motion);
+}
+
+// One line of the reward box: a label, a coin and the number, right-aligned.
+ui::Text& rewardLine(Object& box, const std::string& name, const std::string& label, float y, Color valueColor,
+                     const std::string& valueName) {
+  Object& line = element(box, name, kTop, {0, y}, {640, 64});
+  text(line, "Label", label, {34, palette::mutedText, ui::HorizontalAlign::Left, true}, {0, 0.5f}, {0, 0}, {300, 64});
+  coin(line, "Coin", {1, 0.5f}, {0, 0}, 52);
+  return text(line, valueName, "0", {48, valueColor, ui::HorizontalAlign::Right, true}, {1, 0.5f}, {-66, 0}, {300, 64});
+}
+
+void buildCompletePanel(Object& canvas, LevelInterface& out) {
+  Panel p = titledPanel(canvas, "CompletePanel", "LEVEL COMPLETE",
+                        {{1240, 680},
+                         palette::green,
+                         slide(ui::Edge::Bottom, 0.5f, ui::Easing::EaseOutBack),
+                         slide(ui::Edge::Bottom, 0.35f, ui::Easing::EaseInCubic)});
+  Object& stars = element(p.object, "Stars", kTop, {0, 64}, {420, 110});
+  iconImage(stars, "Left", Icon::Star, {0, 1}, {10, 0}, 92, palette::gold);
+  iconImage(stars, "Middle", Icon::Star, {0.5f, 0}, {0, 0}, 110, palette::gold);
+  iconImage(stars, "Right", Icon::Star, {1, 1}, {-10, 0}, 92, palette::gold);
+
+  Object& box = element(p.object, "Rewards", kTop, {0, 190}, {720, 156});
+  roundedImage(box, {720, 156}, 30, Color{0, 0, 0, 0.28f});
+  out.levelCompleteValue = refTo(rewardLine(box, "Reward", "REWARD", 10, palette::gold, "LevelCompleteValue"));
+  out.totalCurrencyValue = refTo(rewardLine(box, "Total", "TOTAL", 82, palette::text, "TotalCurrencyValue"));
+
+  ui::Button& doubler = labelledButton(p.object, "RewardDoubler", "DOUBLE REWARD", {palette::purple, 44, Icon::Video},
+                                       kTop, {0, 366}, {600, 112});
+  out.rewardDoubler = doubler.object().ref();
+  out.doubleButton = refTo(doubler);
+
+  constexpr float kRow = 504;
+  out.completeHomeButton = refTo(
+      labelledButton(p.object, "HomeButton", "HOME", {palette::slate, 42, Icon::Home}, kTop, {-370, kRow}, {310, 120}));
+  out.completeRestartButton = refTo(labelledButton(p.object, "RestartButton", "RESTART",
+                                                   {palette::blue, 42, Icon::Restart}, kTop, {-10, kRow}, {350, 120}));
+  out.nextButton = refTo(
+      labelledButton(p.object, "NextButton", "NEXT", {palette::green, 48, Icon::Play}, kTop, {360, kRow}, {330, 120}));
+  out.completePanel = refTo(p.motion);
+}
+
+void buildInfoPanel(Object& canvas, LevelInterface& out, presentation::UIAnimatorGame& animator) {
+  // A card near the top, so that the car stays in view below it while the
+  // player reads.
+  Panel p = titledPanel(canvas, "InfoPanel", "HOW TO PLAY",
+                        {{1500, 430},
+                         palette::blue,
+                         slide(ui::Edge::Left, 0.45f, ui::Easing::EaseOutCubic),
+                         slide(ui::Edge::Right, 0.35f, ui::Easing::EaseInCubic),
+                         {0.5f, 0},
+                         {0, kTopBandHeight + 70}});
+  // Prompts run to about 150 characters over three lines: room for four at this size.
+  ui::Text& prompt =
+      text(p.object, "Text", "", {38, palette::text, ui::HorizontalAlign::Center, false}, kTop, {0, 62}, {1400, 200});
+  prompt.wrap = true;
+  prompt.lineSpacing = 1.1f;
+  out.infoText = refTo(prompt);
+  ui::Button& ok =
+      labelledButton(p.object, "OkButton", "OK", {palette::green, 46, Icon::Check}, kTop, {0, 282}, {300, 110});
+  ok.addBinding("UIAnimatorGame.InfoPanelAnimator(out)", animator);
+  out.infoOkButton = refTo(ok);
+  out.infoPanel = refTo(p.motion);
+}
+
+void buildControlPanel(Object& canvas, LevelInterface& out, presentation::UIAnimatorGame& animator) {
+  Panel p = titledPanel(canvas, "ControlPanel", "CONTROLS",
+                        {{1300, 680},
+                         palette::orange,
+                         slide(ui::Edge::Bottom, 0.45f, ui::Easing::EaseOutCubic),
+                         slide(ui::Edge::Bottom, 0.3f, ui::Easing::EaseInCubic)});
+  text(p.object, "Message", "Choose how you steer", {36, palette::mutedText, ui::HorizontalAlign::Center, false}, kTop,
+       {0, 70}, {1000, 60});
+
+  struct Choice {
+    const char* name;
+    const char* label;
+    Icon icon;
+    engine::Ref<ui::Button> LevelInterface::*button;
+  };
+  const Choice choices[3] = {{"Steering", "WHEEL", Icon::Wheel, &LevelInterface::steeringButton},
+                             {"Buttons", "BUTTONS", Icon::Arrows, &LevelInterface::buttonsButton},
+                             {"Tilt", "TILT", Icon::Tilt, &LevelInterface::tiltButton}};
+  const vec2 tile{310, 290};
+  for (int i = 0; i < 3; ++i) {
+    const Choice& c = choices[i];
+    Object& slot = element(p.object, c.name, kTop, {(i - 1) * 370.0f, 146}, tile);
+    Object& background = filler(slot, "Background");
+    roundedImage(background, tile, 40, kOptionOtherColor);
+    Object& option = element(slot, "Option", kTop, {0, 20}, {190, 190});
+    auto& icon = option.addComponent<ui::Image>();
+    icon.sprite = iconTexture(c.icon);
+    icon.color = palette::text;
+    out.*c.button = refTo(option.addComponent<ui::Button>());
+    text(slot, "Label", c.label, {36, palette::text, ui::HorizontalAlign::Center, true}, {0.5f, 1}, {0, -14},
+         {tile.x, 56});
+    out.options[i] = option.ref();
+    out.backgrounds[i] = background.ref();
+  }
+
+  // "Show at start": a box with a tick, and its label; the whole row takes the tap.
+  Object& row = element(p.object, "ShowAtStart", {0, 0}, {90, 498}, {520, 110});
+  auto& toggle = row.addComponent<ui::Toggle>();
+  Object& box = element(row, "Box", {0, 0.5f}, {0, 0}, {84, 84});
+  roundedImage(box, {84, 84}, 20, Color::bytes(236, 240, 248));
+  Object& tick = filler(box, "Checkmark", {8, 8});
+  roundedImage(tick, {68, 68}, 14, palette::green);
+  iconImage(tick, "Tick", Icon::Check, {0.5f, 0.5f}, {0, 0}, 52);
+  toggle.checkmark = tick.ref();
+  tick.setActive(toggle.isOn());
+  text(row, "Label", "Show at start", {38, palette::text, ui::HorizontalAlign::Left, false}, {0, 0.5f}, {108, 0},
+       {412, 84});
+  out.controlToggle = refTo(toggle);
+
+  ui::Button& play =
+      labelledButton(p.object, "PlayButton", "PLAY", {palette::green, 50, Icon::Play}, {1, 0}, {-90, 492}, {380, 122});
+  play.addBinding("UIAnimatorGame.ControlPanelAnimator(out)", animator);
+  out.controlPlayButton = refTo(play);
+  out.controlPanel = refTo(p.motion);
+}
+
+void buildRatePanel(Object& canvas, LevelInterface& out, presentation::UIAnimatorGame& animator) {
+  Panel p = titledPanel(canvas, "RatePanel", "RATE US",
+                        {{900, 580},
+                         palette::orange,
+                         pop(0.0f, 0.4f, ui::Easing::EaseOutBack),
+                         pop(0.0f, 0.3f, ui::Easing::EaseInCubic)});
+  Object& stars = element(p.object, "Stars", kTop, {0, 76}, {500, 90});
+  for (int i = 0; i < 5; ++i)
+    iconImage(stars, "Star" + std::to_string(i + 1), Icon::Star, {0, 0.5f}, {i * 102.0f + 4, 0}, 88, palette::gold);
+  text(p.object, "Question", "Enjoying the game?", {54, palette::text, ui::HorizontalAlign::Center, true}, kTop,
+       {0, 190}, {820, 70});
+  text(p.object, "Message", "A rating helps other drivers find us.",
+       {34, palette::mutedText, ui::HorizontalAlign::Center, false}, kTop, {0, 262}, {820, 50});
+  const vec2 size{330, 120};
+  ui::Button& later =
+      labelledButton(p.object, "LaterButton", "LATER", {palette::slate, 46, std::nullopt}, kTop, {-190, 380}, size);
+  later.addBinding("UIAnimatorGame.RatePanelAnimator(out)", animator);
+  out.laterButton = refTo(later);
+  out.rateButton =
+      refTo(labelledButton(p.object, "RateButton", "RATE", {palette::green, 46, Icon::Star}, kTop, {190, 380}, size));
+  out.ratePanel = refTo(p.motion);
+}
+
+}  // namespace
+
+LevelInterface buildLevelInterface(engine::World& world) {
+  LevelInterface out;
+  Object& canvas = makeCanvas(world);
+  out.canvas = canvas.ref();
+  auto& animator = canvas.addComponent<presentation::UIAnimatorGame>();
+  out.animator = refTo(animator);
+
+  // Drawing order: the band, the driving controls, then the dialogs over them.
+  buildTopBand(canvas, out);
+  buildPlayPanel(canvas, out);
+  buildPausePanel(canvas, out);
+  buildFailPanel(canvas, out);
+  buildCompletePanel(canvas, out);
+  buildInfoPanel(canvas, out, animator);
+  buildControlPanel(canvas, out, animator);
+  buildRatePanel(canvas, out, animator);
+
+  animator.playPanel = out.playPanel;
+  animator.pausePanel = out.pausePanel;
+  animator.failPanel = out.failPanel;
+  animator.completePanel = out.completePanel;
+  animator.infoPanel = out.infoPanel;
+  animator.controlPanel = out.controlPanel;
+  animator.ratePanel = out.ratePanel;
+  return out;
+}
+
+}  // namespace scenes

@@ -1,0 +1,114 @@
+#pragma once
+// The level scene's interface, built in code under one root object "Canvas"
+// (laid out for 1920x1080, y down; see engine/ui/Rect.h). What is where:
+//
+//   Canvas                      Canvas, Rect, UIAnimatorGame (its seven panel fields set)
+//   |- TopBand                  always shown, never in a panel
+//   |   |- ChanceChip/ChanceIndicator     heart, "CHANCES", the chances left
+//   |   |- SkipChip/SkipIndicator         skip arrows, "SKIPS", the skips left
+//   |   |- LevelBadge/LevelIndicator      "LEVEL", the level number (top centre)
+//   |   `- CashChip/UpperBandCurrency     coin, "CASH", the balance (top right)
+//   |- PlayPanel                fades; the driving controls and the pause button (top right)
+//   |- PausePanel               drops from the top: "PAUSED", resume, restart, home
+//   |- FailPanel                pops: "LEVEL FAILED", SkipButton (with SkipIsNotEnough under it),
+//   |                           the chance offer (a video), restart, home
+//   |- CompletePanel            rises from the bottom: "LEVEL COMPLETE", LevelCompleteValue,
+//   |                           TotalCurrencyValue, RewardDoubler (a video), home, restart, next
+//   |- InfoPanel                slides in from the left, out to the right: its child "Text"
+//   |                           (the tutorial prompt) and OK
+//   |- ControlPanel             rises from the bottom: "CONTROLS", Steering, Buttons and Tilt
+//   |                           (each a Background under an Option), the ShowAtStart toggle,
+//   |                           PlayButton
+//   `- RatePanel                pops: "Enjoying the game?", rate, later
+//
+// Every panel object carries a PanelMotion and starts inactive; UIAnimatorGame
+// brings them in and out. The game writes plain integers into the indicator
+// and value texts (their labels are separate texts) and "no skip left" into
+// SkipIsNotEnough. Only three buttons come bound, to the animator on the
+// canvas: InfoPanel OK, RatePanel LATER and ControlPanel PLAY each send their
+// panel out. Every other button is returned unbound, for the level
+// controller's operations.
+//
+// The pieces both scenes' interfaces are built from (a canvas, texts, labelled
+// buttons, a titled panel) are in scenes/InterfaceKit.h.
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <glm/vec2.hpp>
+
+#include "engine/Color.h"
+#include "engine/Ref.h"
+#include "engine/World.h"
+#include "engine/ui/Controls.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/PanelMotion.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiDrawList.h"
+
+namespace engine::vehicle {
+class OnScreenControls;
+}
+namespace presentation {
+class UIAnimatorGame;
+}
+
+namespace scenes {
+
+struct LevelInterface {
+  engine::ObjectRef canvas;
+  engine::Ref<presentation::UIAnimatorGame> animator;
+
+  // Top band.
+  engine::Ref<engine::ui::Text> levelIndicator, chanceIndicator, skipIndicator, upperBandCurrency;
+
+  // The seven panels, as UIAnimatorGame holds them.
+  engine::Ref<engine::ui::PanelMotion> playPanel, pausePanel, failPanel, completePanel, infoPanel, controlPanel,
+      ratePanel;
+
+  // PlayPanel.
+  engine::Ref<engine::vehicle::OnScreenControls> onScreenControls;
+  engine::Ref<engine::ui::Button> pauseButton;
+
+  // PausePanel.
+  engine::Ref<engine::ui::Button> resumeButton, pauseRestartButton, pauseHomeButton;
+
+  // FailPanel. `skipButton` is the skip control's object (the game hides it),
+  // `skipLevelButton` the Button on it.
+  engine::ObjectRef skipButton;
+  engine::Ref<engine::ui::Button> skipLevelButton, chanceButton, failRestartButton, failHomeButton;
+  engine::Ref<engine::ui::Text> skipIsNotEnough;  // empty until the game writes "no skip left"
+
+  // CompletePanel. `rewardDoubler` is the doubling offer's object, `doubleButton` the Button on it.
+  engine::Ref<engine::ui::Text> levelCompleteValue, totalCurrencyValue;
+  engine::ObjectRef rewardDoubler;
+  engine::Ref<engine::ui::Button> doubleButton, nextButton, completeRestartButton, completeHomeButton;
+
+  // InfoPanel: its child "Text" holds the tutorial prompt.
+  engine::Ref<engine::ui::Text> infoText;
+  engine::Ref<engine::ui::Button> infoOkButton;  // bound: InfoPanelAnimator(out)
+
+  // ControlPanel, in mode order: 0 steering wheel, 1 buttons, 2 tilt. Each
+  // option's Image shows its icon, its background's Image colour shows whether
+  // it is the chosen mode (kOptionChosenColor / kOptionOtherColor); the Button
+  // is on the option object.
+  std::array<engine::ObjectRef, 3> options, backgrounds;
+  engine::Ref<engine::ui::Button> steeringButton, buttonsButton, tiltButton;
+  engine::Ref<engine::ui::Toggle> controlToggle;      // "show at start"
+  engine::Ref<engine::ui::Button> controlPlayButton;  // bound: ControlPanelAnimator(out)
+
+  // RatePanel.
+  engine::Ref<engine::ui::Button> rateButton;
+  engine::Ref<engine::ui::Button> laterButton;  // bound: RatePanelAnimator(out)
+};
+
+// The background colours of a control option: the mode in use, and the others.
+inline constexpr engine::Color kOptionChosenColor = engine::Color::bytes(64, 176, 88);
+inline constexpr engine::Color kOptionOtherColor = engine::Color::bytes(70, 84, 112);
+
+// Builds the interface in the world (call it from the level scene's builder).
+LevelInterface buildLevelInterface(engine::World& world);
+
+}  // namespace scenes

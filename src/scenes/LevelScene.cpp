@@ -1,0 +1,132 @@
+#include "scenes/LevelScene.h"
+
+#include <string>
+#include <vector>
+
+#include "core/PreferenceKeys.h"
+#include "core/Prefs.h"
+#include "engine/Assets.h"
+#include "engine/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/vehicle/ChaseCamera.h"
+#include "level/GameManager.h"
+#include "level/LevelBuilder.h"
+#include "level/LevelFile.h"
+#include "scenes/Garage.h"
+#include "scenes/LevelInterface.h"
+
+namespace scenes {
+namespace {
+
+// Level n at n - 1; an error is empty for a level that was built.
+struct BuiltLevels {
+  std::vector<engine::ObjectRef> levels, startPoints;
+  std::vector<std::string> errors;
+  std::vector<engine::ObjectRef> level21Objects;
+};
+
+// Level 21's first two special objects are the ones its start-up hides.
+std::vector<engine::ObjectRef> hiddenOnLevel21(engine::Object& level, const level::LevelFile& file) {
+  std::vector<engine::ObjectRef> out;
+  for (std::size_t i = 0; i < file.special.size() && out.size() < 2; ++i)
+    if (engine::Object* o = level.findChild(file.special[i].name)) out.push_back(o->ref());
+  if (out.size() < 2) engine::Log::error("level 21 has " + std::to_string(out.size()) + " special objects; its start-up hides two");
+  return out;
+}
+
+BuiltLevels buildLevels(engine::World& w, const std::filesystem::path& folder) {
+  BuiltLevels built;
+  engine::Object& root = w.createObject("Levels");
+  for (int n = 1; n <= level::kLevelCount; ++n) {
+    std::string error;
+    const auto file = level::loadLevelFile(folder / level::levelFileName(n), n, error);
+    engine::Object* lvl = nullptr;
+    if (file) {
+      lvl = &level::buildLevel(w, *file, &root);
+      if (n == 21) built.level21Objects = hiddenOnLevel21(*lvl, *file);
+    } else {
+      engine::Log::error("level " + std::to_string(n) + " is left empty: " + error);
+      lvl = &w.createObject(level::levelObjectName(n), &root);
+      w.createObject("StartPoint", lvl);
+    }
+    lvl->setActive(false);
+    built.levels.push_back(lvl->ref());
+    built.startPoints.push_back(lvl->findChild("StartPoint")->ref());
+    built.errors.push_back(error);
+  }
+  return built;
+}
+
+// What the store asks for must exist before the level controller starts it.
+void checkTheChosenStart(engine::World& w, const BuiltLevels& built) {
+  const core::Prefs prefs(w.service<platform::PreferenceStore>());
+  const int levelNumber = prefs.get(core::keys::Level);
+  if (levelNumber < 1 || levelNumber > level::kLevelCount)
+    throw ContentError("Level holds " + std::to_string(levelNumber) + ", but the levels are 1 to " +
+                       std::to_string(level::kLevelCount));
+  if (const std::string& error = built.errors[static_cast<std::size_t>(levelNumber - 1)]; !error.empty())
+    throw ContentError("level " + std::to_string(levelNumber) + " cannot start: " + error);
+  const int car = prefs.get(core::keys::PlayerCar);
+  if (car < 0 || car >= static_cast<int>(garageCars().size()))
+    throw ContentError("PlayerCar holds " + std::to_string(car) + ", but the garage's cars are 0 to " +
+                       std::to_string(garageCars().size() - 1));
+}
+
+std::vector<engine::ObjectRef> buildCars(engine::World& w) {
+  engine::Object& root = w.createObject("Cars");
+  std::vector<engine::ObjectRef> cars;
+  for (int i = 0; i < static_cast<int>(garageCars().size()); ++i) {
+    engine::Object& car = makeGarageCar(w, &root, i).object();
+    car.setActive(false);
+    cars.push_back(car.ref());
+  }
+  return cars;
+}
+
+void buildSunAndCamera(engine::World& w) {
+  engine::Object& sun = w.createObject("Sun");
+  sun.transform().setLocalEuler({55, 35, 0});
+  sun.addComponent<engine::Light>();
+  engine::Object& camera = w.createObject("Main Camera");
+  camera.setTag("MainCamera");
+  camera.addComponent<engine::Camera>();
+  camera.addComponent<engine::vehicle::ChaseCamera>();
+}
+
+void buildLevelController(engine::World& w, BuiltLevels built, std::vector<engine::ObjectRef> cars,
+                          const LevelInterface& ui) {
+  auto& gm = w.createObject("GameManager").addComponent<level::GameManager>();
+  gm.playerCars = std::move(cars);
+  gm.levels = std::move(built.levels);
+  gm.level_startPoints = std::move(built.startPoints);
+  gm.level21_Objects = std::move(built.level21Objects);
+  gm.levelIndicator = ui.levelIndicator;
+  gm.chanceIndicator = ui.chanceIndicator;
+  gm.skipIndicator = ui.skipIndicator;
+  gm.upperBandCurrency = ui.upperBandCurrency;
+  gm.skipIsNotEnough = ui.skipIsNotEnough;
+  gm.skipButton = ui.skipButton;
+  gm.levelCompleteValue = ui.levelCompleteValue;
+  gm.totalCurrencyValue = ui.totalCurrencyValue;
+  gm.rewardDoubler = ui.rewardDoubler;
+}
+
+// The control panel's play button starts the tutorial step it held back.
+void bindLevelControls(const LevelInterface& ui) { ui.controlPlayButton->addBinding("GameManager.GameTutorial"); }
+
+}  // namespace
+
+void buildLevelScene(engine::World& world) { buildLevelSceneFrom(world, engine::assetPath("levels")); }
+
+void buildLevelSceneFrom(engine::World& world, const std::filesystem::path& levelFolder) {
+  BuiltLevels built = buildLevels(world, levelFolder);
+  checkTheChosenStart(world, built);
+  std::vector<engine::ObjectRef> cars = buildCars(world);
+  buildSunAndCamera(world);
+  const LevelInterface ui = buildLevelInterface(world);
+  bindLevelControls(ui);
+  buildLevelController(world, std::move(built), std::move(cars), ui);
+}
+
+}  // namespace scenes

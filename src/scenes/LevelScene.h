@@ -1,0 +1,22 @@
+#pragma once
+// The level scene (build index 1, named "Game"): all 45 levels built from
+// their files and left inactive, their start points, the eight cars of the
+// garage (inactive, in garage order), the sun, the camera tagged
+// "MainCamera" with its chase camera, the interface, and the level
+// controller, which makes one level and one car of it at start-up.
+//
+// A level file that is missing or bad leaves that level empty, with an error
+// line naming the file. Starting such a level, or a `Level` or `PlayerCar`
+// that names nothing, throws ContentError: the game says why and does not
+// start a broken level.
+#include <filesystem>
+
+#include "engine/World.h"
+
+namespace scenes {
+
+void buildLevelScene(engine::World& world);
+// The same with the level files of another folder (tests).
+void buildLevelSceneFrom(engine::World& world, const std::filesystem::path& levelFolder);
+
+}  // namespace scenes

@@ -1,0 +1,386 @@
+// The level scene's interface: every piece the level controller is handed,
+// where it is and how it starts; taps reaching every button; the bound
+// buttons sending their panel out; each panel coming in through the animator
+// to rest on screen, clear of the top band, at phone and tablet shapes; and
+// every text fitting its box with the longest content the game writes.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "engine/Object.h"
+#include "engine/OperationCall.h"
+#include "engine/ui/UiFixture.h"
+#include "engine/vehicle/OnScreenControls.h"
+#include "presentation/UIAnimatorGame.h"
+#include "scenes/LevelInterface.h"
+
+namespace {
+
+using namespace ui_testing;
+using engine::Object;
+using engine::Ref;
+using presentation::UIAnimatorGame;
+using scenes::LevelInterface;
+using PanelRef = Ref<ui::PanelMotion>;
+using ButtonRef = Ref<ui::Button>;
+
+class LevelUi : public UiFixture {
+ protected:
+  void buildAt(glm::vec2 window) {
+    input.windowSize = window;
+    build([this](engine::World& w) { level = scenes::buildLevelInterface(w); });
+    frame();
+  }
+  void open(const PanelRef& panel) {
+    panel->object().setActive(true);
+    panel->showAtRest();
+    frame();
+  }
+  void runGameSeconds(double seconds) {
+    const double until = world.time().time + seconds;
+    while (world.time().time < until - 1e-9) frame();
+  }
+  static glm::vec2 centre(const Object& o) {
+    glm::vec2 c[4];
+    o.getComponent<ui::Rect>()->worldCorners(c);
+    return (c[0] + c[2]) * 0.5f;
+  }
+  void tapOn(const Object& o) { tap(centre(o)); }
+
+  LevelInterface level;
+};
+
+bool isUnder(const Object& o, const Object& ancestor) {
+  for (const Object* p = o.parent(); p; p = p->parent())
+    if (p == &ancestor) return true;
+  return false;
+}
+
+// The window-pixel box round every element shown under (and on) `o`.
+struct Bounds {
+  glm::vec2 min{std::numeric_limits<float>::max()}, max{std::numeric_limits<float>::lowest()};
+};
+void grow(const Object& o, Bounds& b) {
+  if (!o.activeInHierarchy()) return;
+  if (const auto* r = o.getComponent<ui::Rect>()) {
+    glm::vec2 c[4];
+    r->worldCorners(c);
+    for (const glm::vec2& p : c) {
+      b.min = glm::min(b.min, p);
+      b.max = glm::max(b.max, p);
+    }
+  }
+  for (const Object* child : o.children()) grow(*child, b);
+}
+
+// [what it holds] -------------------------------------------------------------
+
+struct PanelCase {
+  const char* name;
+  PanelRef LevelInterface::*panel;
+  PanelRef UIAnimatorGame::*animatorField;
+  const char* operation;
+};
+const PanelCase kPanels[] = {
+    {"PlayPanel", &LevelInterface::playPanel, &UIAnimatorGame::playPanel, "PlayPanelAnimator"},
+    {"PausePanel", &LevelInterface::pausePanel, &UIAnimatorGame::pausePanel, "PausePanelAnimator"},
+    {"FailPanel", &LevelInterface::failPanel, &UIAnimatorGame::failPanel, "FailPanelAnimator"},
+    {"CompletePanel", &LevelInterface::completePanel, &UIAnimatorGame::completePanel, "CompletePanelAnimator"},
+    {"InfoPanel", &LevelInterface::infoPanel, &UIAnimatorGame::infoPanel, "InfoPanelAnimator"},
+    {"ControlPanel", &LevelInterface::controlPanel, &UIAnimatorGame::controlPanel, "ControlPanelAnimator"},
+    {"RatePanel", &LevelInterface::ratePanel, &UIAnimatorGame::ratePanel, "RatePanelAnimator"},
+};
+void PrintTo(const PanelCase& c, std::ostream* os) { *os << c.name; }
+
+TEST_F(LevelUi, EveryPanelIsAnInactiveChildOfTheCanvasHeldByTheAnimator) {
+  buildAt({1920, 1080});
+  Object* canvas = level.canvas.get();
+  ASSERT_NE(canvas, nullptr);
+  EXPECT_EQ(canvas->name(), "Canvas");
+  EXPECT_EQ(canvas->parent(), nullptr);
+  EXPECT_NE(canvas->getComponent<ui::Canvas>(), nullptr);
+  ASSERT_EQ(canvas->getComponent<UIAnimatorGame>(), level.animator.get());
+  EXPECT_EQ(UIAnimatorGame::Instance.get(), level.animator.get());
+  for (const PanelCase& c : kPanels) {
+    SCOPED_TRACE(c.name);
+    const PanelRef& panel = level.*c.panel;
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->object().name(), c.name);
+    EXPECT_EQ(panel->object().parent(), canvas);
+    EXPECT_EQ(world.findByPath(std::string("Canvas/") + c.name), &panel->object());
+    EXPECT_FALSE(panel->object().activeSelf()) << "hidden until the game brings it in";
+    EXPECT_EQ(level.animator.get()->*c.animatorField, panel);
+  }
+}
+
+TEST_F(LevelUi, TheTopBandShowsEachNumberWithItsOwnLabel) {
+  buildAt({1920, 1080});
+  struct Case {
+    Ref<ui::Text> LevelInterface::*text;
+    const char* path;
+    const char* label;  // a separate text beside the number
+  };
+  const Case cases[] = {
+      {&LevelInterface::levelIndicator, "Canvas/TopBand/LevelBadge/LevelIndicator", "LEVEL"},
+      {&LevelInterface::chanceIndicator, "Canvas/TopBand/ChanceChip/ChanceIndicator", "CHANCES"},
+      {&LevelInterface::skipIndicator, "Canvas/TopBand/SkipChip/SkipIndicator", "SKIPS"},
+      {&LevelInterface::upperBandCurrency, "Canvas/TopBand/CashChip/UpperBandCurrency", "CASH"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    const ui::Text* text = (level.*c.text).get();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(world.findByPath(c.path), &text->object());
+    EXPECT_TRUE(text->object().activeInHierarchy()) << "the band is always shown";
+    EXPECT_EQ(text->text, "0");
+    std::vector<std::string> siblings;
+    for (const Object* o : text->object().parent()->children())
+      if (const auto* t = o->getComponent<ui::Text>(); t && t != text) siblings.push_back(t->text);
+    EXPECT_THAT(siblings, testing::Contains(c.label));
+  }
+  EXPECT_EQ(world.findByPath("Canvas/TopBand/CashChip/Icon/Sign")->getComponent<ui::Text>()->text, "$");
+}
+
+TEST_F(LevelUi, ThePanelsHoldWhatTheGameWritesInto) {
+  buildAt({1920, 1080});
+  struct Case {
+    Ref<ui::Text> LevelInterface::*text;
+    const char* path;
+    const char* initial;
+  };
+  const Case texts[] = {
+      {&LevelInterface::skipIsNotEnough, "Canvas/FailPanel/SkipIsNotEnough", ""},
+      {&LevelInterface::levelCompleteValue, "Canvas/CompletePanel/Rewards/Reward/LevelCompleteValue", "0"},
+      {&LevelInterface::totalCurrencyValue, "Canvas/CompletePanel/Rewards/Total/TotalCurrencyValue", "0"},
+      {&LevelInterface::infoText, "Canvas/InfoPanel/Text", ""},
+  };
+  for (const Case& c : texts) {
+    SCOPED_TRACE(c.path);
+    ASSERT_TRUE(level.*c.text);
+    EXPECT_EQ(world.findByPath(c.path), &(level.*c.text)->object());
+    EXPECT_EQ((level.*c.text)->text, c.initial);
+  }
+  EXPECT_EQ(world.findByPath("Canvas/FailPanel/SkipButton"), level.skipButton.get());
+  EXPECT_EQ(level.skipButton->getComponent<ui::Button>(), level.skipLevelButton.get());
+  EXPECT_EQ(world.findByPath("Canvas/CompletePanel/RewardDoubler"), level.rewardDoubler.get());
+  EXPECT_EQ(level.rewardDoubler->getComponent<ui::Button>(), level.doubleButton.get());
+
+  ASSERT_TRUE(level.onScreenControls);
+  EXPECT_TRUE(isUnder(level.onScreenControls->object(), level.playPanel->object()));
+
+  // The control options in mode order, each an icon with a button over a coloured background.
+  const ButtonRef LevelInterface::*optionButtons[] = {&LevelInterface::steeringButton, &LevelInterface::buttonsButton,
+                                                      &LevelInterface::tiltButton};
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    Object* option = level.options[i].get();
+    Object* background = level.backgrounds[i].get();
+    ASSERT_NE(option, nullptr);
+    ASSERT_NE(background, nullptr);
+    EXPECT_NE(option->getComponent<ui::Image>(), nullptr);
+    EXPECT_NE(option->getComponent<ui::Image>()->sprite, nullptr) << "an icon";
+    EXPECT_NE(background->getComponent<ui::Image>(), nullptr);
+    EXPECT_EQ(option->getComponent<ui::Button>(), (level.*optionButtons[i]).get());
+    EXPECT_TRUE(isUnder(*option, level.controlPanel->object()));
+    EXPECT_EQ(option->parent(), background->parent()) << "the option sits on its background";
+  }
+  ASSERT_TRUE(level.controlToggle);
+  EXPECT_TRUE(isUnder(level.controlToggle->object(), level.controlPanel->object()));
+}
+
+// [the buttons] ---------------------------------------------------------------
+
+struct ButtonCase {
+  const char* name;
+  ButtonRef LevelInterface::*button;
+  PanelRef LevelInterface::*panel;
+  bool bound;  // to its panel's way out; the others are the level controller's to bind
+};
+const ButtonCase kButtons[] = {
+    {"pause", &LevelInterface::pauseButton, &LevelInterface::playPanel, false},
+    {"resume", &LevelInterface::resumeButton, &LevelInterface::pausePanel, false},
+    {"pauseRestart", &LevelInterface::pauseRestartButton, &LevelInterface::pausePanel, false},
+    {"pauseHome", &LevelInterface::pauseHomeButton, &LevelInterface::pausePanel, false},
+    {"skip", &LevelInterface::skipLevelButton, &LevelInterface::failPanel, false},
+    {"chance", &LevelInterface::chanceButton, &LevelInterface::failPanel, false},
+    {"failRestart", &LevelInterface::failRestartButton, &LevelInterface::failPanel, false},
+    {"failHome", &LevelInterface::failHomeButton, &LevelInterface::failPanel, false},
+    {"double", &LevelInterface::doubleButton, &LevelInterface::completePanel, false},
+    {"next", &LevelInterface::nextButton, &LevelInterface::completePanel, false},
+    {"completeRestart", &LevelInterface::completeRestartButton, &LevelInterface::completePanel, false},
+    {"completeHome", &LevelInterface::completeHomeButton, &LevelInterface::completePanel, false},
+    {"infoOk", &LevelInterface::infoOkButton, &LevelInterface::infoPanel, true},
+    {"steering", &LevelInterface::steeringButton, &LevelInterface::controlPanel, false},
+    {"buttons", &LevelInterface::buttonsButton, &LevelInterface::controlPanel, false},
+    {"tilt", &LevelInterface::tiltButton, &LevelInterface::controlPanel, false},
+    {"controlPlay", &LevelInterface::controlPlayButton, &LevelInterface::controlPanel, true},
+    {"rate", &LevelInterface::rateButton, &LevelInterface::ratePanel, false},
+    {"later", &LevelInterface::laterButton, &LevelInterface::ratePanel, true},
+};
+void PrintTo(const ButtonCase& c, std::ostream* os) { *os << c.name; }
+
+class LevelButtons : public LevelUi, public testing::WithParamInterface<std::tuple<ButtonCase, glm::vec2>> {};
+
+TEST_P(LevelButtons, ATapAtItsCentreReachesItOnceItsPanelIsOpen) {
+  const auto& [c, window] = GetParam();
+  buildAt(window);
+  const ButtonRef& button = level.*c.button;
+  ASSERT_TRUE(button);
+  EXPECT_TRUE(isUnder(button->object(), (level.*c.panel)->object()));
+  EXPECT_EQ(button->bindings().size(), c.bound ? 1u : 0u);
+  int presses = 0;
+  button->onPress([&presses] { ++presses; });
+
+  tapOn(button->object());
+  EXPECT_EQ(presses, 0) << "nothing is pressed while its panel is hidden";
+  open(level.*c.panel);
+  tapOn(button->object());
+  EXPECT_EQ(presses, 1) << "nothing drawn over it takes the tap";
+}
+
+INSTANTIATE_TEST_SUITE_P(AllButtons, LevelButtons,
+                         testing::Combine(testing::ValuesIn(kButtons),
+                                          testing::Values(glm::vec2(1920, 1080), glm::vec2(2400, 1080))),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param).name) + "_" +
+                                  std::to_string(static_cast<int>(std::get<1>(info.param).x));
+                         });
+
+TEST_F(LevelUi, TheBoundButtonsSendTheirOpenPanelOut) {
+  buildAt({1920, 1080});
+  struct Case {
+    const char* name;
+    ButtonRef LevelInterface::*button;
+    PanelRef LevelInterface::*panel;
+    void (UIAnimatorGame::*bringIn)(const std::string&);
+  };
+  const Case cases[] = {
+      {"info OK", &LevelInterface::infoOkButton, &LevelInterface::infoPanel, &UIAnimatorGame::InfoPanelAnimator},
+      {"rate later", &LevelInterface::laterButton, &LevelInterface::ratePanel, &UIAnimatorGame::RatePanelAnimator},
+      {"controls play", &LevelInterface::controlPlayButton, &LevelInterface::controlPanel,
+       &UIAnimatorGame::ControlPanelAnimator},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ui::PanelMotion& panel = *(level.*c.panel).get();
+    (level.animator.get()->*c.bringIn)("in");
+    ASSERT_TRUE(runUntil([&] { return panel.state() == ui::PanelMotion::State::AtRest; }, 180));
+    tapOn((level.*c.button)->object());
+    EXPECT_EQ(panel.state(), ui::PanelMotion::State::PlayingOut) << "the out animation starts with the tap";
+    runGameSeconds(1.9);
+    EXPECT_TRUE(panel.object().activeSelf()) << "still there during the out wait";
+    runGameSeconds(0.2);
+    EXPECT_FALSE(panel.object().activeSelf());
+  }
+}
+
+TEST_F(LevelUi, TheShowAtStartToggleFlipsFromAnywhereOnItsRowAndShowsItsTick) {
+  buildAt({1920, 1080});
+  open(level.controlPanel);
+  ui::Toggle& toggle = *level.controlToggle.get();
+  ASSERT_TRUE(toggle.checkmark);
+  EXPECT_FALSE(toggle.checkmark->activeSelf());
+  Object& label = *toggle.object().findChild("Label");
+  tapOn(label);
+  EXPECT_TRUE(toggle.isOn());
+  EXPECT_TRUE(toggle.checkmark->activeSelf());
+  tapOn(*toggle.checkmark.get());
+  EXPECT_FALSE(toggle.isOn());
+  EXPECT_FALSE(toggle.checkmark->activeSelf());
+}
+
+// [the panels on screen] ------------------------------------------------------
+
+class LevelPanelsOnScreen : public LevelUi, public testing::WithParamInterface<std::tuple<PanelCase, glm::vec2>> {};
+
+TEST_P(LevelPanelsOnScreen, ComesInThroughTheAnimatorAndRestsInsideTheWindowClearOfTheTopBand) {
+  const auto& [c, window] = GetParam();
+  buildAt(window);
+  ui::PanelMotion& panel = *(level.*c.panel).get();
+  auto* rect = panel.object().getComponent<ui::Rect>();
+  engine::OperationCall::parse(std::string("UIAnimatorGame.") + c.operation + "(in)").callOn(*level.animator.get());
+  bool moved = false;
+  ASSERT_TRUE(runUntil(
+      [&] {
+        if (panel.state() == ui::PanelMotion::State::PlayingIn) {
+          const auto* group = panel.object().getComponent<ui::OpacityGroup>();
+          moved =
+              moved || rect->offset != glm::vec2(0, 0) || rect->scale != glm::vec2(1, 1) || (group && group->alpha < 1);
+        }
+        return panel.state() == ui::PanelMotion::State::AtRest;
+      },
+      180))
+      << "at rest within 3 s";
+  EXPECT_TRUE(moved) << "it slides, scales or fades in";
+  frame();
+
+  Bounds b;
+  grow(panel.object(), b);
+  EXPECT_GE(b.min.x, 0);
+  EXPECT_GE(b.min.y, 0);
+  EXPECT_LE(b.max.x, window.x);
+  EXPECT_LE(b.max.y, window.y);
+  if (std::string(c.name) != "PlayPanel") {
+    glm::vec2 band[4];
+    world.findByPath("Canvas/TopBand")->getComponent<ui::Rect>()->worldCorners(band);
+    EXPECT_GE(b.min.y, band[2].y) << "the level, chances, skips and cash stay readable over it";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(PhoneAndTabletShapes, LevelPanelsOnScreen,
+                         testing::Combine(testing::ValuesIn(kPanels),
+                                          testing::Values(glm::vec2(1920, 1080), glm::vec2(2520, 1080),
+                                                          glm::vec2(2048, 1536), glm::vec2(1280, 720))),
+                         [](const auto& info) {
+                           const glm::vec2 w = std::get<1>(info.param);
+                           return std::string(std::get<0>(info.param).name) + "_" +
+                                  std::to_string(static_cast<int>(w.x)) + "x" + std::to_string(static_cast<int>(w.y));
+                         });
+
+// [texts] ---------------------------------------------------------------------
+
+TEST_F(LevelUi, EveryTextFitsItsBoxWithTheLongestContentTheGameWrites) {
+  buildAt({1920, 1080});
+  level.levelIndicator->text = "45";
+  level.chanceIndicator->text = "99";
+  level.skipIndicator->text = "99";
+  level.upperBandCurrency->text = "9999999";
+  level.levelCompleteValue->text = "999999";
+  level.totalCurrencyValue->text = "9999999";
+  level.skipIsNotEnough->text = "no skip left";
+  level.infoText->text =
+      "Hey! Welcome New User. \n This is Beginnner Level, So, hitting will not fail the Level. \n You have to Learn "
+      "how to Avoid the hurdles";
+  for (const PanelCase& c : kPanels) open(level.*c.panel);
+
+  std::vector<ui::GlyphQuad> quads;
+  std::vector<ui::TextLine> lines;
+  int checked = 0;
+  for (const Object* o : world.objects()) {
+    const auto* text = o ? o->getComponent<ui::Text>() : nullptr;
+    if (!text || text->text.empty() || !o->activeInHierarchy()) continue;
+    SCOPED_TRACE(o->path() + ": \"" + text->text + "\"");
+    const auto* rect = o->getComponent<ui::Rect>();
+    ASSERT_NE(rect, nullptr);
+    const auto pixels = static_cast<int>(std::lround(text->fontSize));  // the canvas scale is 1 here
+    const ui::FontAtlas* atlas = system.fonts().atlas(text->font(), pixels);
+    ASSERT_NE(atlas, nullptr);
+    quads.clear();
+    ui::layoutText(*atlas, text->fontSize / atlas->pixelSize(), text->text, text->style(), rect->layoutSize(), quads,
+                   lines);
+    for (const ui::GlyphQuad& q : quads) {
+      EXPECT_GE(q.min.x, -1);
+      EXPECT_GE(q.min.y, -1);
+      EXPECT_LE(q.max.x, rect->layoutSize().x + 1);
+      EXPECT_LE(q.max.y, rect->layoutSize().y + 1);
+    }
+    ++checked;
+  }
+  EXPECT_GT(checked, 40) << "the texts of every panel (titles, labels, numbers) were laid out";
+}
+
+}  // namespace

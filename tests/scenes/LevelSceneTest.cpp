@@ -1,0 +1,154 @@
+// The level scene as the game builds it: every level from its file, the
+// chosen one and the chosen car made real by start-up, the camera behind the
+// car, the heads-up display filled; and a missing or bad file, or a stored
+// choice that names nothing, refused before a broken level starts.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "core/PreferenceKeys.h"
+#include "core/Prefs.h"
+#include "engine/Assets.h"
+#include "engine/vehicle/ChaseCamera.h"
+#include "level/GameManager.h"
+#include "level/LevelFile.h"
+#include "presentation/UIAnimatorGame.h"
+#include "scenes/GameRuntime.h"
+#include "scenes/Garage.h"
+#include "scenes/LevelScene.h"
+#include "support/WorldFixture.h"
+
+namespace {
+
+using level::GameManager;
+using testing::HasSubstr;
+
+class LevelScene : public testing_support::WorldFixture {
+ protected:
+  void start(int level, int car, const std::filesystem::path& folder = engine::assetPath("levels")) {
+    core::Prefs(prefs).set(core::keys::Level, level);
+    core::Prefs(prefs).set(core::keys::PlayerCar, car);
+    build([folder](engine::World& w) { scenes::buildLevelSceneFrom(w, folder); });
+  }
+  GameManager& manager() { return *world.findFirst<GameManager>(); }
+
+  scenes::GameRuntime runtime{world};
+};
+
+// A folder holding only the given levels' files, copied from the game's.
+class LevelFolder {
+ public:
+  explicit LevelFolder(std::initializer_list<int> levels) {
+    for (int n : levels)
+      std::filesystem::copy_file(engine::assetPath("levels") / level::levelFileName(n), path / level::levelFileName(n));
+  }
+  ~LevelFolder() { std::filesystem::remove_all(path); }
+  void write(int level, const std::string& text) const { std::ofstream(path / level::levelFileName(level)) << text; }
+
+  const std::filesystem::path path = [] {
+    auto p = std::filesystem::temp_directory_path() / ("curbside-levels-" + std::to_string(::getpid()) + "-" +
+                                                       testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(p);
+    return p;
+  }();
+};
+
+struct Start {
+  int level, car;
+};
+void PrintTo(const Start& s, std::ostream* os) { *os << "level " << s.level << " car " << s.car; }
+class EveryStart : public LevelScene, public testing::WithParamInterface<Start> {};
+
+// The level files that exist so far; the others follow with the level set.
+std::vector<Start> startsOfTheBuiltLevels() {
+  std::vector<Start> out;
+  for (int n = 1; n <= level::kLevelCount; ++n)
+    if (std::filesystem::exists(engine::assetPath("levels") / level::levelFileName(n)))
+      for (int car = 0; car < static_cast<int>(scenes::garageCars().size()); ++car) out.push_back({n, car});
+  return out;
+}
+
+TEST_P(EveryStart, PutsTheCarOnTheStartPointWithTheCameraBehindIt) {
+  const Start s = GetParam();
+  start(s.level, s.car);
+  step(2);
+  GameManager& gm = manager();
+  engine::Object& car = *gm.playerCars[s.car].get();
+  const engine::Object& startPoint = *gm.level_startPoints[s.level - 1].get();
+  EXPECT_TRUE(car.activeInHierarchy());
+  EXPECT_EQ(car.name(), scenes::garageCars()[s.car].name) << "cars in garage order";
+  EXPECT_LT(glm::distance(car.transform().position(), startPoint.transform().position()), 0.05f);
+  EXPECT_GT(glm::dot(car.transform().forward(), startPoint.transform().forward()), 0.999f);
+  for (int n = 1; n <= level::kLevelCount; ++n)
+    EXPECT_EQ(gm.levels[n - 1]->activeInHierarchy(), n == s.level) << "level " << n;
+
+  const engine::Object& camera = *world.findWithTag("MainCamera");
+  EXPECT_EQ(camera.getComponent<engine::vehicle::ChaseCamera>()->target(), &car);
+  const engine::Vec3 fromCar = camera.transform().position() - car.transform().position();
+  EXPECT_LT(glm::dot(fromCar, car.transform().forward()), -3.0f) << "behind the car";
+  EXPECT_GT(fromCar.y, 1.0f) << "above it";
+  EXPECT_GT(glm::dot(camera.transform().forward(), -glm::normalize(fromCar)), 0.9f) << "looking at it";
+}
+INSTANTIATE_TEST_SUITE_P(, EveryStart, testing::ValuesIn(startsOfTheBuiltLevels()), [](const auto& info) {
+  return "Level" + std::to_string(info.param.level) + "Car" + std::to_string(info.param.car);
+});
+
+TEST_F(LevelScene, HoldsEveryLevelAndFillsTheHeadsUpDisplay) {
+  core::Prefs(prefs).set(core::keys::Currency, 1250);
+  core::Prefs(prefs).set(core::keys::Skip, 2);
+  start(1, 0);
+  step();
+  GameManager& gm = manager();
+  EXPECT_EQ(gm.levels.size(), 45u);
+  EXPECT_EQ(gm.level_startPoints.size(), 45u);
+  EXPECT_EQ(gm.playerCars.size(), scenes::garageCars().size());
+  EXPECT_EQ(gm.levels[6]->name(), "Level07");
+  EXPECT_EQ(gm.levelIndicator->text, "1");
+  EXPECT_EQ(gm.chanceIndicator->text, "1");
+  EXPECT_EQ(gm.skipIndicator->text, "2");
+  EXPECT_EQ(gm.upperBandCurrency->text, "1250");
+  ASSERT_NE(presentation::UIAnimatorGame::Instance.get(), nullptr);
+  EXPECT_TRUE(presentation::UIAnimatorGame::Instance->infoPanel->object().activeSelf()) << "level 1's welcome";
+}
+
+TEST_F(LevelScene, AMissingLevelIsLeftEmptyWithAnErrorNamingItsFile) {
+  LevelFolder folder({1});
+  start(1, 0, folder.path);
+  step();
+  EXPECT_TRUE(manager().levels[0]->activeSelf());
+  EXPECT_TRUE(manager().levels[1]->children().size() == 1) << "only its start point";
+  EXPECT_THAT(logTexts(engine::LogLevel::Error), testing::Contains(HasSubstr("level02.json")));
+  EXPECT_EQ(logTexts(engine::LogLevel::Error).size(), 44u) << "one line per missing file";
+}
+
+struct Refusal {
+  const char* name;
+  int level, car;
+  const char* says;
+};
+class Refusals : public LevelScene, public testing::WithParamInterface<Refusal> {};
+
+TEST_P(Refusals, StopTheStartWithAReason) {
+  LevelFolder folder({1});
+  folder.write(3, R"({"level": 3, "name": "Broken", "kind": "parking"})");
+  const Refusal r = GetParam();
+  try {
+    start(r.level, r.car, folder.path);
+    FAIL() << "the scene was built";
+  } catch (const scenes::ContentError& e) {
+    EXPECT_THAT(e.what(), HasSubstr(r.says));
+  }
+}
+INSTANTIATE_TEST_SUITE_P(, Refusals,
+                         testing::Values(Refusal{"MissingFile", 2, 0, "level 2 cannot start: "},
+                                         Refusal{"MissingFileNamed", 2, 0, "level02.json: cannot be read"},
+                                         Refusal{"BadFile", 3, 0, "level03.json: "},
+                                         Refusal{"LevelNeverStored", 0, 0, "Level holds 0, but the levels are 1 to 45"},
+                                         Refusal{"LevelTooHigh", 46, 0, "Level holds 46"},
+                                         Refusal{"CarTooHigh", 1, 8, "PlayerCar holds 8, but the garage's cars are 0 to 7"},
+                                         Refusal{"CarNegative", 1, -1, "PlayerCar holds -1"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
