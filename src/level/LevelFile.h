@@ -54,7 +54,7 @@ struct Checkpoint {
 struct Volume {
   engine::Vec3 position{0, 0, 0};
   engine::Vec3 rotation{0, 0, 0};
-  engine::Vec3 size{3, 2, 5.5f};
+  engine::Vec3 size{3, 2, 6.2f};  // room for the longest car, the pickup (5.5 m)
 };
 
 // How a special object's boxes take part in physics.

@@ -151,7 +151,7 @@ TEST_F(LevelBuilder, ThePracticeLevelHasEveryPartTheGameLooksFor) {
   const Collider* zc = zone->getComponent<Collider>();
   ASSERT_NE(zc, nullptr);
   EXPECT_TRUE(zc->isTrigger());
-  expectNear(zc->size(), {3, 2, 5.5f}, "bay size");
+  expectNear(zc->size(), {3, 2, 6.2f}, "bay size");
   expectNear(zone->transform().position(), file.zone->position, "bay position");
   EXPECT_EQ(collidersIn(*zone), 1) << "the bay lines are paint, not kerbs";
   EXPECT_GE(renderersIn(*zone), 3);

@@ -41,7 +41,7 @@ TEST(LevelFile, ThePracticeLevelIsAWideStraightRunIntoABay) {
   EXPECT_LT(f->start.position.z, lot.position.z - lot.size.z / 4) << "the start is at the south end";
 
   EXPECT_EQ(f->zone->size.x, 3);
-  EXPECT_EQ(f->zone->size.z, 5.5f);
+  EXPECT_EQ(f->zone->size.z, 6.2f);
   EXPECT_NEAR(f->zone->position.x, f->start.position.x, 0.5f) << "the bay is straight ahead";
   EXPECT_NEAR(f->zone->position.z - f->start.position.z, 35, 3);
 

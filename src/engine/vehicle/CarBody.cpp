@@ -7,7 +7,10 @@ namespace engine::vehicle {
 
 VehicleController& makeCarBody(Object& car, const CarTuning& t) {
   const float comHeight = t.centerOfMassHeight;
-  car.addComponent<physics::Collider>().setBox({t.width, t.height, t.length}, {0, comHeight + t.chassisRaise, 0});
+  // The body is felt from a hand's width above the road to the roof: the
+  // wheels carry the car, and a tall car's box never scrapes the ground.
+  const float boxHeight = t.height - t.chassisClearance;
+  car.addComponent<physics::Collider>().setBox({t.width, boxHeight, t.length}, {0, t.chassisClearance + boxHeight / 2, 0});
   auto& body = car.addComponent<physics::RigidBody>();
   body.mass = t.mass;
   body.centerOfMassOffset = {0, comHeight, 0};

@@ -26,7 +26,7 @@ struct CarTuning {
   float frictionSlip = 1.5f;
   float rollInfluence = 0.1f;
   float centerOfMassHeight = 0.5f;  // above the ground the car stands on
-  float chassisRaise = 0.45f;       // the chassis box's centre above the centre of mass
+  float chassisClearance = 0.15f;   // the chassis box's bottom above the ground; it reaches up to the roof
 };
 
 }  // namespace engine::vehicle
