@@ -25,10 +25,14 @@ std::string_view argKindName(ArgKind kind) {
   return "?";
 }
 
-const Operation* ClassInfo::findOperation(std::string_view name) const {
-  for (const Operation& op : operations_)
-    if (op.name == name) return &op;
-  return nullptr;
+const Operation* ClassInfo::findOperation(std::string_view name, bool withArgument) const {
+  const Operation* any = nullptr;
+  for (const Operation& op : operations_) {
+    if (op.name != name) continue;
+    if ((op.kind != ArgKind::None) == withArgument) return &op;
+    if (!any) any = &op;
+  }
+  return any;
 }
 
 const Field* ClassInfo::findField(std::string_view name) const {

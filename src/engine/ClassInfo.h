@@ -68,7 +68,9 @@ class ClassInfo {
   const std::vector<Field>& fields() const { return fields_; }
   const std::vector<ClassWideField>& classWideFields() const { return classWide_; }
 
-  const Operation* findOperation(std::string_view name) const;
+  // An operation may be registered twice under one name, once without and
+  // once with an argument; `withArgument` picks between the two.
+  const Operation* findOperation(std::string_view name, bool withArgument = false) const;
   const Field* findField(std::string_view name) const;
   // Throws ProgrammerError naming the class and the field, or the kind.
   void setField(Component& target, std::string_view field, const FieldValue& value) const;

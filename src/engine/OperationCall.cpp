@@ -37,7 +37,7 @@ OperationCall OperationCall::parse(std::string_view text) {
   }
   call.classInfo = ClassRegistry::find(className);
   if (!call.classInfo) fail(text, "no class named '" + std::string(className) + "' is registered");
-  call.operation = call.classInfo->findOperation(rest);
+  call.operation = call.classInfo->findOperation(rest, hasParens && !argText.empty());
   if (!call.operation) fail(text, call.classInfo->name() + " has no operation named '" + std::string(rest) + "'");
 
   const ArgKind kind = call.operation->kind;

@@ -20,6 +20,9 @@ struct Menu : engine::Behaviour {
     c.operation("SetVolume", &Menu::SetVolume);
     c.operation("Open", &Menu::Open);
     c.operation("Show", &Menu::Show);
+    // One name, with and without an argument: the call's parentheses choose.
+    c.operation("Offer", static_cast<void (Menu::*)()>(&Menu::Offer));
+    c.operation("Offer", static_cast<void (Menu::*)(const std::string&)>(&Menu::Offer));
     c.field("level", &Menu::level);
     c.field("volume", &Menu::volume);
     c.field("paused", &Menu::paused);
@@ -38,9 +41,12 @@ struct Menu : engine::Behaviour {
     opened = opened + 1;
   }
   void Show(engine::Object* o) { shown = o ? o->ref() : engine::ObjectRef(); }
+  void Offer() { ++offers; }
+  void Offer(const std::string& token) { url = "offer " + token; }
 
   void clear() {
     homes = 0;
+    offers = 0;
     level = 0;
     volume = 0;
     url.clear();
@@ -48,6 +54,7 @@ struct Menu : engine::Behaviour {
   }
 
   int homes = 0;
+  int offers = 0;
   std::int32_t level = 0;
   float volume = 0;
   bool paused = false;
@@ -89,6 +96,9 @@ TEST_F(Registry, CallsParseAndRunWithTheirArgumentKind) {
       {"RegistryTestMenu.Open(https://example.org/a?b=(c))",
        [](const Menu& m) { return m.url == "https://example.org/a?b=(c)"; }},
       {"RegistryTestMenu.Open()", [](const Menu& m) { return m.url.empty(); }},
+      {"RegistryTestMenu.Offer", [](const Menu& m) { return m.offers == 1 && m.url.empty(); }},
+      {"RegistryTestMenu.Offer()", [](const Menu& m) { return m.offers == 1 && m.url.empty(); }},
+      {"RegistryTestMenu.Offer(cash)", [](const Menu& m) { return m.offers == 0 && m.url == "offer cash"; }},
       {"RegistryTestMenu.Show(Canvas/PlayPanel)",
        [](const Menu& m) { return m.shown && m.shown->name() == "PlayPanel"; }},
   };
