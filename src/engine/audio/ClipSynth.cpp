@@ -7,6 +7,11 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "engine/ClassInfo.h"
 
 namespace engine {
 namespace {
@@ -89,9 +94,17 @@ void addTone(Canvas& c, double start, const Tone& t) {
     if (t.vibratoHz > 0) hz *= std::pow(2.0, t.vibratoSemitones / 12.0 * std::sin(kTwoPi * t.vibratoHz * time));
     phase += kTwoPi * hz / kAudioSampleRate;
     if (phase > kTwoPi * 64) phase -= kTwoPi * 64;  // stays exact for every partial
-    double v = 0;
-    for (std::size_t k = 0; k < t.partials.size(); ++k)
-      if (t.partials[k] != 0) v += t.partials[k] * std::sin(static_cast<double>(k + 1) * phase);
+    // The partials by the recurrence sin((k+1)x) = 2 cos x sin kx - sin((k-1)x):
+    // one sine and one cosine a sample, however many partials.
+    const double s1 = std::sin(phase);
+    const double twoCos = 2.0 * std::cos(phase);
+    double previous = 0, current = s1, v = 0;
+    for (std::size_t k = 0; k < t.partials.size(); ++k) {
+      v += t.partials[k] * current;
+      const double next = twoCos * current - previous;
+      previous = current;
+      current = next;
+    }
     v *= t.amp * env;
     c.add(first + i, v * left, v * right);
   }
@@ -316,6 +329,52 @@ void synthesizeGameClips(ClipLibrary& library) {
   library.add(synthesizeFireworkCrackle());
   library.add(synthesizeMenuMusic());
   library.add(synthesizeGameMusic());
+}
+
+namespace {
+
+// Each clip of the game, made on first use under its own guard.
+struct LazyClip {
+  std::string_view name;
+  AudioClip (*make)();
+  std::once_flag once;
+  std::optional<AudioClip> clip;
+};
+
+LazyClip* findLazy(std::string_view name) {
+  static LazyClip all[] = {
+      {clips::kClick, synthesizeClick, {}, {}},
+      {clips::kWin, synthesizeWin, {}, {}},
+      {clips::kFail, synthesizeFail, {}, {}},
+      {clips::kFireworkPop, synthesizeFireworkPop, {}, {}},
+      {clips::kFireworkCrackle, synthesizeFireworkCrackle, {}, {}},
+      {clips::kMenuMusic, synthesizeMenuMusic, {}, {}},
+      {clips::kGameMusic, synthesizeGameMusic, {}, {}},
+  };
+  for (LazyClip& c : all)
+    if (c.name == name) return &c;
+  return nullptr;
+}
+
+}  // namespace
+
+const AudioClip& gameClip(std::string_view name) {
+  LazyClip* lazy = findLazy(name);
+  if (!lazy) throw ProgrammerError("the game has no clip named '" + std::string(name) + "'");
+  std::call_once(lazy->once, [lazy] { lazy->clip.emplace(lazy->make()); });
+  return *lazy->clip;
+}
+
+// A function-local static is made once, under the compiler's own guard.
+// The two music loops are nine tenths of the work (some 0.4 s in all on one
+// desktop core, optimised).
+const ClipLibrary& gameClips() {
+  static const ClipLibrary library = [] {
+    ClipLibrary made;
+    synthesizeGameClips(made);
+    return made;
+  }();
+  return library;
 }
 
 }  // namespace engine

@@ -30,4 +30,16 @@ AudioClip synthesizeGameMusic();
 // Every clip above, into the library under its name.
 void synthesizeGameClips(ClipLibrary& library);
 
+// The game's one library of every clip above, made on the first call (from
+// any thread; later callers wait for it and share it) and kept until the
+// program ends, so that it outlives every audio system that plays its clips.
+// Scenes take their clips from here by name: a world built for each test or
+// each scene load costs no synthesis.
+const ClipLibrary& gameClips();
+// One clip of the game by name, made on its first call and kept until the
+// program ends. A scene takes only what it plays this way: the level scene
+// never pays for the menu's music. Throws ProgrammerError for a name that is
+// no clip of the game.
+const AudioClip& gameClip(std::string_view name);
+
 }  // namespace engine

@@ -1,0 +1,89 @@
+#include "presentation/Game_AudioManager.h"
+
+#include <string>
+
+#include "core/PreferenceKeys.h"
+#include "core/Prefs.h"
+#include "engine/Log.h"
+#include "engine/World.h"
+
+namespace presentation {
+namespace {
+
+constexpr float kFirstRunMusicVolume = 0.5f;
+constexpr float kFirstRunEffectsVolume = 1.0f;
+
+}  // namespace
+
+void Game_AudioManager::describe(engine::ClassBuilder<Game_AudioManager>& c) {
+  c.name("Game_AudioManager");
+  c.classWideField("Instance", Instance);
+  c.operation("FailSoundEffects", &Game_AudioManager::FailSoundEffects);
+  c.operation("WinSoundEffects", &Game_AudioManager::WinSoundEffects);
+  c.operation("FireWorksSoundEffects", &Game_AudioManager::FireWorksSoundEffects);
+  c.operation("ButtonPressSoundEffects", &Game_AudioManager::ButtonPressSoundEffects);
+  c.field("soundsAudio", &Game_AudioManager::soundsAudio);
+  c.field("fxAudio", &Game_AudioManager::fxAudio);
+}
+CURBSIDE_REGISTER_CLASS(Game_AudioManager)
+
+engine::AudioSource* Game_AudioManager::source(const engine::Ref<engine::AudioSource>& ref, const char* field,
+                                               const char* skipped) {
+  if (engine::AudioSource* s = ref.get()) return s;
+  engine::Log::error("Game_AudioManager on '" + object().path() + "': " + field + " is not set; " + skipped);
+  return nullptr;
+}
+
+void Game_AudioManager::onStart() {
+  Instance = refAs(this);
+  engine::AudioSource* music = source(soundsAudio, "soundsAudio", "the level has no music");
+  engine::AudioSource* effects = source(fxAudio, "fxAudio", "the level has no effects");
+  core::Prefs prefs(world().service<platform::PreferenceStore>());
+  const auto applyStoredVolumes = [&] {
+    if (music) music->setVolume(prefs.get(core::keys::SVolume));
+    if (effects) effects->setVolume(prefs.get(core::keys::FXVolume));
+  };
+  applyStoredVolumes();
+  const std::int32_t firstRun = prefs.get(core::keys::FirstRun);
+  if (firstRun == 0) {
+    if (music) music->setVolume(kFirstRunMusicVolume);
+    if (effects) effects->setVolume(kFirstRunEffectsVolume);
+    prefs.set(core::keys::FirstRun, 1);
+  } else if (firstRun == 1) {
+    applyStoredVolumes();
+  }
+  if (!music) return;
+  if (!gameMusic) {
+    engine::Log::error("Game_AudioManager on '" + object().path() + "': gameMusic is not set; the level has no music");
+    return;
+  }
+  music->setClip(gameMusic);
+  music->play();
+  music->setLoop(true);
+}
+
+engine::AudioSource* Game_AudioManager::playEffect(const engine::AudioClip* clip, const char* clipField) {
+  engine::AudioSource* effects = fxAudio.get();
+  if (!effects || !clip) {
+    engine::Log::error("Game_AudioManager on '" + object().path() + "': " + (effects ? clipField : "fxAudio") +
+                       " is not set; the " + clipField + " effect is not played");
+    return nullptr;
+  }
+  effects->setClip(clip);
+  effects->play();
+  return effects;
+}
+
+void Game_AudioManager::FailSoundEffects() { playEffect(failSound, "failSound"); }
+
+void Game_AudioManager::WinSoundEffects() { playEffect(victorySound, "victorySound"); }
+
+void Game_AudioManager::FireWorksSoundEffects() {
+  if (auto* effects = playEffect(fireWorks, "fireWorks")) effects->setLoop(true);
+}
+
+void Game_AudioManager::ButtonPressSoundEffects() {
+  if (auto* effects = playEffect(buttonClick, "buttonClick")) effects->setLoop(false);
+}
+
+}  // namespace presentation

@@ -1,0 +1,31 @@
+#include "scenes/LevelAudio.h"
+
+#include "engine/audio/ClipSynth.h"
+
+namespace scenes {
+namespace {
+
+engine::Ref<engine::AudioSource> addSource(engine::World& world, engine::Object& parent, const char* name,
+                                           engine::AudioGroup group) {
+  auto& source = world.createObject(name, &parent).addComponent<engine::AudioSource>();
+  source.setGroup(group);
+  return source.refAs(&source);
+}
+
+}  // namespace
+
+presentation::Game_AudioManager& addLevelAudio(engine::World& world) {
+  engine::Object& root = world.createObject("Game_AudioManager");
+  auto& manager = root.addComponent<presentation::Game_AudioManager>();
+  manager.soundsAudio = addSource(world, root, "Music", engine::AudioGroup::Music);
+  manager.fxAudio = addSource(world, root, "Effects", engine::AudioGroup::Effects);
+  manager.buttonClick = &engine::gameClip(engine::clips::kClick);
+  manager.gameMusic = &engine::gameClip(engine::clips::kGameMusic);
+  // The crackle, looped, keeps the sky sparkling for as long as the show lasts.
+  manager.fireWorks = &engine::gameClip(engine::clips::kFireworkCrackle);
+  manager.victorySound = &engine::gameClip(engine::clips::kWin);
+  manager.failSound = &engine::gameClip(engine::clips::kFail);
+  return manager;
+}
+
+}  // namespace scenes
