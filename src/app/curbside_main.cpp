@@ -22,6 +22,7 @@
 #include "services/AnalyticsLog.h"
 #include "services/DataPaths.h"
 #include "services/SqlitePreferenceStore.h"
+#include "services/XdgBrowser.h"
 
 namespace {
 
@@ -96,6 +97,8 @@ int main(int argc, char** argv) {
   world.provide<platform::PreferenceStore>(store.get());
   services::AnalyticsLog analytics(services::dataDirectory() / "analytics.jsonl", [&world] { return world.time().frame; });
   world.provide<platform::Analytics>(&analytics);
+  services::XdgBrowser browser;
+  world.provide<platform::Browser>(&browser);
   scenes::GameRuntime runtime(world, engine::AudioOutput::Speakers);
   runtime.audio.setRecordPlays(false);  // the log of plays is for the simulator's report
   engine::window::WindowSystem windowSystem(*window, runtime.input);

@@ -1,12 +1,18 @@
 #include "level/GameManager.h"
 
+#include "ads/AdsController.h"
+#include "core/CountUp.h"
 #include "core/PreferenceKeys.h"
 #include "core/Prefs.h"
 #include "engine/Log.h"
 #include "engine/World.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/vehicle/ChaseCamera.h"
 #include "engine/vehicle/VehicleController.h"
+#include "level/GamePlayRewardChecker.h"
 #include "platform/Analytics.h"
+#include "platform/Browser.h"
+#include "presentation/Game_AudioManager.h"
 #include "presentation/PanelTransition.h"
 #include "presentation/UIAnimatorGame.h"
 
@@ -14,6 +20,15 @@ namespace level {
 namespace {
 
 constexpr int kLevelWithHiddenObjects = 21;
+constexpr int kLastLevel = 45;
+constexpr int kMenuScene = 0;
+constexpr int kLevelScene = 1;
+constexpr float kSlowedDown = 0.0001f;  // paused or failed: the frame loop runs on, the game all but stops
+constexpr float kStopped = 0.00001f;
+constexpr double kFireworksAfter = 2.0;
+constexpr double kPanelsAfter = 4.0;
+constexpr std::int32_t kRewardFrom = 500, kRewardTo = 1000;  // [500, 1000)
+const char* const kNoSkipLeft = "Sorry! No, Skip Options is Available";
 
 core::Prefs prefsOf(engine::World& world) { return core::Prefs(world.service<platform::PreferenceStore>()); }
 
@@ -27,6 +42,18 @@ engine::Object* entry(const std::vector<engine::ObjectRef>& list, int index, con
     if (engine::Object* o = list[static_cast<std::size_t>(index)].get()) return o;
   engine::Log::error(std::string("GameManager: ") + listName + " has no entry " + std::to_string(index));
   return nullptr;
+}
+
+presentation::Game_AudioManager* levelAudio() {
+  presentation::Game_AudioManager* audio = presentation::Game_AudioManager::Instance.get();
+  if (!audio) engine::Log::error("GameManager: the level scene has no Game_AudioManager");
+  return audio;
+}
+
+ads::AdsController* adsController() {
+  ads::AdsController* controller = ads::AdsController::Instance.get();
+  if (!controller) engine::Log::error("GameManager: no AdsController is running");
+  return controller;
 }
 
 presentation::UIAnimatorGame* levelAnimator() {
@@ -62,6 +89,28 @@ void GameManager::describe(engine::ClassBuilder<GameManager>& c) {
   c.classWideField("levelFail", levelFail);
   c.operation("GameTutorial", &GameManager::GameTutorial);
   c.operation("AnalyticsSender", &GameManager::AnalyticsSender);
+  c.operation("LevelComplete", &GameManager::LevelComplete);
+  c.operation("ActualComplete", &GameManager::ActualComplete);
+  c.operation("FireWorksActivator", &GameManager::FireWorksActivator);
+  c.operation("LevelFail", &GameManager::LevelFail);
+  c.operation("LevelPause", &GameManager::LevelPause);
+  c.operation("Resume", &GameManager::Resume);
+  c.operation("RestartLevel", &GameManager::RestartLevel);
+  c.operation("Home", &GameManager::Home);
+  c.operation("LoadNextLevel", &GameManager::LoadNextLevel);
+  c.operation("SkipLevel", &GameManager::SkipLevel);
+  c.operation("Rewarded", &GameManager::Rewarded);
+  c.operation("IncreaseNoOfChances", &GameManager::IncreaseNoOfChances);
+  c.operation("SkipLevelAdded", &GameManager::SkipLevelAdded);
+  c.operation("RewardDoubler", &GameManager::RewardDoubler);
+  c.operation("RewardedCashOsprey", &GameManager::RewardedCashOsprey);
+  c.operation("ShowOspreyRewarded", static_cast<void (GameManager::*)()>(&GameManager::ShowOspreyRewarded));
+  c.operation("ShowOspreyRewarded",
+              static_cast<void (GameManager::*)(const std::string&)>(&GameManager::ShowOspreyRewarded));
+  c.operation("RateOK", &GameManager::RateOK);
+  c.operation("OpenURL", &GameManager::OpenURL);
+  c.operation("StopTime", &GameManager::StopTime);
+  c.operation("TimeOn", &GameManager::TimeOn);
   c.field("playerCars", &GameManager::playerCars);
   c.field("levels", &GameManager::levels);
   c.field("level_startPoints", &GameManager::level_startPoints);
@@ -212,5 +261,205 @@ void GameManager::GameTutorial() {
   }
   text->text = prompt;
 }
+
+// --- Outcomes ------------------------------------------------------------
+
+namespace {
+
+void pauseListener(engine::World& world, bool paused) {
+  if (auto* audio = world.findService<engine::AudioSystem>()) audio->setPaused(paused);
+}
+
+// LevelPassed only ever grows: replaying an early level keeps later ones open.
+void raiseLevelPassed(core::Prefs& prefs) {
+  const std::int32_t level = prefs.get(core::keys::Level);
+  if (level >= prefs.get(core::keys::LevelPassed)) prefs.set(core::keys::LevelPassed, level);
+}
+
+}  // namespace
+
+void GameManager::LevelComplete() {
+  world().recordEvent("LevelComplete");
+  if (auto* audio = levelAudio()) audio->WinSoundEffects();
+  core::Prefs prefs = prefsOf(world());
+  raiseLevelPassed(prefs);
+  invoke("ActualComplete", kPanelsAfter);
+  invoke("FireWorksActivator", kFireworksAfter);
+}
+
+void GameManager::FireWorksActivator() {
+  if (engine::Camera* camera = fireWorksCam.get()) camera->object().setActive(true);
+}
+
+void GameManager::ActualComplete() {
+  if (auto* audio = levelAudio()) audio->FireWorksSoundEffects();
+  if (auto* controller = adsController()) controller->CompleteAd_Kestrel_Osprey_Merlin();
+  const core::Prefs prefs = prefsOf(world());
+  auto* animator = levelAnimator();
+  if (animator) {
+    if (prefs.get(core::keys::Level) % 3 == 0 && prefs.get(core::keys::Rate) == 0)
+      animator->RatePanelAnimator(presentation::kIn);
+    animator->PlayPanelAnimator(presentation::kOut);
+    animator->CompletePanelAnimator(presentation::kIn);
+  }
+  LevelCompleteReward();
+}
+
+void GameManager::LevelCompleteReward() {
+  levelCompleteMoney = 0;
+  core::Prefs prefs = prefsOf(world());
+  const std::int32_t reward = world().random().range(kRewardFrom, kRewardTo);
+  prefs.set(core::keys::ThisReward, reward);
+  startRoutine(CountTo(levelCompleteMoney, reward, levelCompleteValue));
+  const std::int32_t cash = prefs.get(core::keys::Currency);
+  startRoutine(CountTo(cash, cash + reward, totalCurrencyValue));
+  prefs.set(core::keys::Currency, cash + reward);
+  startRoutine(CountTo(cash, cash + reward, upperBandCurrency));
+  AnalyticsSender("complete");
+}
+
+engine::Routine GameManager::CountTo(std::int32_t startValue, std::int32_t target,
+                                     engine::Ref<engine::ui::Text> valueIndicator) {
+  return core::countTo(world(), startValue, target, std::move(valueIndicator));
+}
+
+void GameManager::LevelFail() {
+  world().recordEvent("LevelFail");
+  if (auto* audio = levelAudio()) audio->FailSoundEffects();
+  if (auto* animator = levelAnimator()) {
+    animator->PlayPanelAnimator(presentation::kOut);
+    animator->FailPanelAnimator(presentation::kIn);
+  }
+  pauseListener(world(), true);
+  world().setTimeScale(kSlowedDown);
+  if (auto* controller = adsController()) controller->FailAd_Merlin_Osprey_Kestrel();
+  AnalyticsSender("fail");
+}
+
+// The pause panel is brought in by the pause control itself.
+void GameManager::LevelPause() {
+  prefsOf(world()).set(core::keys::Pause, 1);
+  pauseListener(world(), true);
+  world().setTimeScale(kSlowedDown);
+  if (auto* controller = adsController()) controller->PuaseAd_Osprey_Kestrel_Merlin();
+}
+
+// Pause keeps its 1: the play panel's next out wait is the short one.
+void GameManager::Resume() {
+  pauseListener(world(), false);
+  world().setTimeScale(1.0f);
+  if (auto* animator = levelAnimator()) {
+    animator->PausePanelAnimator(presentation::kOut);
+    animator->PlayPanelAnimator(presentation::kIn);
+  }
+}
+
+void GameManager::RestartLevel() {
+  pauseListener(world(), false);
+  world().setTimeScale(1.0f);
+  world().loadScene(kLevelScene);
+}
+
+void GameManager::Home() {
+  pauseListener(world(), false);
+  world().setTimeScale(1.0f);
+  world().loadScene(kMenuScene);
+}
+
+// Neither the listener nor the time scale: the next level's start-up sets the scale.
+void GameManager::LoadNextLevel() {
+  core::Prefs prefs = prefsOf(world());
+  const std::int32_t level = prefs.get(core::keys::Level);
+  if (level < kLastLevel) {
+    prefs.set(core::keys::Level, level + 1);
+    world().loadScene(kLevelScene);
+  } else {
+    world().loadScene(kMenuScene);
+  }
+}
+
+void GameManager::SkipLevel() {
+  core::Prefs prefs = prefsOf(world());
+  const std::int32_t skips = prefs.get(core::keys::Skip);
+  if (skips < 1) {
+    if (skipIsNotEnough) skipIsNotEnough->text = kNoSkipLeft;
+    if (engine::Object* button = skipButton.get()) button->setActive(false);
+    return;
+  }
+  prefs.set(core::keys::Skip, skips - 1);
+  raiseLevelPassed(prefs);
+  world().service<platform::Analytics>().levelSkip(prefs.get(core::keys::Level));
+  AnalyticsSender("complete");
+  LoadNextLevel();
+}
+
+// --- Rewards of finished videos --------------------------------------------
+
+void GameManager::Rewarded() {
+  const std::string token = prefsOf(world()).get(core::keys::Reward);
+  if (token == "skip") {
+    SkipLevelAdded(1);
+  } else if (token == "double") {
+    RewardDoubler();
+  } else if (token == "chance") {
+    IncreaseNoOfChances(1);
+  }
+}
+
+void GameManager::IncreaseNoOfChances(std::int32_t howManyChances) {
+  noOfChances = noOfChances + howManyChances;
+  setText(chanceIndicator, noOfChances);
+  core::Prefs prefs = prefsOf(world());
+  prefs.set(core::keys::Chance, prefs.get(core::keys::Chance) + howManyChances);
+}
+
+void GameManager::SkipLevelAdded(std::int32_t howManyChances) {
+  core::Prefs prefs = prefsOf(world());
+  prefs.set(core::keys::Skip, prefs.get(core::keys::Skip) + howManyChances);
+  setText(skipIndicator, prefs.get(core::keys::Skip));
+}
+
+// ThisReward keeps its value: each doubling pays the level reward once more.
+void GameManager::RewardDoubler() {
+  if (engine::Object* offer = rewardDoubler.get()) offer->setActive(false);
+  core::Prefs prefs = prefsOf(world());
+  const std::int32_t reward = prefs.get(core::keys::ThisReward);
+  startRoutine(CountTo(reward, 2 * reward, levelCompleteValue));
+  const std::int32_t cash = prefs.get(core::keys::Currency);
+  startRoutine(CountTo(cash, cash + reward, totalCurrencyValue));
+  prefs.set(core::keys::Currency, cash + reward);
+  startRoutine(CountTo(cash, cash + reward, upperBandCurrency));
+}
+
+void GameManager::RewardedCashOsprey() {
+  engine::Log::info("CashAdded");
+  core::Prefs prefs = prefsOf(world());
+  const std::int32_t cash = prefs.get(core::keys::Currency);
+  const std::int32_t amount = GamePlayRewardChecker::rewardAmount;
+  startRoutine(CountTo(cash, cash + amount, upperBandCurrency));
+  prefs.set(core::keys::Currency, cash + amount);
+  if (GamePlayRewardChecker* offer = GamePlayRewardChecker::Instance.get()) offer->Deactivaor();
+}
+
+void GameManager::ShowOspreyRewarded() {
+  if (auto* controller = adsController()) controller->ShowOspreyRewardedVideo();
+}
+
+void GameManager::ShowOspreyRewarded(const std::string& whichReward) {
+  prefsOf(world()).set(core::keys::Reward, whichReward);
+  ShowOspreyRewarded();
+}
+
+void GameManager::RateOK() { prefsOf(world()).set(core::keys::Rate, 1); }
+
+void GameManager::OpenURL(const std::string& url) {
+  if (auto* browser = world().findService<platform::Browser>())
+    browser->open(url);
+  else
+    engine::Log::error("GameManager: no browser to open " + url);
+}
+
+void GameManager::StopTime() { world().setTimeScale(kStopped); }
+void GameManager::TimeOn() { world().setTimeScale(1.0f); }
 
 }  // namespace level

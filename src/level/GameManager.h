@@ -11,12 +11,18 @@
 //   Pause = 0.
 // The class-wide fields outlive the scene: until start-up resets them they
 // hold what the previous level left.
+//
+// The outcomes: completion (win sound and LevelPassed at once, fireworks at
+// 2 s, at 4 s the completion ad, the panels and the reward counted up), fail,
+// pause and resume, restart, home, next, skip, and the rewards of finished
+// videos ("skip", "double", "chance", and the in-level cash offer).
 #include <string>
 #include <vector>
 
 #include "engine/Behaviour.h"
 #include "engine/ClassInfo.h"
 #include "engine/ClassWide.h"
+#include "engine/Routine.h"
 #include "engine/Ref.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Text.h"
@@ -52,6 +58,34 @@ class GameManager : public engine::Behaviour {
   void GameTutorial();
   // "start", "complete" (with the reward) or "fail"; any other token: nothing.
   void AnalyticsSender(const std::string& whichevent);
+
+  // --- Outcomes -------------------------------------------------------------
+  void LevelComplete();
+  void ActualComplete();       // 4 s after LevelComplete, by name
+  void FireWorksActivator();   // 2 s after LevelComplete, by name
+  void LevelCompleteReward();  // draws, stores and counts up the level reward
+  engine::Routine CountTo(std::int32_t startValue, std::int32_t target, engine::Ref<engine::ui::Text> valueIndicator);
+  void LevelFail();
+  void LevelPause();
+  void Resume();
+  void RestartLevel();
+  void Home();
+  void LoadNextLevel();
+  void SkipLevel();
+
+  // --- Rewards of finished videos -----------------------------------------
+  void Rewarded();  // applies the stored token
+  void IncreaseNoOfChances(std::int32_t howManyChances);
+  void SkipLevelAdded(std::int32_t howManyChances);
+  void RewardDoubler();
+  void RewardedCashOsprey();
+  void ShowOspreyRewarded();
+  void ShowOspreyRewarded(const std::string& whichReward);
+
+  void RateOK();
+  void OpenURL(const std::string& url);
+  void StopTime();
+  void TimeOn();
 
   // The steps of start-up, each under its own name.
   void ControlChecker();

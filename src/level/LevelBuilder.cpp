@@ -7,6 +7,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "level/ReferenceRoute.h"
 
 namespace level {
 
@@ -186,6 +187,7 @@ void buildScenery(World& w, Object& level, const std::vector<Prop>& scenery) {
 
 Object& buildLevel(World& world, const LevelFile& file, Object* parent) {
   Object& level = world.createObject(levelObjectName(file.level), parent);
+  level.addComponent<ReferenceRoute>().waypoints = file.route;
 
   Object& start = world.createObject("StartPoint", &level);
   start.transform().setLocalPosition(file.start.position);

@@ -104,6 +104,53 @@ void buildPlayPanel(Object& canvas, LevelInterface& out) {
   out.playPanel = refTo(motion);
 }
 
+// The parking meter's outline: a thin rim round the pill the fill grows in,
+// so the empty part reads as a gauge. White, for the Image's colour to tint.
+std::shared_ptr<const engine::UiTexture> pillRimTexture(vec2 size, float rim) {
+  auto texture = std::make_shared<engine::UiTexture>();
+  texture->width = static_cast<int>(size.x);
+  texture->height = static_cast<int>(size.y);
+  texture->rgba.assign(static_cast<std::size_t>(texture->width) * static_cast<std::size_t>(texture->height) * 4, 255);
+  const vec2 half = size * 0.5f;
+  const float radius = half.y;
+  for (int y = 0; y < texture->height; ++y)
+    for (int x = 0; x < texture->width; ++x) {
+      const vec2 q = glm::abs(vec2(x + 0.5f, y + 0.5f) - half) - half + vec2(radius);
+      const float d = glm::length(glm::max(q, vec2(0))) + std::min(std::max(q.x, q.y), 0.0f) - radius;
+      const float inOuter = std::clamp(0.5f - d, 0.0f, 1.0f), outInner = std::clamp(0.5f + d + rim, 0.0f, 1.0f);
+      texture->rgba[(static_cast<std::size_t>(y) * texture->width + x) * 4 + 3] =
+          static_cast<std::uint8_t>(std::lround(255 * inOuter * outInner));
+    }
+  texture->version = ui::freshTextureVersion();
+  return texture;
+}
+
+constexpr vec2 kMeterBar{560, 44};
+constexpr float kMeterRaise = 96;  // the bar's bottom edge above the screen's bottom
+
+// Drawn over the driving controls and under the dialogs, at the bottom centre
+// between the steering (left) and the pedals (right): under the car as the
+// chase camera shows it, which a meter higher up would cover while the player
+// parks, and clear of the thumbs.
+void buildParkingMeter(Object& canvas, LevelInterface& out) {
+  Object& meter = element(canvas, "ParkingMeter", {0.5f, 1}, {0, -kMeterRaise}, kMeterBar);
+  ui::Image& fill = roundedImage(meter, kMeterBar, kMeterBar.y * 0.5f, palette::green);
+  fill.fillMethod = ui::FillMethod::Horizontal;
+  fill.fillOrigin = ui::FillOrigin::Left;
+  fill.setFillAmount(0);
+  static const std::shared_ptr<const engine::UiTexture> rim = pillRimTexture(kMeterBar, 4);
+  auto& outline = filler(meter, "Rim").addComponent<ui::Image>();
+  outline.sprite = rim;
+  outline.color = palette::text;
+  const vec2 tagSize{250, 48};
+  Object& tag = element(meter, "Tag", {0.5f, 0}, {0, -tagSize.y - 8}, tagSize);
+  roundedImage(tag, tagSize, tagSize.y * 0.5f, palette::chip);
+  text(tag, "Label", "PARKING", {30, palette::gold, ui::HorizontalAlign::Center, true}, {0.5f, 0.5f}, {0, 0},
+       {tagSize.x - 20, tagSize.y - 4});
+  meter.setActive(false);
+  out.parkingSlider = meter.ref();
+}
+
 void buildPausePanel(Object& canvas, LevelInterface& out) {
   Panel p = titledPanel(canvas, "PausePanel", "PAUSED",
                         {{820, 560},
@@ -297,9 +344,10 @@ LevelInterface buildLevelInterface(engine::World& world) {
   auto& animator = canvas.addComponent<presentation::UIAnimatorGame>();
   out.animator = refTo(animator);
 
-  // Drawing order: the band, the driving controls, then the dialogs over them.
+  // Drawing order: the band, the driving controls and the parking meter, then the dialogs over them.
   buildTopBand(canvas, out);
   buildPlayPanel(canvas, out);
+  buildParkingMeter(canvas, out);
   buildPausePanel(canvas, out);
   buildFailPanel(canvas, out);
   buildCompletePanel(canvas, out);

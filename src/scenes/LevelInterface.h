@@ -9,6 +9,9 @@
 //   |   |- LevelBadge/LevelIndicator      "LEVEL", the level number (top centre)
 //   |   `- CashChip/UpperBandCurrency     coin, "CASH", the balance (top right)
 //   |- PlayPanel                fades; the driving controls and the pause button (top right)
+//   |- ParkingMeter             the parking meter: its Image fills from the left (0 to 1) under a
+//   |                           "PARKING" tag; over the driving controls, at the bottom centre
+//   |                           between them; hidden until a parking starts (level::ParkingDetector)
 //   |- PausePanel               drops from the top: "PAUSED", resume, restart, home
 //   |- FailPanel                pops: "LEVEL FAILED", SkipButton (with SkipIsNotEnough under it),
 //   |                           the chance offer (a video), restart, home
@@ -71,6 +74,9 @@ struct LevelInterface {
   // PlayPanel.
   engine::Ref<engine::vehicle::OnScreenControls> onScreenControls;
   engine::Ref<engine::ui::Button> pauseButton;
+
+  // The parking meter: the object whose Image's fill the parking bays fill; inactive, empty.
+  engine::ObjectRef parkingSlider;
 
   // PausePanel.
   engine::Ref<engine::ui::Button> resumeButton, pauseRestartButton, pauseHomeButton;

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/AdsController.h"
 #include "core/PreferenceKeys.h"
 #include "core/Prefs.h"
 #include "engine/Assets.h"
@@ -11,13 +12,20 @@
 #include "engine/render/Light.h"
 #include "engine/vehicle/ChaseCamera.h"
 #include "level/GameManager.h"
+#include "level/GamePlayRewardChecker.h"
 #include "level/LevelBuilder.h"
 #include "level/LevelFile.h"
 #include "scenes/Garage.h"
+#include "scenes/LevelAudio.h"
+#include "scenes/LevelCelebration.h"
 #include "scenes/LevelInterface.h"
+#include "scenes/LevelPlay.h"
 
 namespace scenes {
 namespace {
+
+// Where the rate button sends the player: the game's page in the store.
+constexpr const char* kRateAddress = "https://play.example.org/store/apps/details?id=org.curbside.game";
 
 // Level n at n - 1; an error is empty for a level that was built.
 struct BuiltLevels {
@@ -94,8 +102,8 @@ void buildSunAndCamera(engine::World& w) {
   camera.addComponent<engine::vehicle::ChaseCamera>();
 }
 
-void buildLevelController(engine::World& w, BuiltLevels built, std::vector<engine::ObjectRef> cars,
-                          const LevelInterface& ui) {
+level::GameManager& buildLevelController(engine::World& w, BuiltLevels built, std::vector<engine::ObjectRef> cars,
+                                         const LevelInterface& ui, engine::Ref<engine::Camera> fireworks) {
   auto& gm = w.createObject("GameManager").addComponent<level::GameManager>();
   gm.playerCars = std::move(cars);
   gm.levels = std::move(built.levels);
@@ -110,23 +118,58 @@ void buildLevelController(engine::World& w, BuiltLevels built, std::vector<engin
   gm.levelCompleteValue = ui.levelCompleteValue;
   gm.totalCurrencyValue = ui.totalCurrencyValue;
   gm.rewardDoubler = ui.rewardDoubler;
+  gm.fireWorksCam = std::move(fireworks);
+  return gm;
 }
 
-// The control panel's play button starts the tutorial step it held back.
-void bindLevelControls(const LevelInterface& ui) { ui.controlPlayButton->addBinding("GameManager.GameTutorial"); }
+// The offer of cash for a video while the player drives; its panel comes
+// with the ad layer.
+void buildRewardOffer(engine::World& w) {
+  auto& offer = w.createObject("GamePlayRewardChecker").addComponent<level::GamePlayRewardChecker>();
+  offer.rewardList = {250, 500, 750};
+}
+
+// Every button clicks; then each calls what it stands for, by name.
+void bindLevelControls(const LevelInterface& ui) {
+  const auto bind = [](const engine::Ref<engine::ui::Button>& button, std::initializer_list<std::string> calls) {
+    button->addBinding("Game_AudioManager.ButtonPressSoundEffects");
+    for (const std::string& call : calls) button->addBinding(call);
+  };
+  bind(ui.pauseButton, {"GameManager.LevelPause", "UIAnimatorGame.PausePanelAnimator(in)"});
+  bind(ui.resumeButton, {"GameManager.Resume"});
+  for (const auto* restart : {&ui.pauseRestartButton, &ui.failRestartButton, &ui.completeRestartButton})
+    bind(*restart, {"GameManager.RestartLevel"});
+  for (const auto* home : {&ui.pauseHomeButton, &ui.failHomeButton, &ui.completeHomeButton})
+    bind(*home, {"GameManager.Home"});
+  bind(ui.skipLevelButton, {"GameManager.SkipLevel"});
+  bind(ui.chanceButton, {"GameManager.ShowOspreyRewarded(chance)"});
+  bind(ui.doubleButton, {"GameManager.ShowOspreyRewarded(double)"});
+  bind(ui.nextButton, {"GameManager.LoadNextLevel"});
+  bind(ui.rateButton, {"GameManager.RateOK", "GameManager.OpenURL(" + std::string(kRateAddress) + ")",
+                       "UIAnimatorGame.RatePanelAnimator(out)"});
+  bind(ui.laterButton, {});
+  bind(ui.infoOkButton, {});
+  // The control panel's play button starts the tutorial step it held back.
+  bind(ui.controlPlayButton, {"GameManager.GameTutorial"});
+}
 
 }  // namespace
 
 void buildLevelScene(engine::World& world) { buildLevelSceneFrom(world, engine::assetPath("levels")); }
 
 void buildLevelSceneFrom(engine::World& world, const std::filesystem::path& levelFolder) {
+  ads::AdsController::ensure(world);  // kept: a run that starts here makes it
   BuiltLevels built = buildLevels(world, levelFolder);
   checkTheChosenStart(world, built);
   std::vector<engine::ObjectRef> cars = buildCars(world);
   buildSunAndCamera(world);
+  engine::Ref<engine::Camera> fireworks = buildFireworks(world);  // over the chase camera
+  addLevelAudio(world);
   const LevelInterface ui = buildLevelInterface(world);
   bindLevelControls(ui);
-  buildLevelController(world, std::move(built), std::move(cars), ui);
+  const level::GameManager& gm = buildLevelController(world, std::move(built), std::move(cars), ui, std::move(fireworks));
+  addLevelPlay(world, gm.levels, gm.playerCars, ui);
+  buildRewardOffer(world);
 }
 
 }  // namespace scenes

@@ -2,8 +2,11 @@
 // The level scene (build index 1, named "Game"): all 45 levels built from
 // their files and left inactive, their start points, the eight cars of the
 // garage (inactive, in garage order), the sun, the camera tagged
-// "MainCamera" with its chase camera, the interface, and the level
-// controller, which makes one level and one car of it at start-up.
+// "MainCamera" with its chase camera and the fireworks camera over it, the
+// level's sound, the interface with every button bound, the level controller
+// (which makes one level and one car of it at start-up), the parking, hit and
+// checkpoint rules, and the in-level cash offer. The kept ad controller is
+// made here when a run starts in this scene.
 //
 // A level file that is missing or bad leaves that level empty, with an error
 // line naming the file. Starting such a level, or a `Level` or `PlayerCar`

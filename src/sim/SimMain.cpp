@@ -5,18 +5,24 @@
 #include <algorithm>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "engine/FrameSystem.h"
 #include "engine/Log.h"
 #include "engine/render/Offscreen.h"
 #include "engine/ui/UiDrawList.h"
+#include "engine/vehicle/Autopilot.h"
 #include "engine/vehicle/VehicleController.h"
+#include "level/ReferenceRoute.h"
 #include "scenes/GameRuntime.h"
 #include "scenes/GameScenes.h"
 #include "scenes/Garage.h"
 #include "services/AnalyticsLog.h"
 #include "services/SqlitePreferenceStore.h"
+#include "services/XdgBrowser.h"
 #include "sim/Report.h"
 #include "sim/SimOptions.h"
 
@@ -59,6 +65,43 @@ class ScheduledInput : public engine::FrameSystem {
 
  private:
   const RunOptions& options_;
+};
+
+// --autopilot. A scene's start-up runs in the first frame after its load; the
+// level controller activates the chosen level and car there. So in the input
+// phase of the frame after that, once per scene load, an Autopilot on an
+// object of its own takes the active car along the active level's reference
+// route, through the inputs a player has. The object goes with the scene, and
+// the next level the run loads is driven again. A starting scene with nothing
+// to drive (the menu) is said once in the log; the run goes on.
+class RouteDriver : public engine::FrameSystem {
+ public:
+  void input(engine::World& world) override {
+    const std::vector<engine::WorldEvent>& events = world.events();
+    for (; seenEvents_ < events.size(); ++seenEvents_)
+      if (events[seenEvents_].what.rfind("scene=", 0) == 0) loadedAt_ = events[seenEvents_].frame;
+    if (!loadedAt_ || world.time().frame < *loadedAt_ + 2) return;  // its start-up runs in frame load + 1
+    loadedAt_.reset();
+    const bool startingScene = !triedBefore_;
+    triedBefore_ = true;
+    auto* car = engine::vehicle::VehicleController::findActive(world);
+    const auto* route = world.findFirst<level::ReferenceRoute>();
+    if (!car || !route || !route->object().activeInHierarchy()) {
+      if (startingScene)
+        engine::Log::error("--autopilot: scene " + std::to_string(world.activeScene()) + " (" + world.activeSceneName() +
+                           ") has no active car on a level with a reference route; nothing is driven");
+      return;
+    }
+    std::vector<engine::vehicle::RouteWaypoint> waypoints;
+    waypoints.reserve(route->waypoints.size());
+    for (const level::Waypoint& p : route->waypoints) waypoints.push_back({p.x, p.z, p.drive == level::Drive::Reverse});
+    world.createObject("Autopilot").addComponent<engine::vehicle::Autopilot>().drive(*car, std::move(waypoints));
+  }
+
+ private:
+  std::size_t seenEvents_ = 0;
+  std::optional<std::int64_t> loadedAt_;  // the frame of the last scene load not yet looked at
+  bool triedBefore_ = false;
 };
 
 void applySettings(platform::PreferenceStore& store, const std::vector<PrefSetting>& settings) {
@@ -107,6 +150,12 @@ int run(const RunOptions& options, const SceneSetup& addScenes) {
   world.provide<platform::PreferenceStore>(store.get());
   services::AnalyticsLog analytics(std::nullopt, [&world] { return world.time().frame; });  // kept for the report only
   world.provide<platform::Analytics>(&analytics);
+  // Links are checked as the game checks them, then reported rather than opened.
+  services::XdgBrowser browser([&world](const std::string&, const std::vector<std::string>& arguments) {
+    world.recordEvent("open=" + arguments.back());
+    return true;
+  });
+  world.provide<platform::Browser>(&browser);
   scenes::GameRuntime runtime(world);
   runtime.input.windowSize = {static_cast<float>(options.width), static_cast<float>(options.height)};
   addScenes(world);
@@ -117,6 +166,8 @@ int run(const RunOptions& options, const SceneSetup& addScenes) {
   }
   ScheduledInput input(options);
   world.addSystemFirst(input);
+  RouteDriver routeDriver;
+  if (options.autopilot) world.addSystem(routeDriver);
 
   std::int64_t framesRun = 0;
   bool shotsFailed = false;
@@ -144,6 +195,7 @@ int run(const RunOptions& options, const SceneSetup& addScenes) {
     return 1;
   }
   world.removeSystem(input);
+  if (options.autopilot) world.removeSystem(routeDriver);
   std::cout << buildReport(world, *store, framesRun, &analytics).dump(2) << '\n';
   if (shotsFailed) {
     std::cerr << "curbside-sim: a screenshot could not be written (see the report's log)\n";
@@ -179,6 +231,9 @@ int simMain(int argc, const char* const* argv, const SceneSetup& addScenes) {
   runCmd->add_option("--screenshot", shots, "F:FILE: write a PNG of frame F (software rendering; repeatable)");
   runCmd->add_option("--size", size, "WIDTHxHEIGHT of screenshots");
   runCmd->add_option("--drive", drives, "F:T,S,B: from frame F on, throttle T (-1..1), steering S (-1..1), brake B (0..1)");
+  runCmd->add_flag("--autopilot", options.autopilot,
+                   "drive the level's reference route: the active car, through a player's inputs, in each level the "
+                   "run loads (not with --drive)");
   runCmd->add_option("--seed", options.seed, "seed of the random source");
   runCmd->add_option("--until", until, "stop after the frame in which complete, fail or scene=N happened");
 
@@ -194,6 +249,7 @@ int simMain(int argc, const char* const* argv, const SceneSetup& addScenes) {
     std::stable_sort(options.drives.begin(), options.drives.end(),
                      [](const ScheduledDrive& a, const ScheduledDrive& b) { return a.frame < b.frame; });
     if (!until.empty()) options.until = parseUntil(until);
+    checkTogether(options);
     if (runCmd->count("--seconds")) options.frames = static_cast<std::int64_t>(std::llround(seconds * 60.0));
   } catch (const CLI::CallForHelp& e) {
     return app.exit(e);

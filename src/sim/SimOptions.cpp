@@ -89,6 +89,11 @@ ScheduledScreenshot parseScreenshot(const std::string& text) {
   return s;
 }
 
+void checkTogether(const RunOptions& options) {
+  if (options.autopilot && !options.drives.empty())
+    throw BadArgument("--autopilot with --drive: both would drive the car; give one or the other");
+}
+
 StopCondition parseUntil(const std::string& what) {
   StopCondition c;
   if (what == "complete") {

@@ -56,6 +56,9 @@ struct RunOptions {
   int width = 1280, height = 720;  // of screenshots
   std::uint32_t seed = 1;
   StopCondition until;
+  // The active level's reference route drives the active car, in each level
+  // the run reaches (SimMain.cpp, RouteDriver).
+  bool autopilot = false;
 };
 
 // Each throws BadArgument naming the option and the value.
@@ -65,5 +68,8 @@ StopCondition parseUntil(const std::string& what);
 ScheduledDrive parseDrive(const std::string& frameColonTSB);
 // The file's folder must exist and be writable.
 ScheduledScreenshot parseScreenshot(const std::string& frameColonFile);
+// What the options mean together: the autopilot and --drive would both
+// drive the one car, so they do not go together.
+void checkTogether(const RunOptions& options);
 
 }  // namespace sim

@@ -20,8 +20,7 @@
 #include "engine/vehicle/VehicleController.h"
 #include "level/GameManager.h"
 #include "presentation/UIAnimatorGame.h"
-#include "support/LevelPanels.h"
-#include "support/WorldFixture.h"
+#include "support/SmallLevelScene.h"
 
 namespace {
 
@@ -30,102 +29,14 @@ using engine::vehicle::VehicleController;
 using level::GameManager;
 using presentation::UIAnimatorGame;
 
-// The memory store, counting the integer writes of each key.
-class CountingStore final : public platform::PreferenceStore {
- public:
-  std::int32_t getInt(std::string_view key) override { return inner.getInt(key); }
-  void setInt(std::string_view key, std::int32_t value) override {
-    ++intWrites[std::string(key)];
-    inner.setInt(key, value);
-  }
-  float getFloat(std::string_view key) override { return inner.getFloat(key); }
-  void setFloat(std::string_view key, float value) override { inner.setFloat(key, value); }
-  std::string getString(std::string_view key) override { return inner.getString(key); }
-  void setString(std::string_view key, std::string_view value) override { inner.setString(key, value); }
-  std::optional<platform::PrefValue> stored(std::string_view key) override { return inner.stored(key); }
-
-  services::MemoryPreferenceStore inner;
-  std::map<std::string, int> intWrites;
-};
-
 // Radians between two rotations.
 float angleBetween(const engine::Quat& a, const engine::Quat& b) {
   return 2.0f * std::acos(std::min(1.0f, std::abs(glm::dot(a, b))));
 }
 
-engine::Vec3 startPosition(int level) { return {float(level), 0.5f, 3.0f * level}; }
-engine::Vec3 startEuler(int level) { return {0, 8.0f * level - 180.0f, 0}; }
-
-class LevelStartUp : public testing_support::WorldFixture {
- protected:
-  LevelStartUp() { world.provide<platform::PreferenceStore>(&store); }
-
-  core::Prefs stored() { return core::Prefs(store); }
-
-  // Builds the scene; its start-up runs in the first frame.
-  void buildScene() {
-    build([this](engine::World& w) {
-      engine::Object& canvas = w.createObject("Canvas");
-      canvas.addComponent<engine::ui::Canvas>();
-      canvas.addComponent<engine::ui::Rect>();
-      animator = &canvas.addComponent<UIAnimatorGame>();
-      testing_support::addLevelPanels(w, canvas, *animator);
-      infoText = &w.createObject("Text", &animator->infoPanel->object()).addComponent<engine::ui::Text>();
-      auto text = [&](const char* name) {
-        auto& t = w.createObject(name, &canvas).addComponent<engine::ui::Text>();
-        t.text = "-";
-        return t.refAs(&t);
-      };
-
-      manager = &w.createObject("GameManager").addComponent<GameManager>();
-      manager->levelIndicator = text("Level");
-      manager->chanceIndicator = text("Chances");
-      manager->skipIndicator = text("Skips");
-      manager->upperBandCurrency = text("Cash");
-      for (int n = 1; n <= 45; ++n) {
-        engine::Object& lvl = w.createObject("Level" + std::to_string(n));
-        lvl.setActive(false);
-        manager->levels.push_back(lvl.ref());
-        engine::Object& start = w.createObject("Start" + std::to_string(n));
-        start.transform().setPosition(startPosition(n));
-        start.transform().setEuler(startEuler(n));
-        manager->level_startPoints.push_back(start.ref());
-      }
-      for (const char* name : {"Barrier", "Gate"}) {
-        engine::Object& o = w.createObject(name, manager->levels[20].get());
-        manager->level21_Objects.push_back(o.ref());
-      }
-      for (int i = 0; i < 3; ++i) {
-        engine::Object& car = w.createObject("Car" + std::to_string(i));
-        car.transform().setEuler({5, 123, 0});  // turned otherwise in the scene
-        car.setActive(false);
-        manager->playerCars.push_back(car.ref());
-      }
-      engine::Object& camera = w.createObject("Main Camera");
-      camera.setTag("MainCamera");
-      chase = &camera.addComponent<engine::vehicle::ChaseCamera>();
-    });
-  }
-  void startLevel(int level, int car = 0) {
-    stored().set(core::keys::Level, level);
-    stored().set(core::keys::PlayerCar, car);
-    buildScene();
-    step();
-  }
-  // Runs until the game time has moved on by `seconds`.
-  void runGameSeconds(double seconds) {
-    const double until = world.time().time + seconds;
-    while (world.time().time < until - 1e-9) step();
-  }
-  bool active(const engine::Ref<engine::ui::PanelMotion>& p) const { return p->object().activeSelf(); }
-  std::string text(const engine::Ref<engine::ui::Text>& t) const { return t->text; }
-
-  CountingStore store;
-  UIAnimatorGame* animator = nullptr;
-  GameManager* manager = nullptr;
-  engine::ui::Text* infoText = nullptr;
-  engine::vehicle::ChaseCamera* chase = nullptr;
-};
+class LevelStartUp : public testing_support::SmallLevelScene {};
+using testing_support::startEuler;
+using testing_support::startPosition;
 
 TEST_F(LevelStartUp, CreationSetsTheTimeScaleBeforeAnyStartUp) {
   world.setTimeScale(0.0001f);  // a failed level left the game slowed down

@@ -15,6 +15,7 @@
 #include "engine/OperationCall.h"
 #include "engine/ui/UiFixture.h"
 #include "engine/vehicle/OnScreenControls.h"
+#include "engine/vehicle/VehicleController.h"
 #include "presentation/UIAnimatorGame.h"
 #include "scenes/LevelInterface.h"
 
@@ -192,6 +193,70 @@ TEST_F(LevelUi, ThePanelsHoldWhatTheGameWritesInto) {
   EXPECT_TRUE(isUnder(level.controlToggle->object(), level.controlPanel->object()));
 }
 
+// [the parking meter] ---------------------------------------------------------
+
+TEST_F(LevelUi, TheParkingMeterIsAHiddenEmptyBarLabelledParkingDrawnOverTheDrivingControls) {
+  buildAt({1920, 1080});
+  Object* meter = level.parkingSlider.get();
+  ASSERT_NE(meter, nullptr);
+  EXPECT_EQ(world.findByPath("Canvas/ParkingMeter"), meter);
+  EXPECT_FALSE(meter->activeSelf()) << "hidden until a parking starts";
+  const auto* fill = meter->getComponent<ui::Image>();
+  ASSERT_NE(fill, nullptr) << "the Image the parking bays fill is on the meter object";
+  EXPECT_EQ(fill->fillMethod, ui::FillMethod::Horizontal);
+  EXPECT_EQ(fill->fillAmount(), 0.0f);
+  std::vector<std::string> texts;
+  for (const Object* o : world.objects())
+    if (const auto* t = o->getComponent<ui::Text>(); t && isUnder(*o, *meter)) texts.push_back(t->text);
+  EXPECT_THAT(texts, testing::ElementsAre("PARKING"));
+
+  const auto& siblings = level.canvas->children();
+  const auto at = [&](const Object* o) { return std::find(siblings.begin(), siblings.end(), o) - siblings.begin(); };
+  EXPECT_GT(at(meter), at(&level.playPanel->object())) << "drawn over the driving controls";
+  EXPECT_LT(at(meter), at(&level.pausePanel->object())) << "and under the dialogs";
+}
+
+class ParkingMeterOnScreen : public LevelUi, public testing::WithParamInterface<glm::vec2> {};
+
+TEST_P(ParkingMeterOnScreen, ShowsInsideTheWindowBelowTheTopBandAndClearOfEveryDrivingControl) {
+  buildAt(GetParam());
+  open(level.playPanel);
+  level.parkingSlider->setActive(true);
+  for (bool wheel : {true, false}) {
+    SCOPED_TRACE(wheel ? "steering wheel" : "steering buttons");
+    engine::vehicle::VehicleController::useSteeringWheel = wheel;
+    frame();
+    Bounds meter;
+    grow(*level.parkingSlider.get(), meter);
+    EXPECT_GE(meter.min.x, 0);
+    EXPECT_LE(meter.max.x, GetParam().x);
+    EXPECT_LE(meter.max.y, GetParam().y);
+    glm::vec2 band[4];
+    world.findByPath("Canvas/TopBand")->getComponent<ui::Rect>()->worldCorners(band);
+    EXPECT_GE(meter.min.y, band[2].y);
+    int shown = 0;
+    for (const char* control :
+         {"SteeringWheel/Wheel", "SteeringButtons/Left", "SteeringButtons/Right", "Brake", "Accelerate"}) {
+      Bounds b;
+      grow(*level.onScreenControls->object().findChild(control), b);
+      if (b.min.y > b.max.y) continue;  // not shown in this mode
+      ++shown;
+      const bool apart =
+          meter.max.x < b.min.x || b.max.x < meter.min.x || meter.max.y < b.min.y || b.max.y < meter.min.y;
+      EXPECT_TRUE(apart) << control << ": a thumb on it would cover the meter";
+    }
+    EXPECT_EQ(shown, wheel ? 3 : 4) << "the pedals and the steering of this mode";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(PhoneAndTabletShapes, ParkingMeterOnScreen,
+                         testing::Values(glm::vec2(1920, 1080), glm::vec2(2520, 1080), glm::vec2(2048, 1536),
+                                         glm::vec2(1280, 720)),
+                         [](const auto& info) {
+                           return std::to_string(static_cast<int>(info.param.x)) + "x" +
+                                  std::to_string(static_cast<int>(info.param.y));
+                         });
+
 // [the buttons] ---------------------------------------------------------------
 
 struct ButtonCase {
@@ -356,6 +421,8 @@ TEST_F(LevelUi, EveryTextFitsItsBoxWithTheLongestContentTheGameWrites) {
       "Hey! Welcome New User. \n This is Beginnner Level, So, hitting will not fail the Level. \n You have to Learn "
       "how to Avoid the hurdles";
   for (const PanelCase& c : kPanels) open(level.*c.panel);
+  level.parkingSlider->setActive(true);
+  frame();
 
   std::vector<ui::GlyphQuad> quads;
   std::vector<ui::TextLine> lines;

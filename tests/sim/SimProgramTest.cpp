@@ -169,6 +169,7 @@ TEST(SimProgram, BadArgumentsExitTwoWithOneLineNamingThem) {
       {"run --drive 3:2,0,0", "--drive 3:2,0,0"},
       {"run --drive 3:1,0", "--drive 3:1,0"},
       {"run --drive fast", "--drive fast"},
+      {"run --scene 1 --set Level=1 --autopilot --drive 0:1,0,0", "--autopilot with --drive"},
       {"run --screenshot 1:/nonexistent/shot.png", "/nonexistent"},
       {"run --screenshot 1:/etc/hostname/shot.png", "/etc/hostname"},
       {"run --screenshot shot.png", "--screenshot shot.png"},

@@ -1,0 +1,24 @@
+#pragma once
+// The level's reference route, on the level's object ("LevelNN"): the way a
+// player can win it, as written in its file (docs/levels.md, "The route").
+// The autopilot of the simulator and of the tests drives it; the game itself
+// never reads it.
+//
+// It registers its name only: the scene holds one per level, and the report
+// would otherwise print every level's waypoints.
+#include <vector>
+
+#include "engine/Behaviour.h"
+#include "engine/ClassInfo.h"
+#include "level/LevelFile.h"
+
+namespace level {
+
+class ReferenceRoute : public engine::Behaviour {
+ public:
+  std::vector<Waypoint> waypoints;  // in the order they are driven; at least 2 in a loaded level
+
+  static void describe(engine::ClassBuilder<ReferenceRoute>& c);
+};
+
+}  // namespace level

@@ -1,0 +1,315 @@
+// The level controller's outcomes on the small level scene: the completion
+// timeline and its reward, fail, pause and resume, restart, home, next and
+// skip, and the rewards of finished videos.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "engine/OperationCall.h"
+#include "level/GamePlayRewardChecker.h"
+#include "platform/Browser.h"
+#include "support/SmallLevelScene.h"
+
+namespace {
+
+using level::GameManager;
+using testing::Contains;
+using testing::ElementsAre;
+
+class Outcomes : public testing_support::SmallLevelScene {
+ protected:
+  bool loaded(int scene) const {
+    for (const engine::WorldEvent& e : world.events())
+      if (e.frame > 1 && e.what == "scene=" + std::to_string(scene)) return true;
+    return false;
+  }
+  int reward() { return stored().get(core::keys::ThisReward); }
+  std::vector<std::string> infoLines() const { return logTexts(engine::LogLevel::Info); }
+};
+
+TEST_F(Outcomes, CompletionRunsItsTimelineInGameTime) {
+  stored().set(core::keys::Currency, 1200);
+  startLevel(4);
+  manager->LevelComplete();
+  EXPECT_THAT(effectsPlayed(), ElementsAre("Win"));
+  EXPECT_EQ(stored().get(core::keys::LevelPassed), 4);
+  runGameSeconds(1.95);
+  EXPECT_FALSE(manager->fireWorksCam->object().activeSelf());
+  runGameSeconds(0.1);
+  EXPECT_TRUE(manager->fireWorksCam->object().activeSelf()) << "fireworks at 2 s";
+  EXPECT_EQ(reward(), 0) << "no reward before 4 s";
+  EXPECT_FALSE(active(animator->completePanel));
+  runGameSeconds(2.0);
+  EXPECT_THAT(effectsPlayed(), ElementsAre("Win", "FireworkCrackle"));
+  EXPECT_TRUE(audio->fxAudio->loop()) << "the fireworks loop";
+  EXPECT_THAT(infoLines(), Contains("CompleteAdStarted"));
+  EXPECT_TRUE(active(animator->completePanel));
+  EXPECT_FALSE(active(animator->ratePanel)) << "level 4 asks for no rating";
+
+  const int r = reward();
+  EXPECT_GE(r, 500);
+  EXPECT_LT(r, 1000);
+  EXPECT_EQ(stored().get(core::keys::Currency), 1200 + r) << "stored at once";
+  EXPECT_LT(std::stoi(manager->levelCompleteValue->text), r) << "counting up from 0";
+  EXPECT_LT(std::stoi(manager->totalCurrencyValue->text), 1200 + r) << "counting up from 1200";
+  EXPECT_GE(std::stoi(manager->totalCurrencyValue->text), 1200);
+  runGameSeconds(2.05);
+  EXPECT_EQ(manager->levelCompleteValue->text, std::to_string(r));
+  EXPECT_EQ(manager->totalCurrencyValue->text, std::to_string(1200 + r));
+  EXPECT_EQ(manager->upperBandCurrency->text, std::to_string(1200 + r));
+  ASSERT_FALSE(analytics.records().empty());
+  EXPECT_EQ(analytics.records().back().event, "level_complete");
+  EXPECT_THAT(analytics.records().back().data, ElementsAre(std::pair<std::string, std::int64_t>("Reward", r)));
+}
+
+struct RateCase {
+  int level, rate;
+  bool ratePanel;
+};
+class RatePanel : public Outcomes, public testing::WithParamInterface<RateCase> {};
+
+TEST_P(RatePanel, ComesInWithTheCompletePanelOnEveryThirdLevelUntilRated) {
+  stored().set(core::keys::Rate, GetParam().rate);
+  startLevel(GetParam().level);
+  manager->LevelComplete();
+  runGameSeconds(4.05);
+  EXPECT_TRUE(active(animator->completePanel));
+  EXPECT_EQ(active(animator->ratePanel), GetParam().ratePanel);
+}
+INSTANTIATE_TEST_SUITE_P(, RatePanel,
+                         testing::Values(RateCase{6, 0, true}, RateCase{6, 1, false}, RateCase{7, 0, false},
+                                         RateCase{45, 0, true}, RateCase{3, 0, true}));
+
+struct PassedCase {
+  int level, passedBefore, passedAfter;
+};
+class LevelPassed : public Outcomes, public testing::WithParamInterface<PassedCase> {};
+
+TEST_P(LevelPassed, OnlyGrows) {
+  stored().set(core::keys::LevelPassed, GetParam().passedBefore);
+  startLevel(GetParam().level);
+  manager->LevelComplete();
+  EXPECT_EQ(stored().get(core::keys::LevelPassed), GetParam().passedAfter);
+}
+INSTANTIATE_TEST_SUITE_P(, LevelPassed,
+                         testing::Values(PassedCase{10, 20, 20}, PassedCase{10, 9, 10}, PassedCase{10, 10, 10}));
+
+TEST_F(Outcomes, ASecondCompletionPaysASecondReward) {
+  startLevel(2);
+  manager->LevelComplete();
+  manager->LevelComplete();
+  runGameSeconds(4.05);
+  std::int64_t paid = 0;
+  int completions = 0;
+  for (const auto& r : analytics.records())
+    if (r.event == "level_complete") {
+      ++completions;
+      paid += r.data.at(0).second;
+    }
+  EXPECT_EQ(completions, 2);
+  EXPECT_EQ(stored().get(core::keys::Currency), paid);
+}
+
+TEST_F(Outcomes, APauseHoldsTheCompletionBack) {
+  startLevel(5);
+  manager->LevelComplete();
+  runGameSeconds(1.0);
+  manager->LevelPause();
+  step(600);  // ten real seconds
+  EXPECT_FALSE(active(animator->completePanel));
+  EXPECT_FALSE(manager->fireWorksCam->object().activeSelf());
+  manager->Resume();
+  runGameSeconds(3.05);
+  EXPECT_TRUE(active(animator->completePanel));
+}
+
+TEST_F(Outcomes, DoublingPaysTheRewardOnceMore) {
+  stored().set(core::keys::ThisReward, 700);
+  stored().set(core::keys::Currency, 1900);
+  startLevel(8);
+  manager->RewardDoubler();
+  EXPECT_FALSE(manager->rewardDoubler->activeSelf()) << "the offer goes";
+  EXPECT_EQ(stored().get(core::keys::Currency), 2600);
+  EXPECT_EQ(manager->levelCompleteValue->text, "700");
+  EXPECT_EQ(manager->totalCurrencyValue->text, "1900");
+  runGameSeconds(2.05);
+  EXPECT_EQ(manager->levelCompleteValue->text, "1400");
+  EXPECT_EQ(manager->totalCurrencyValue->text, "2600");
+  EXPECT_EQ(manager->upperBandCurrency->text, "2600");
+  EXPECT_EQ(stored().get(core::keys::ThisReward), 700);
+  manager->RewardDoubler();
+  EXPECT_EQ(stored().get(core::keys::Currency), 3300) << "each call pays once more";
+}
+
+TEST_F(Outcomes, FailSlowsTheGameAndBringsTheFailPanel) {
+  startLevel(3);
+  runGameSeconds(2.1);  // the play panel is in
+  manager->LevelFail();
+  EXPECT_THAT(effectsPlayed(), ElementsAre("Fail"));
+  EXPECT_TRUE(active(animator->failPanel));
+  EXPECT_TRUE(runtime.audio.paused());
+  EXPECT_FLOAT_EQ(world.time().timeScale, 0.0001f);
+  EXPECT_THAT(infoLines(), Contains("FailAdStarted"));
+  EXPECT_EQ(analytics.records().back().event, "level_fail");
+  EXPECT_EQ(analytics.records().back().level, 3);
+  EXPECT_FALSE(GameManager::levelFail.get()) << "the caller sets the flag";
+}
+
+TEST_F(Outcomes, PauseAndResume) {
+  startLevel(3);
+  runGameSeconds(2.1);
+  manager->LevelPause();
+  EXPECT_EQ(stored().get(core::keys::Pause), 1);
+  EXPECT_TRUE(runtime.audio.paused());
+  EXPECT_FLOAT_EQ(world.time().timeScale, 0.0001f);
+  EXPECT_THAT(infoLines(), Contains("PauseAdStarted"));
+  EXPECT_FALSE(active(animator->pausePanel)) << "the pause control brings its panel itself";
+  animator->PausePanelAnimator("in");
+  manager->Resume();
+  EXPECT_FALSE(runtime.audio.paused());
+  EXPECT_FLOAT_EQ(world.time().timeScale, 1.0f);
+  EXPECT_EQ(stored().get(core::keys::Pause), 1) << "resume keeps the pause marker";
+  runGameSeconds(2.05);
+  EXPECT_FALSE(active(animator->pausePanel));
+  EXPECT_TRUE(active(animator->playPanel));
+}
+
+struct LeaveCase {
+  const char* operation;
+  int scene;
+};
+class Leaving : public Outcomes, public testing::WithParamInterface<LeaveCase> {};
+
+TEST_P(Leaving, RestoresTimeAndSoundAndLoadsItsScene) {
+  startLevel(3);
+  manager->LevelFail();
+  engine::OperationCall::parse(std::string("GameManager.") + GetParam().operation).callFirstInstance(world);
+  EXPECT_FALSE(runtime.audio.paused());
+  EXPECT_FLOAT_EQ(world.time().timeScale, 1.0f);
+  step();
+  EXPECT_TRUE(loaded(GetParam().scene));
+  EXPECT_EQ(stored().get(core::keys::Level), 3);
+}
+INSTANTIATE_TEST_SUITE_P(, Leaving, testing::Values(LeaveCase{"RestartLevel", 1}, LeaveCase{"Home", 0}));
+
+struct NextCase {
+  int level, levelAfter, scene;
+};
+class NextLevel : public Outcomes, public testing::WithParamInterface<NextCase> {};
+
+TEST_P(NextLevel, LoadsTheNextOrTheMenuAfterTheLast) {
+  startLevel(GetParam().level);
+  manager->LoadNextLevel();
+  step();
+  EXPECT_EQ(stored().get(core::keys::Level), GetParam().levelAfter);
+  EXPECT_TRUE(loaded(GetParam().scene));
+}
+INSTANTIATE_TEST_SUITE_P(, NextLevel, testing::Values(NextCase{44, 45, 1}, NextCase{45, 45, 0}, NextCase{1, 2, 1}));
+
+TEST_F(Outcomes, SkippingWithNoSkipLeftSaysSoAndChangesNothingElse) {
+  startLevel(12);
+  manager->SkipLevel();
+  step();
+  EXPECT_EQ(manager->skipIsNotEnough->text, "Sorry! No, Skip Options is Available");
+  EXPECT_FALSE(manager->skipButton->activeSelf());
+  EXPECT_EQ(stored().get(core::keys::Level), 12);
+  EXPECT_FALSE(loaded(1));
+  EXPECT_EQ(analytics.records().size(), 1u) << "only the start";
+}
+
+TEST_F(Outcomes, SkippingSpendsASkipAndLoadsTheNextLevel) {
+  stored().set(core::keys::Skip, 2);
+  stored().set(core::keys::ThisReward, 640);
+  startLevel(12);
+  manager->LevelFail();
+  manager->SkipLevel();
+  EXPECT_EQ(stored().get(core::keys::Skip), 1);
+  EXPECT_EQ(stored().get(core::keys::LevelPassed), 12);
+  EXPECT_EQ(stored().get(core::keys::Level), 13);
+  const auto& r = analytics.records();
+  ASSERT_GE(r.size(), 4u);
+  EXPECT_EQ(r[r.size() - 2].event, "level_skip");
+  EXPECT_EQ(r[r.size() - 2].level, 12);
+  EXPECT_EQ(r.back().event, "level_complete");
+  EXPECT_THAT(r.back().data, ElementsAre(std::pair<std::string, std::int64_t>("Reward", 640)));
+  step(2);
+  EXPECT_TRUE(loaded(1));
+  EXPECT_FLOAT_EQ(world.time().timeScale, 1.0f) << "the next level's start-up";
+  EXPECT_TRUE(runtime.audio.paused()) << "start-up leaves the listener as the fail left it";
+}
+
+struct TokenCase {
+  const char* token;
+  int skip, chanceStored, chancesLeft, currency;
+};
+class Tokens : public Outcomes, public testing::WithParamInterface<TokenCase> {};
+
+TEST_P(Tokens, AreAppliedByTheStoredToken) {
+  const TokenCase c = GetParam();
+  stored().set(core::keys::Skip, 1);
+  stored().set(core::keys::Chance, 1);
+  stored().set(core::keys::ThisReward, 500);
+  stored().set(core::keys::Currency, 100);
+  startLevel(6);
+  GameManager::noOfChances = 0;  // spent on an obstacle
+  stored().set(core::keys::Reward, c.token);
+  manager->Rewarded();
+  EXPECT_EQ(stored().get(core::keys::Skip), c.skip);
+  EXPECT_EQ(stored().get(core::keys::Chance), c.chanceStored);
+  EXPECT_EQ(GameManager::noOfChances.get(), c.chancesLeft);
+  EXPECT_EQ(stored().get(core::keys::Currency), c.currency);
+  EXPECT_EQ(manager->skipIndicator->text, std::to_string(c.skip));
+  if (std::string(c.token) == "chance") EXPECT_EQ(manager->chanceIndicator->text, "1");
+}
+INSTANTIATE_TEST_SUITE_P(, Tokens,
+                         testing::Values(TokenCase{"skip", 2, 1, 0, 100}, TokenCase{"chance", 1, 2, 1, 100},
+                                         TokenCase{"double", 1, 1, 0, 600}, TokenCase{"Skip", 1, 1, 0, 100},
+                                         TokenCase{"cash", 1, 1, 0, 100}, TokenCase{"car3", 1, 1, 0, 100},
+                                         TokenCase{"", 1, 1, 0, 100}),
+                         [](const auto& info) {
+                           const std::string t = info.param.token;
+                           return t.empty() ? std::string("empty") : t;
+                         });
+
+TEST_F(Outcomes, TheInLevelOfferPaysItsAmountAndHides) {
+  stored().set(core::keys::Currency, 1000);
+  startLevel(9);
+  level::GamePlayRewardChecker::rewardAmount = 250;
+  manager->RewardedCashOsprey();
+  EXPECT_THAT(infoLines(), Contains("CashAdded"));
+  EXPECT_EQ(stored().get(core::keys::Currency), 1250);
+  runGameSeconds(2.05);
+  EXPECT_EQ(manager->upperBandCurrency->text, "1250");
+}
+
+TEST_F(Outcomes, ShowingAnOspreyVideoMayStoreItsTokenFirst) {
+  startLevel(9);
+  stored().set(core::keys::Reward, "skip");
+  engine::OperationCall::parse("GameManager.ShowOspreyRewarded").callFirstInstance(world);
+  EXPECT_EQ(stored().get(core::keys::Reward), "skip");
+  engine::OperationCall::parse("GameManager.ShowOspreyRewarded(chance)").callFirstInstance(world);
+  EXPECT_EQ(stored().get(core::keys::Reward), "chance");
+}
+
+struct RecordingBrowser : platform::Browser {
+  bool open(std::string_view url) override {
+    opened.emplace_back(url);
+    return true;
+  }
+  std::vector<std::string> opened;
+};
+
+TEST_F(Outcomes, TimeRatingAndLinks) {
+  RecordingBrowser browser;
+  world.provide<platform::Browser>(&browser);
+  startLevel(9);
+  engine::OperationCall::parse("GameManager.OpenURL(https://example.org/rate?id=curbside&x=1)").callFirstInstance(world);
+  EXPECT_THAT(browser.opened, ElementsAre("https://example.org/rate?id=curbside&x=1"));
+  manager->StopTime();
+  EXPECT_FLOAT_EQ(world.time().timeScale, 0.00001f);
+  manager->TimeOn();
+  EXPECT_FLOAT_EQ(world.time().timeScale, 1.0f);
+  manager->RateOK();
+  EXPECT_EQ(stored().get(core::keys::Rate), 1);
+}
+
+}  // namespace
