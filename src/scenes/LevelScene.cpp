@@ -11,6 +11,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/vehicle/ChaseCamera.h"
+#include "level/Complete.h"
 #include "level/GameManager.h"
 #include "level/GamePlayRewardChecker.h"
 #include "level/LevelBuilder.h"
@@ -167,6 +168,7 @@ void buildLevelSceneFrom(engine::World& world, const std::filesystem::path& leve
   addLevelAudio(world);
   const LevelInterface ui = buildLevelInterface(world);
   bindLevelControls(ui);
+  ui.completePanel->object().addComponent<level::Complete>();  // asks for the ad each time the panel comes in
   const level::GameManager& gm = buildLevelController(world, std::move(built), std::move(cars), ui, std::move(fireworks));
   addLevelPlay(world, gm.levels, gm.playerCars, ui);
   buildRewardOffer(world);

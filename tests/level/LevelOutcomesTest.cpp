@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/OperationCall.h"
+#include "level/Complete.h"
 #include "level/GamePlayRewardChecker.h"
 #include "platform/Browser.h"
 #include "support/SmallLevelScene.h"
@@ -59,6 +60,21 @@ TEST_F(Outcomes, CompletionRunsItsTimelineInGameTime) {
   ASSERT_FALSE(analytics.records().empty());
   EXPECT_EQ(analytics.records().back().event, "level_complete");
   EXPECT_THAT(analytics.records().back().data, ElementsAre(std::pair<std::string, std::int64_t>("Reward", r)));
+}
+
+TEST_F(Outcomes, TheCompletePanelAsksForTheAdEachTimeItComesIn) {
+  startLevel(4);
+  engine::Object& panel = animator->completePanel->object();
+  panel.addComponent<level::Complete>();
+  EXPECT_THAT(infoLines(), testing::Not(Contains("CompleteAdStarted"))) << "not while the panel is hidden";
+  for (int shown = 1; shown <= 2; ++shown) {
+    panel.setActive(true);
+    panel.setActive(false);
+    const auto lines = infoLines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "CompleteAdStarted"), shown);
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.starts_with("ShowSmallBanner"); }),
+              shown);
+  }
 }
 
 struct RateCase {
@@ -258,7 +274,9 @@ TEST_P(Tokens, AreAppliedByTheStoredToken) {
   EXPECT_EQ(GameManager::noOfChances.get(), c.chancesLeft);
   EXPECT_EQ(stored().get(core::keys::Currency), c.currency);
   EXPECT_EQ(manager->skipIndicator->text, std::to_string(c.skip));
-  if (std::string(c.token) == "chance") EXPECT_EQ(manager->chanceIndicator->text, "1");
+  if (std::string(c.token) == "chance") {
+    EXPECT_EQ(manager->chanceIndicator->text, "1");
+  }
 }
 INSTANTIATE_TEST_SUITE_P(, Tokens,
                          testing::Values(TokenCase{"skip", 2, 1, 0, 100}, TokenCase{"chance", 1, 2, 1, 100},

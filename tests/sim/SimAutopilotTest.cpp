@@ -134,6 +134,19 @@ TEST(SimAutopilot, ALevelLoadedAgainIsDrivenAgainFromItsStart) {
   for (const ReportJson& line : r.report["log"]) EXPECT_THAT(line["text"].get<std::string>(), testing::Not(HasSubstr("--autopilot")));
 }
 
+TEST(SimAutopilot, AParkedLevelGoesOnToTheNextByItsNextButton) {
+  // Level 1 completes near frame 870; its complete panel is in 4 s later.
+  const Outcome r = sim("--scene 1 --set Level=1 --autopilot --call 1300:GameManager.LoadNextLevel --frames 1310");
+  ASSERT_EQ(r.result.status, 0) << r.result.err;
+  ASSERT_THAT(framesOf(r.report, "LevelComplete"), testing::SizeIs(1));
+  EXPECT_EQ(framesOf(r.report, "scene=1"), (std::vector<std::int64_t>{0, 1300}));
+  EXPECT_EQ(r.report["prefs"]["Level"], 2);
+  EXPECT_EQ(r.report["prefs"]["LevelPassed"], 1);
+  EXPECT_EQ(r.report["analytics"].back()["event"], "level_start");
+  EXPECT_EQ(r.report["analytics"].back()["level"], 2);
+  EXPECT_EQ(r.report["texts"]["Canvas/TopBand/LevelBadge/LevelIndicator"], "2");
+}
+
 TEST(SimAutopilot, OutsideALevelItSaysSoOnceAndTheRunGoesOn) {
   const Outcome r = sim("--scene 0 --autopilot --frames 30");
   ASSERT_EQ(r.result.status, 0) << r.result.err;
