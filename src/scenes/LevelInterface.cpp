@@ -348,10 +348,12 @@ LevelInterface buildLevelInterface(engine::World& world) {
   buildTopBand(canvas, out);
   buildPlayPanel(canvas, out);
   buildParkingMeter(canvas, out);
+  // The tutorial card lies under the outcome dialogs: a level won or lost
+  // before the player sent it away shows its panel on top of it.
+  buildInfoPanel(canvas, out, animator);
   buildPausePanel(canvas, out);
   buildFailPanel(canvas, out);
   buildCompletePanel(canvas, out);
-  buildInfoPanel(canvas, out, animator);
   buildControlPanel(canvas, out, animator);
   buildRatePanel(canvas, out, animator);
 

@@ -12,13 +12,13 @@
 //   |- ParkingMeter             the parking meter: its Image fills from the left (0 to 1) under a
 //   |                           "PARKING" tag; over the driving controls, at the bottom centre
 //   |                           between them; hidden until a parking starts (level::ParkingDetector)
+//   |- InfoPanel                slides in from the left, out to the right: its child "Text"
+//   |                           (the tutorial prompt) and OK; under the outcome dialogs
 //   |- PausePanel               drops from the top: "PAUSED", resume, restart, home
 //   |- FailPanel                pops: "LEVEL FAILED", SkipButton (with SkipIsNotEnough under it),
 //   |                           the chance offer (a video), restart, home
 //   |- CompletePanel            rises from the bottom: "LEVEL COMPLETE", LevelCompleteValue,
 //   |                           TotalCurrencyValue, RewardDoubler (a video), home, restart, next
-//   |- InfoPanel                slides in from the left, out to the right: its child "Text"
-//   |                           (the tutorial prompt) and OK
 //   |- ControlPanel             rises from the bottom: "CONTROLS", Steering, Buttons and Tilt
 //   |                           (each a Background under an Option), the ShowAtStart toggle,
 //   |                           PlayButton
