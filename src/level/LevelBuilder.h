@@ -10,6 +10,8 @@
 //   Finish       (finish levels) a trigger tagged "Finish" under a chequered arch
 //   <special>    each level-specific object under its own name
 //   Scenery      looks only: lamps, trees, buildings, spinning props
+// and the level object itself carries its ReferenceRoute, the route the
+// autopilot drives to prove the level can be won.
 // Objects with a collider stay unscaled; their looks are "Look" children
 // scaled to the size. Nothing here reads files: load the level first.
 #include "engine/Behaviour.h"
