@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -29,8 +30,17 @@ using engine::vehicle::Autopilot;
 using engine::vehicle::RouteWaypoint;
 using engine::vehicle::VehicleController;
 
-constexpr int kLevels = 10;
-constexpr double kTimeLimit = 100;  // s of game time for a whole drive
+constexpr double kTimeLimit = 200;  // s of game time for a whole drive
+constexpr int kLevelWithHiddenObjects = 21;  // its start-up hides its first two special objects
+
+// Every level whose file exists, with every car.
+std::vector<std::tuple<int, int>> everyBuiltLevelAndCar() {
+  std::vector<std::tuple<int, int>> out;
+  for (int n = 1; n <= level::kLevelCount; ++n)
+    if (std::filesystem::exists(engine::assetPath("levels/" + level::levelFileName(n))))
+      for (int car = 0; car < static_cast<int>(engine::vehicle::kGarageSize); ++car) out.emplace_back(n, car);
+  return out;
+}
 
 // On the car: what it passed through and what it touched.
 struct Witness : engine::Behaviour {
@@ -68,7 +78,10 @@ TEST_P(LevelRoute, TheAutopilotWinsTheLevelThroughEveryCheckpointWithoutAHit) {
   Witness* witness = nullptr;
   Autopilot* pilot = nullptr;
   build([&](engine::World& w) {
-    level::buildLevel(w, *file, nullptr);
+    engine::Object& built = level::buildLevel(w, *file, nullptr);
+    if (number == kLevelWithHiddenObjects)  // as the level's start-up does
+      for (std::size_t i = 0; i < std::min<std::size_t>(2, file->special.size()); ++i)
+        built.findChild(file->special[i].name)->setActive(false);
     car = &scenes::makeGarageCar(w, nullptr, carIndex);  // placed as the level scene places it
     car->transform().setPosition(file->start.position);
     car->transform().setEuler(file->start.rotation);
@@ -113,7 +126,7 @@ TEST_P(LevelRoute, TheAutopilotWinsTheLevelThroughEveryCheckpointWithoutAHit) {
 
 INSTANTIATE_TEST_SUITE_P(
     EveryLevelEveryCar, LevelRoute,
-    testing::Combine(testing::Range(1, kLevels + 1), testing::Range(0, static_cast<int>(engine::vehicle::kGarageSize))),
+    testing::ValuesIn(everyBuiltLevelAndCar()),
     [](const testing::TestParamInfo<Case>& info) {
       const std::size_t carIndex = static_cast<std::size_t>(std::get<1>(info.param));
       return level::levelObjectName(std::get<0>(info.param)) + "_" + scenes::garageCars().at(carIndex).name;

@@ -61,12 +61,18 @@ struct Start {
 void PrintTo(const Start& s, std::ostream* os) { *os << "level " << s.level << " car " << s.car; }
 class EveryStart : public LevelScene, public testing::WithParamInterface<Start> {};
 
-// The level files that exist so far; the others follow with the level set.
+// Levels 1 to 10 with every car, and every later level whose file exists with
+// the first and the longest car (the route tests drive them all with every car).
 std::vector<Start> startsOfTheBuiltLevels() {
   std::vector<Start> out;
-  for (int n = 1; n <= level::kLevelCount; ++n)
-    if (std::filesystem::exists(engine::assetPath("levels") / level::levelFileName(n)))
-      for (int car = 0; car < static_cast<int>(scenes::garageCars().size()); ++car) out.push_back({n, car});
+  const int cars = static_cast<int>(scenes::garageCars().size());
+  for (int n = 1; n <= level::kLevelCount; ++n) {
+    if (!std::filesystem::exists(engine::assetPath("levels") / level::levelFileName(n))) continue;
+    if (n <= 10)
+      for (int car = 0; car < cars; ++car) out.push_back({n, car});
+    else
+      for (int car : {0, cars - 1}) out.push_back({n, car});
+  }
   return out;
 }
 

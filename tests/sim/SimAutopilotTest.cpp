@@ -5,6 +5,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -50,22 +52,37 @@ constexpr const char* kChanceText = "Canvas/TopBand/ChanceChip/ChanceIndicator";
 
 class EveryLevel : public testing::TestWithParam<int> {};
 
+// The first ten levels are won within 100 s of game time, every later one within 200 s.
+int timeLimit(int level) { return level <= 10 ? 100 : 200; }
+
+// Every level whose file exists in the source tree.
+std::vector<int> everyBuiltLevel() {
+  std::vector<int> out;
+  for (int n = 1; n <= 45; ++n) {
+    char name[32];
+    std::snprintf(name, sizeof name, "/levels/level%02d.json", n);
+    if (std::filesystem::exists(std::string(CURBSIDE_SOURCE_ASSETS) + name)) out.push_back(n);
+  }
+  return out;
+}
+
 TEST_P(EveryLevel, TheAutopilotWinsItWithoutSpendingAChance) {
   const int level = GetParam();
-  const Outcome r = sim("--scene 1 --set Level=" + std::to_string(level) +
-                    " --set Chance=2 --autopilot --seconds 100 --until complete");
+  const int limit = timeLimit(level);
+  const Outcome r = sim("--scene 1 --set Level=" + std::to_string(level) + " --set Chance=2 --autopilot --seconds " +
+                        std::to_string(limit) + " --until complete");
   ASSERT_EQ(r.result.status, 0) << r.result.err;
   const ReportJson& j = r.report;
   ASSERT_THAT(framesOf(j, "LevelComplete"), testing::SizeIs(1))
-      << "not won in 100 s; the car stands at " << j["car"].dump();
-  EXPECT_LE(j["time"].get<float>(), 100.0f) << "of game time";
+      << "not won in " << limit << " s; the car stands at " << j["car"].dump();
+  EXPECT_LE(j["time"].get<float>(), static_cast<float>(limit)) << "of game time";
   EXPECT_THAT(framesOf(j, "LevelFail"), testing::IsEmpty());
   EXPECT_EQ(j["fields"]["GameManager.noOfChances"], 2) << "a chance was spent on the way";
   EXPECT_EQ(j["texts"][kChanceText], "2");
   EXPECT_EQ(j["prefs"]["LevelPassed"], level);
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels1To10, EveryLevel, testing::Range(1, 11),
+INSTANTIATE_TEST_SUITE_P(Levels, EveryLevel, testing::ValuesIn(everyBuiltLevel()),
                          [](const testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); });
 
 TEST(SimAutopilot, AWonLevelPaysItsRewardAndThePanelCountsItUp) {
