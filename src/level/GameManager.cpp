@@ -10,6 +10,7 @@
 #include "engine/vehicle/ChaseCamera.h"
 #include "engine/vehicle/VehicleController.h"
 #include "level/GamePlayRewardChecker.h"
+#include "level/LevelFile.h"
 #include "platform/Analytics.h"
 #include "platform/Browser.h"
 #include "presentation/Game_AudioManager.h"
@@ -19,7 +20,6 @@
 namespace level {
 namespace {
 
-constexpr int kLevelWithHiddenObjects = 21;
 constexpr int kLastLevel = 45;
 constexpr int kMenuScene = 0;
 constexpr int kLevelScene = 1;
@@ -241,7 +241,7 @@ void GameManager::AnalyticsSender(const std::string& whichevent) {
 
 void GameManager::LevelSpecificObjectsActivation() {
   if (prefsOf(world()).get(core::keys::Level) != kLevelWithHiddenObjects) return;
-  for (int i : {0, 1})
+  for (int i = 0; i < static_cast<int>(kHiddenSpecials); ++i)
     if (engine::Object* o = entry(level21_Objects, i, "level21_Objects")) o->setActive(false);
 }
 

@@ -209,4 +209,10 @@ Object& buildLevel(World& world, const LevelFile& file, Object* parent) {
   return level;
 }
 
+void hideAsStartUpDoes(engine::Object& level, const LevelFile& file) {
+  for (std::size_t i = 0; i < file.special.size(); ++i)
+    if (hiddenWhilePlayed(file, i))
+      if (engine::Object* hidden = level.findChild(file.special[i].name)) hidden->setActive(false);
+}
+
 }  // namespace level

@@ -33,4 +33,8 @@ class Rotor : public engine::Behaviour {
 
 engine::Object& buildLevel(engine::World& world, const LevelFile& file, engine::Object* parent = nullptr);
 
+// Hides what the level's start-up hides (level 21's two specials), for
+// tools and tests that play or draw a level without the level controller.
+void hideAsStartUpDoes(engine::Object& level, const LevelFile& file);
+
 }  // namespace level

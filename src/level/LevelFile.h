@@ -25,6 +25,11 @@ inline constexpr const char* kObstacleTag = "Fuck";
 inline constexpr const char* kCheckpointTag = "point";
 inline constexpr const char* kFinishTag = "Finish";
 
+// Level 21's start-up hides its first two special objects: the level is
+// played, checked and drawn with them hidden.
+inline constexpr int kLevelWithHiddenObjects = 21;
+inline constexpr std::size_t kHiddenSpecials = 2;
+
 enum class LevelKind { Parking, Finish };
 enum class Drive { Forward, Reverse };
 
@@ -104,6 +109,11 @@ struct LevelFile {
   std::vector<Prop> scenery;
   std::vector<Waypoint> route;
 };
+
+// Whether the level's start-up hides its special object at `special`.
+inline bool hiddenWhilePlayed(const LevelFile& file, std::size_t special) {
+  return file.level == kLevelWithHiddenObjects && special < kHiddenSpecials;
+}
 
 // "level07.json" for 7.
 std::string levelFileName(int level);

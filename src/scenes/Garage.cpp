@@ -1,5 +1,7 @@
 #include "scenes/Garage.h"
 
+#include <algorithm>
+
 #include "engine/Assets.h"
 #include "engine/World.h"
 #include "engine/vehicle/CarBody.h"
@@ -15,6 +17,16 @@ const std::vector<engine::vehicle::CarSpec>& garageCars() {
     return loaded;
   }();
   return cars;
+}
+
+level::CarSize biggestGarageCar() {
+  level::CarSize size;
+  for (const auto& car : garageCars()) {
+    size.width = std::max(size.width, car.tuning.width);
+    size.length = std::max(size.length, car.tuning.length);
+    size.height = std::max(size.height, car.tuning.height);
+  }
+  return size;
 }
 
 engine::vehicle::VehicleController& makeGarageCar(engine::World& world, engine::Object* parent, int index) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/Object.h"
+#include "level/LevelCheck.h"
 #include "engine/vehicle/CarCatalogue.h"
 #include "engine/vehicle/VehicleController.h"
 
@@ -17,6 +18,10 @@ class ContentError : public std::runtime_error {
 };
 
 const std::vector<engine::vehicle::CarSpec>& garageCars();
+
+// The largest width, length and height of the garage's cars: the car every
+// level must have room for.
+level::CarSize biggestGarageCar();
 
 // A drivable car of the garage at its index, on its own object under parent.
 engine::vehicle::VehicleController& makeGarageCar(engine::World& world, engine::Object* parent, int index);

@@ -38,9 +38,11 @@ struct BuiltLevels {
 // Level 21's first two special objects are the ones its start-up hides.
 std::vector<engine::ObjectRef> hiddenOnLevel21(engine::Object& level, const level::LevelFile& file) {
   std::vector<engine::ObjectRef> out;
-  for (std::size_t i = 0; i < file.special.size() && out.size() < 2; ++i)
-    if (engine::Object* o = level.findChild(file.special[i].name)) out.push_back(o->ref());
-  if (out.size() < 2) engine::Log::error("level 21 has " + std::to_string(out.size()) + " special objects; its start-up hides two");
+  for (std::size_t i = 0; i < file.special.size(); ++i)
+    if (level::hiddenWhilePlayed(file, i))
+      if (engine::Object* o = level.findChild(file.special[i].name)) out.push_back(o->ref());
+  if (out.size() < level::kHiddenSpecials)
+    engine::Log::error("level 21 has " + std::to_string(out.size()) + " special objects; its start-up hides two");
   return out;
 }
 
@@ -53,7 +55,7 @@ BuiltLevels buildLevels(engine::World& w, const std::filesystem::path& folder) {
     engine::Object* lvl = nullptr;
     if (file) {
       lvl = &level::buildLevel(w, *file, &root);
-      if (n == 21) built.level21Objects = hiddenOnLevel21(*lvl, *file);
+      if (n == level::kLevelWithHiddenObjects) built.level21Objects = hiddenOnLevel21(*lvl, *file);
     } else {
       engine::Log::error("level " + std::to_string(n) + " is left empty: " + error);
       lvl = &w.createObject(level::levelObjectName(n), &root);

@@ -31,7 +31,6 @@ using engine::vehicle::RouteWaypoint;
 using engine::vehicle::VehicleController;
 
 constexpr double kTimeLimit = 200;  // s of game time for a whole drive
-constexpr int kLevelWithHiddenObjects = 21;  // its start-up hides its first two special objects
 
 // Every level whose file exists, with every car.
 std::vector<std::tuple<int, int>> everyBuiltLevelAndCar() {
@@ -79,9 +78,7 @@ TEST_P(LevelRoute, TheAutopilotWinsTheLevelThroughEveryCheckpointWithoutAHit) {
   Autopilot* pilot = nullptr;
   build([&](engine::World& w) {
     engine::Object& built = level::buildLevel(w, *file, nullptr);
-    if (number == kLevelWithHiddenObjects)  // as the level's start-up does
-      for (std::size_t i = 0; i < std::min<std::size_t>(2, file->special.size()); ++i)
-        built.findChild(file->special[i].name)->setActive(false);
+    level::hideAsStartUpDoes(built, *file);
     car = &scenes::makeGarageCar(w, nullptr, carIndex);  // placed as the level scene places it
     car->transform().setPosition(file->start.position);
     car->transform().setEuler(file->start.rotation);

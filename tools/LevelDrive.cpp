@@ -1,0 +1,73 @@
+#include "tools/LevelDrive.h"
+
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+#include "engine/Behaviour.h"
+#include "engine/World.h"
+#include "engine/vehicle/Autopilot.h"
+#include "level/LevelBuilder.h"
+#include "platform/Analytics.h"
+#include "platform/PreferenceStore.h"
+#include "scenes/GameRuntime.h"
+#include "scenes/Garage.h"
+#include "services/AnalyticsLog.h"
+#include "services/MemoryPreferenceStore.h"
+
+namespace tools {
+namespace {
+
+
+// On the car: counts the touches that would cost the attempt.
+struct HitCounter : engine::Behaviour {
+  int hits = 0;
+  void onContactBegin(engine::Object& other) override {
+    if (other.tag() == level::kObstacleTag) ++hits;
+  }
+};
+
+// A bare world of the game, with the services its behaviours may ask for
+// kept in memory; they outlive the world, as in a test.
+struct BareWorld {
+  BareWorld() {
+    world.provide<platform::PreferenceStore>(&prefs);
+    world.provide<platform::Analytics>(&analytics);
+  }
+  services::MemoryPreferenceStore prefs;
+  services::AnalyticsLog analytics{std::nullopt, [this] { return world.time().frame; }};
+  engine::World world;
+  scenes::GameRuntime runtime{world};
+};
+
+}  // namespace
+
+DriveResult driveLevel(const level::LevelFile& file, int carIndex, double limitSeconds) {
+  BareWorld bare;
+  engine::World& world = bare.world;
+
+  engine::vehicle::VehicleController* car = nullptr;
+  HitCounter* counter = nullptr;
+  engine::vehicle::Autopilot* pilot = nullptr;
+  world.addScene("Drive", [&](engine::World& w) {
+    engine::Object& built = level::buildLevel(w, file, nullptr);
+    level::hideAsStartUpDoes(built, file);
+    car = &scenes::makeGarageCar(w, nullptr, carIndex);
+    car->transform().setPosition(file.start.position);
+    car->transform().setEuler(file.start.rotation);
+    counter = &car->object().addComponent<HitCounter>();
+    pilot = &car->object().addComponent<engine::vehicle::Autopilot>();
+  });
+  world.loadSceneNow(0);
+
+  std::vector<engine::vehicle::RouteWaypoint> route;
+  route.reserve(file.route.size());
+  for (const level::Waypoint& p : file.route) route.push_back({p.x, p.z, p.drive == level::Drive::Reverse});
+  pilot->drive(*car, std::move(route));
+
+  const auto frames = static_cast<long>(limitSeconds / engine::World::kHeadlessStep);
+  for (long i = 0; i < frames && !pilot->finished(); ++i) world.frame(engine::World::kHeadlessStep);
+  return {pilot->finished(), world.time().time, counter->hits};
+}
+
+}  // namespace tools

@@ -1,0 +1,175 @@
+// curbside-levels: the level content tools.
+//   check       every level file loads and passes level::checkLevel
+//   table       the level table (docs/level-table.md)
+//   thumbnails  a picture of each level from above, for the menu's level buttons
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
+#include <charconv>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "engine/Assets.h"
+#include "engine/Log.h"
+#include "engine/render/Offscreen.h"
+#include "level/LevelCheck.h"
+#include "scenes/Garage.h"
+#include "tools/LevelSet.h"
+#include "tools/LevelTable.h"
+#include "tools/Thumbnail.h"
+
+namespace {
+
+// The cars whose drives the table times: the first of the garage and the pickup.
+constexpr int kFirstCar = 0;
+constexpr int kPickup = 7;
+
+struct UsageError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+std::filesystem::path levelsFolder(const std::string& given) {
+  if (!given.empty()) return given;
+  const std::filesystem::path found = engine::assetPath("levels");
+  if (found.empty()) throw UsageError("no assets folder was found; name the levels folder with --levels");
+  return found;
+}
+
+// "256x144": width and height, each 1 to the largest image side.
+void parseSize(const std::string& text, int& width, int& height) {
+  const std::string usage = "--size " + text + ": write it as WIDTHxHEIGHT, each 1 to " +
+                            std::to_string(engine::render::kMaxImageSide);
+  const std::size_t x = text.find('x');
+  if (x == std::string::npos) throw UsageError(usage);
+  const auto whole = [&](std::string_view part, int& out) {
+    const auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), out);
+    if (ec != std::errc() || end != part.data() + part.size() || out < 1 || out > engine::render::kMaxImageSide)
+      throw UsageError(usage);
+  };
+  whole(std::string_view(text).substr(0, x), width);
+  whole(std::string_view(text).substr(x + 1), height);
+}
+
+int runCheck(const std::filesystem::path& folder) {
+  const tools::LevelSet set = tools::loadLevels(folder);
+  const level::CarSize car = scenes::biggestGarageCar();
+  std::vector<std::string> problems = set.strays;
+  for (const tools::LevelEntry& e : set.levels) {
+    if (!e.level) {
+      problems.push_back(e.error);
+      continue;
+    }
+    for (std::string& p : level::checkLevel(*e.level, car)) problems.push_back(std::move(p));
+  }
+  for (const std::string& p : problems) std::cout << p << '\n';
+  std::cout << "curbside-levels check: " << set.levels.size() << " level files in " << folder.string() << ", "
+            << (problems.empty() ? std::string("no problems") : std::to_string(problems.size()) + " problems") << '\n';
+  return problems.empty() ? 0 : 1;
+}
+
+int runTable(const std::filesystem::path& folder, const std::string& out) {
+  const tools::LevelSet set = tools::loadLevels(folder);
+  const auto& cars = scenes::garageCars();
+  tools::TableSettings settings;
+  const auto widest = std::max_element(cars.begin(), cars.end(),
+                                       [](const auto& a, const auto& b) { return a.tuning.width < b.tuning.width; });
+  settings.halfWidth = widest->tuning.width * 0.5f;
+  settings.widestCar = widest->name;
+  for (int index : {kFirstCar, kPickup}) settings.cars.push_back({index, cars.at(static_cast<std::size_t>(index)).name});
+  settings.command = "curbside-levels table --out docs/level-table.md";
+
+  std::vector<tools::LevelRow> rows;
+  for (const tools::LevelEntry& e : set.levels) rows.push_back(tools::measureLevel(e, settings));
+  const std::string table = tools::levelTable(rows, set.strays, settings);
+  if (out.empty()) {
+    std::cout << table;
+    return 0;
+  }
+  std::ofstream file(out, std::ios::binary | std::ios::trunc);
+  file << table;
+  file.close();
+  if (!file) {
+    std::cerr << "curbside-levels table: cannot write " << out << '\n';
+    return 1;
+  }
+  std::cerr << "curbside-levels table: " << rows.size() << " levels written to " << out << '\n';
+  return 0;
+}
+
+int runThumbnails(const std::filesystem::path& folder, const std::string& out, const std::string& size) {
+  int width = 0, height = 0;
+  parseSize(size, width, height);
+  const std::filesystem::path target = out.empty() ? engine::assetPath("thumbnails") : std::filesystem::path(out);
+  if (target.empty()) throw UsageError("no assets folder was found; name the folder for the pictures with --out");
+  const tools::LevelSet set = tools::loadLevels(folder);
+  int written = 0, failed = 0;
+  for (const tools::LevelEntry& e : set.levels) {
+    if (!e.level) {
+      std::cerr << "curbside-levels thumbnails: level " << e.number << " left out: " << e.error << '\n';
+      ++failed;
+      continue;
+    }
+    const std::filesystem::path png = target / std::filesystem::path(level::levelFileName(e.number)).replace_extension(".png");
+    std::string error;
+    if (!tools::writeThumbnail(*e.level, png, width, height, error)) {
+      std::cerr << "curbside-levels thumbnails: " << png.string() << " not written: " << error << '\n';
+      ++failed;
+      continue;
+    }
+    ++written;
+  }
+  std::cout << "curbside-levels thumbnails: " << written << " pictures of " << width << "x" << height << " in "
+            << target.string() << (failed ? ", " + std::to_string(failed) + " levels left out" : std::string()) << '\n';
+  return failed ? 1 : 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app{"curbside-levels: checks the level files, writes the level table and the level thumbnails."};
+  app.set_version_flag("--version", std::string("curbside-levels ") + CURBSIDE_VERSION);
+  app.require_subcommand(1);
+  std::string levels;
+  app.add_option("--levels", levels, "folder of the level files (default: the assets folder's levels/)");
+
+  CLI::App* check = app.add_subcommand("check", "check every level file; exit 1 with the problems listed when any");
+  CLI::App* table = app.add_subcommand("table", "write the level table (Markdown)");
+  std::string tableOut;
+  table->add_option("--out", tableOut, "file to write, e.g. docs/level-table.md (default: standard output)");
+  CLI::App* thumbnails = app.add_subcommand("thumbnails", "write a PNG of each level seen from above, levelNN.png");
+  std::string thumbOut, size = "256x144";
+  thumbnails->add_option("--out", thumbOut, "folder for the pictures (default: the assets folder's thumbnails/)");
+  thumbnails->add_option("--size", size, "WIDTHxHEIGHT of each picture")->capture_default_str();
+  for (CLI::App* sub : {check, table, thumbnails})
+    sub->add_option("--levels", levels, "folder of the level files (default: the assets folder's levels/)");
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp& e) {
+    return app.exit(e);
+  } catch (const CLI::CallForAllHelp& e) {
+    return app.exit(e);
+  } catch (const CLI::CallForVersion& e) {
+    return app.exit(e);
+  } catch (const CLI::ParseError& e) {
+    std::cerr << "curbside-levels: " << e.what() << " (--help lists the subcommands and options)\n";
+    return 2;
+  }
+  engine::Log::setEcho(false);  // the tools' own lines are their output
+  try {
+    const std::filesystem::path folder = levelsFolder(levels);
+    if (*check) return runCheck(folder);
+    if (*table) return runTable(folder, tableOut);
+    return runThumbnails(folder, thumbOut, size);
+  } catch (const UsageError& e) {
+    std::cerr << "curbside-levels: " << e.what() << '\n';
+    return 2;
+  } catch (const std::exception& e) {
+    std::cerr << "curbside-levels: " << e.what() << '\n';
+    return 1;
+  }
+}
