@@ -29,9 +29,11 @@ build-asan:
 unit:
 	cd build && ctest --output-on-failure -j $(JOBS)
 
+# The proof that the real game wins every level is driven once, in the plain
+# build: under the sanitizers the same drives run in the route tests.
 unit-asan:
 	cd build-asan && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-	  ctest --output-on-failure -j $(JOBS)
+	  ctest --output-on-failure -j $(JOBS) -E '^Levels/EveryLevel\.'
 
 bench: deps build
 	./build/bench/curbside_bench

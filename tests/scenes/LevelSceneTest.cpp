@@ -55,52 +55,55 @@ class LevelFolder {
   }();
 };
 
-struct Start {
-  int level, car;
-};
-void PrintTo(const Start& s, std::ostream* os) { *os << "level " << s.level << " car " << s.car; }
-class EveryStart : public LevelScene, public testing::WithParamInterface<Start> {};
+class EveryStart : public LevelScene, public testing::WithParamInterface<int> {};
 
-// Levels 1 to 10 with every car, and every later level whose file exists with
-// the longest car (the route tests drive every level with every car).
-std::vector<Start> startsOfTheBuiltLevels() {
-  std::vector<Start> out;
-  const int cars = static_cast<int>(scenes::garageCars().size());
-  for (int n = 1; n <= level::kLevelCount; ++n) {
-    if (!std::filesystem::exists(engine::assetPath("levels") / level::levelFileName(n))) continue;
-    if (n <= 10)
-      for (int car = 0; car < cars; ++car) out.push_back({n, car});
-    else
-      out.push_back({n, cars - 1});
-  }
+// Every level whose file exists.
+std::vector<int> builtLevels() {
+  std::vector<int> out;
+  for (int n = 1; n <= level::kLevelCount; ++n)
+    if (std::filesystem::exists(engine::assetPath("levels") / level::levelFileName(n))) out.push_back(n);
   return out;
 }
 
+// Levels 1 to 10 start with every car, each later level with the longest car
+// (the route tests drive every level with every car). The scene is loaded
+// again for each car, as a restart does.
 TEST_P(EveryStart, PutsTheCarOnTheStartPointWithTheCameraBehindIt) {
-  const Start s = GetParam();
-  start(s.level, s.car);
-  step(2);
-  GameManager& gm = manager();
-  engine::Object& car = *gm.playerCars[s.car].get();
-  const engine::Object& startPoint = *gm.level_startPoints[s.level - 1].get();
-  EXPECT_TRUE(car.activeInHierarchy());
-  EXPECT_EQ(car.name(), scenes::garageCars()[s.car].name) << "cars in garage order";
-  EXPECT_LT(glm::distance(car.transform().position(), startPoint.transform().position()), 0.05f);
-  EXPECT_GT(glm::dot(car.transform().forward(), startPoint.transform().forward()), 0.999f);
-  for (int n = 1; n <= level::kLevelCount; ++n)
-    EXPECT_EQ(gm.levels[n - 1]->activeInHierarchy(), n == s.level) << "level " << n;
+  const int levelNumber = GetParam();
+  const int cars = static_cast<int>(scenes::garageCars().size());
+  std::vector<int> carsToStart;
+  for (int car = levelNumber <= 10 ? 0 : cars - 1; car < cars; ++car) carsToStart.push_back(car);
+  for (std::size_t i = 0; i < carsToStart.size(); ++i) {
+    const int carIndex = carsToStart[i];
+    SCOPED_TRACE("car " + std::to_string(carIndex));
+    if (i == 0) {
+      start(levelNumber, carIndex);
+    } else {
+      core::Prefs(prefs).set(core::keys::PlayerCar, carIndex);
+      world.loadSceneNow(0);
+    }
+    step(2);
+    GameManager& gm = manager();
+    engine::Object& car = *gm.playerCars[carIndex].get();
+    const engine::Object& startPoint = *gm.level_startPoints[levelNumber - 1].get();
+    EXPECT_TRUE(car.activeInHierarchy());
+    EXPECT_EQ(car.name(), scenes::garageCars()[carIndex].name) << "cars in garage order";
+    EXPECT_LT(glm::distance(car.transform().position(), startPoint.transform().position()), 0.05f);
+    EXPECT_GT(glm::dot(car.transform().forward(), startPoint.transform().forward()), 0.999f);
+    for (int n = 1; n <= level::kLevelCount; ++n)
+      EXPECT_EQ(gm.levels[n - 1]->activeInHierarchy(), n == levelNumber) << "level " << n;
 
-  const engine::Object& camera = *world.findWithTag("MainCamera");
-  EXPECT_EQ(camera.getComponent<engine::vehicle::ChaseCamera>()->target(), &car);
-  const engine::Vec3 fromCar = camera.transform().position() - car.transform().position();
-  // Behind the car (a wall close behind the start draws the camera in).
-  EXPECT_LT(glm::dot(fromCar, car.transform().forward()), -1.5f) << "behind the car";
-  EXPECT_GT(fromCar.y, 1.0f) << "above it";
-  EXPECT_GT(glm::dot(camera.transform().forward(), -glm::normalize(fromCar)), 0.9f) << "looking at it";
+    const engine::Object& camera = *world.findWithTag("MainCamera");
+    EXPECT_EQ(camera.getComponent<engine::vehicle::ChaseCamera>()->target(), &car);
+    const engine::Vec3 fromCar = camera.transform().position() - car.transform().position();
+    // Behind the car (a wall close behind the start draws the camera in).
+    EXPECT_LT(glm::dot(fromCar, car.transform().forward()), -1.5f) << "behind the car";
+    EXPECT_GT(fromCar.y, 1.0f) << "above it";
+    EXPECT_GT(glm::dot(camera.transform().forward(), -glm::normalize(fromCar)), 0.9f) << "looking at it";
+  }
 }
-INSTANTIATE_TEST_SUITE_P(, EveryStart, testing::ValuesIn(startsOfTheBuiltLevels()), [](const auto& info) {
-  return "Level" + std::to_string(info.param.level) + "Car" + std::to_string(info.param.car);
-});
+INSTANTIATE_TEST_SUITE_P(, EveryStart, testing::ValuesIn(builtLevels()),
+                         [](const auto& info) { return "Level" + std::to_string(info.param); });
 
 TEST_F(LevelScene, HoldsEveryLevelAndFillsTheHeadsUpDisplay) {
   core::Prefs(prefs).set(core::keys::Currency, 1250);
