@@ -137,19 +137,23 @@ float iconDistance(Icon icon, vec2 p) {
   return 1;
 }
 
-// A texture painted pixel by pixel: `colour(centre)` gives straight RGBA in 0..1.
+// A texture painted pixel by pixel when it is first drawn: `colour(centre)`
+// gives straight RGBA in 0..1. It is kept, so it captures by value.
 template <class Colour>
 std::shared_ptr<UiTexture> paint(int width, int height, Colour colour) {
   auto t = std::make_shared<UiTexture>();
   t->width = std::max(width, 1);
   t->height = std::max(height, 1);
-  t->rgba.resize(static_cast<std::size_t>(t->width) * static_cast<std::size_t>(t->height) * 4);
-  for (int y = 0; y < t->height; ++y)
-    for (int x = 0; x < t->width; ++x) {
-      const glm::vec4 c = glm::clamp(colour(vec2(x + 0.5f, y + 0.5f)), glm::vec4(0), glm::vec4(1));
-      std::uint8_t* out = &t->rgba[(static_cast<std::size_t>(y) * t->width + x) * 4];
-      for (int i = 0; i < 4; ++i) out[i] = static_cast<std::uint8_t>(std::lround(c[i] * 255.0f));
-    }
+  t->rgba.clear();
+  t->painter = [w = t->width, h = t->height, colour](std::vector<std::uint8_t>& rgba) {
+    rgba.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const glm::vec4 c = glm::clamp(colour(vec2(x + 0.5f, y + 0.5f)), glm::vec4(0), glm::vec4(1));
+        std::uint8_t* out = &rgba[(static_cast<std::size_t>(y) * w + x) * 4];
+        for (int i = 0; i < 4; ++i) out[i] = static_cast<std::uint8_t>(std::lround(c[i] * 255.0f));
+      }
+  };
   t->version = engine::ui::freshTextureVersion();
   return t;
 }
@@ -190,7 +194,7 @@ std::shared_ptr<const UiTexture> shadowTexture(vec2 cardSize, float radius) {
     const vec2 size = cardSize + vec2(2 * kShadowMargin);
     const float s = textureScale(size, 128);
     const vec2 px = glm::round(size * s), half = px * 0.5f, box = cardSize * 0.5f * s;
-    return paint(static_cast<int>(px.x), static_cast<int>(px.y), [&](vec2 at) {
+    return paint(static_cast<int>(px.x), static_cast<int>(px.y), [=](vec2 at) {
       const float d = roundBox(at - half, box, radius * s) / (kShadowBlur * s);  // -0.5..0.5 across the fade
       const float a = std::clamp(0.5f - d, 0.0f, 1.0f);
       return glm::vec4(0, 0, 0, a * a * (3 - 2 * a));
@@ -208,7 +212,7 @@ std::shared_ptr<const UiTexture> cardTexture(vec2 size) {
     const float radius = kRadius * s, rim = std::max(kRim * s, 1.5f);
     const glm::vec4 top(46 / 255.0f, 60 / 255.0f, 94 / 255.0f, 1), bottom(24 / 255.0f, 32 / 255.0f, 54 / 255.0f, 1);
     const glm::vec4 rimColour(104 / 255.0f, 132 / 255.0f, 188 / 255.0f, 1);
-    return paint(static_cast<int>(px.x), static_cast<int>(px.y), [&](vec2 at) {
+    return paint(static_cast<int>(px.x), static_cast<int>(px.y), [=](vec2 at) {
       const vec2 p = at - half;
       const float outer = coverage(roundBox(p, half, radius));
       const float inner = coverage(roundBox(p, half - vec2(rim), std::max(radius - rim, 0.0f)));
@@ -228,7 +232,7 @@ std::shared_ptr<const UiTexture> buttonTexture(vec2 size) {
     const float s = textureScale(size);
     const vec2 px = glm::round(size * s), half = px * 0.5f;
     const float radius = radiusRef * s, lip = px.y * kLipShare;
-    return paint(static_cast<int>(px.x), static_cast<int>(px.y), [&](vec2 at) {
+    return paint(static_cast<int>(px.x), static_cast<int>(px.y), [=](vec2 at) {
       const vec2 p = at - half;
       const float shape = coverage(roundBox(p, half, radius));
       const float face = coverage(roundBox(p - vec2(0, -lip * 0.5f), {half.x, half.y - lip * 0.5f}, radius));

@@ -611,10 +611,11 @@ bool Renderer::Impl::uiListUsable(const UiDrawList& ui) {
   for (std::size_t t = 0; t < ui.textures.size() && problem.empty(); ++t) {
     const UiTexture* tex = ui.textures[t];
     if (!tex) continue;  // drawn white
+    const std::size_t bytes = tex->pixels().size();
     if (tex->width <= 0 || tex->height <= 0 ||
-        tex->rgba.size() != static_cast<std::size_t>(tex->width) * static_cast<std::size_t>(tex->height) * 4)
+        bytes != static_cast<std::size_t>(tex->width) * static_cast<std::size_t>(tex->height) * 4)
       problem = "texture " + std::to_string(t) + " is " + std::to_string(tex->width) + "x" +
-                std::to_string(tex->height) + " with " + std::to_string(tex->rgba.size()) + " bytes of pixels";
+                std::to_string(tex->height) + " with " + std::to_string(bytes) + " bytes of pixels";
   }
   if (problem.empty()) {
     lastUiProblem.clear();
@@ -644,7 +645,7 @@ GLuint Renderer::Impl::uiTextureFor(const UiTexture& texture) {
   }
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.width, texture.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-               texture.rgba.data());
+               texture.pixels().data());
   e.version = texture.version;
   return e.texture;
 }

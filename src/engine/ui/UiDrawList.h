@@ -7,6 +7,7 @@
 // version changed and draws the batches in order with alpha blending, after
 // the 3D scene. Texture 0 is a 1x1 white pixel: flat colours use it.
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -30,8 +31,22 @@ struct UiBatch {
 // An image the renderer uploads: 8-bit RGBA, rows from the top.
 struct UiTexture {
   int width = 1, height = 1;
-  std::vector<std::uint8_t> rgba{255, 255, 255, 255};
+  // The pixels, or, while `painter` is set, the pixels still to be made.
+  mutable std::vector<std::uint8_t> rgba{255, 255, 255, 255};
   std::uint32_t version = 1;  // bumped whenever the pixels change
+  // Makes the pixels (width x height RGBA) the first time they are asked for,
+  // so that an interface built and never drawn (a headless run) paints nothing.
+  mutable std::function<void(std::vector<std::uint8_t>& rgba)> painter;
+
+  // The pixels, painted now if they are still to be made.
+  const std::vector<std::uint8_t>& pixels() const {
+    if (painter) {
+      auto paint = std::move(painter);
+      painter = nullptr;
+      paint(rgba);
+    }
+    return rgba;
+  }
 };
 
 struct UiDrawList {

@@ -128,6 +128,22 @@ TEST_F(UiFill, HorizontalFillCropsFromEitherEdge) {
   }
 }
 
+TEST(UiTextures, APaintedTextureIsMadeOnceWhenFirstAskedFor) {
+  engine::UiTexture t;
+  t.width = 2;
+  t.height = 1;
+  t.rgba.clear();
+  int painted = 0;
+  t.painter = [&painted](std::vector<std::uint8_t>& rgba) {
+    ++painted;
+    rgba = {1, 2, 3, 4, 5, 6, 7, 8};
+  };
+  EXPECT_EQ(painted, 0) << "nothing is painted until the pixels are wanted";
+  EXPECT_EQ(t.pixels(), (std::vector<std::uint8_t>{1, 2, 3, 4, 5, 6, 7, 8}));
+  EXPECT_EQ(t.pixels().size(), 8u);
+  EXPECT_EQ(painted, 1);
+}
+
 TEST(UiTextures, GeneratedShapesAndPngFiles) {
   engine::Log::setEcho(false);
   engine::Log::clearCapture();
