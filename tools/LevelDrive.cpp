@@ -8,6 +8,7 @@
 #include "engine/World.h"
 #include "engine/vehicle/Autopilot.h"
 #include "level/LevelBuilder.h"
+#include "level/ReferenceRoute.h"
 #include "platform/Analytics.h"
 #include "platform/PreferenceStore.h"
 #include "scenes/GameRuntime.h"
@@ -60,10 +61,7 @@ DriveResult driveLevel(const level::LevelFile& file, int carIndex, double limitS
   });
   world.loadSceneNow(0);
 
-  std::vector<engine::vehicle::RouteWaypoint> route;
-  route.reserve(file.route.size());
-  for (const level::Waypoint& p : file.route) route.push_back({p.x, p.z, p.drive == level::Drive::Reverse});
-  pilot->drive(*car, std::move(route));
+  pilot->drive(*car, level::autopilotRoute(file.route));
 
   const auto frames = static_cast<long>(limitSeconds / engine::World::kHeadlessStep);
   for (long i = 0; i < frames && !pilot->finished(); ++i) world.frame(engine::World::kHeadlessStep);

@@ -312,6 +312,13 @@ LevelFile parseDocument(const Json& doc, int expectedLevel) {
 
 }  // namespace
 
+std::vector<int> existingLevels(const std::filesystem::path& folder) {
+  std::vector<int> out;
+  for (int n = 1; n <= kLevelCount; ++n)
+    if (std::filesystem::exists(folder / levelFileName(n))) out.push_back(n);
+  return out;
+}
+
 std::string levelFileName(int level) {
   char buf[32];
   std::snprintf(buf, sizeof buf, "level%02d.json", level);

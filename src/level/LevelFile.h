@@ -117,6 +117,8 @@ inline bool hiddenWhilePlayed(const LevelFile& file, std::size_t special) {
 
 // "level07.json" for 7.
 std::string levelFileName(int level);
+// The numbers of the levels whose files are in the folder, in order.
+std::vector<int> existingLevels(const std::filesystem::path& folder);
 // "Level07" for 7: the name of the level's object in the scene.
 std::string levelObjectName(int level);
 

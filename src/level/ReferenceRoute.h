@@ -10,6 +10,7 @@
 
 #include "engine/Behaviour.h"
 #include "engine/ClassInfo.h"
+#include "engine/vehicle/Autopilot.h"
 #include "level/LevelFile.h"
 
 namespace level {
@@ -20,5 +21,8 @@ class ReferenceRoute : public engine::Behaviour {
 
   static void describe(engine::ClassBuilder<ReferenceRoute>& c);
 };
+
+// A level's route as the autopilot drives it.
+std::vector<engine::vehicle::RouteWaypoint> autopilotRoute(const std::vector<Waypoint>& route);
 
 }  // namespace level

@@ -92,10 +92,8 @@ class RouteDriver : public engine::FrameSystem {
                            ") has no active car on a level with a reference route; nothing is driven");
       return;
     }
-    std::vector<engine::vehicle::RouteWaypoint> waypoints;
-    waypoints.reserve(route->waypoints.size());
-    for (const level::Waypoint& p : route->waypoints) waypoints.push_back({p.x, p.z, p.drive == level::Drive::Reverse});
-    world.createObject("Autopilot").addComponent<engine::vehicle::Autopilot>().drive(*car, std::move(waypoints));
+    world.createObject("Autopilot").addComponent<engine::vehicle::Autopilot>().drive(
+        *car, level::autopilotRoute(route->waypoints));
   }
 
  private:
@@ -251,11 +249,7 @@ int simMain(int argc, const char* const* argv, const SceneSetup& addScenes) {
     if (!until.empty()) options.until = parseUntil(until);
     checkTogether(options);
     if (runCmd->count("--seconds")) options.frames = static_cast<std::int64_t>(std::llround(seconds * 60.0));
-  } catch (const CLI::CallForHelp& e) {
-    return app.exit(e);
-  } catch (const CLI::CallForAllHelp& e) {
-    return app.exit(e);
-  } catch (const CLI::CallForVersion& e) {
+  } catch (const CLI::Success& e) {  // --help, --version
     return app.exit(e);
   } catch (const CLI::ParseError& e) {
     std::cerr << "curbside-sim: " << e.what() << '\n';

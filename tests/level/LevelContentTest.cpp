@@ -26,13 +26,6 @@ using testing::IsEmpty;
 // The pickup, the biggest car of the garage.
 constexpr level::CarSize kPickup{2.05f, 5.50f, 1.90f};
 
-std::vector<int> existingLevels() {
-  std::vector<int> out;
-  for (int n = 1; n <= level::kLevelCount; ++n)
-    if (std::filesystem::exists(engine::assetPath("levels/" + level::levelFileName(n)))) out.push_back(n);
-  return out;
-}
-
 class LevelFileContent : public testing::TestWithParam<int> {};
 
 TEST_P(LevelFileContent, LoadsAndPassesEveryContentCheck) {
@@ -43,7 +36,7 @@ TEST_P(LevelFileContent, LoadsAndPassesEveryContentCheck) {
   EXPECT_THAT(level::checkLevel(*file, scenes::biggestGarageCar()), IsEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryLevelFile, LevelFileContent, testing::ValuesIn(existingLevels()),
+INSTANTIATE_TEST_SUITE_P(EveryLevelFile, LevelFileContent, testing::ValuesIn(level::existingLevels(engine::assetPath("levels"))),
                          [](const testing::TestParamInfo<int>& info) { return level::levelObjectName(info.param); });
 
 // A 20 x 60 m lot; the car starts facing north at z = -20 and drives up the

@@ -18,6 +18,7 @@
 #include "engine/vehicle/Autopilot.h"
 #include "level/LevelBuilder.h"
 #include "level/LevelFile.h"
+#include "level/ReferenceRoute.h"
 #include "scenes/GameRuntime.h"
 #include "scenes/Garage.h"
 #include "support/WorldFixture.h"
@@ -27,7 +28,6 @@ namespace {
 using engine::Object;
 using engine::Vec3;
 using engine::vehicle::Autopilot;
-using engine::vehicle::RouteWaypoint;
 using engine::vehicle::VehicleController;
 
 constexpr double kTimeLimit = 200;  // s of game time for a whole drive
@@ -35,9 +35,8 @@ constexpr double kTimeLimit = 200;  // s of game time for a whole drive
 // Every level whose file exists, with every car.
 std::vector<std::tuple<int, int>> everyBuiltLevelAndCar() {
   std::vector<std::tuple<int, int>> out;
-  for (int n = 1; n <= level::kLevelCount; ++n)
-    if (std::filesystem::exists(engine::assetPath("levels/" + level::levelFileName(n))))
-      for (int car = 0; car < static_cast<int>(engine::vehicle::kGarageSize); ++car) out.emplace_back(n, car);
+  for (int n : level::existingLevels(engine::assetPath("levels")))
+    for (int car = 0; car < static_cast<int>(engine::vehicle::kGarageSize); ++car) out.emplace_back(n, car);
   return out;
 }
 
@@ -85,9 +84,7 @@ TEST_P(LevelRoute, TheAutopilotWinsTheLevelThroughEveryCheckpointWithoutAHit) {
     witness = &car->object().addComponent<Witness>();
     pilot = &car->object().addComponent<Autopilot>();
   });
-  std::vector<RouteWaypoint> route;
-  for (const level::Waypoint& p : file->route) route.push_back({p.x, p.z, p.drive == level::Drive::Reverse});
-  pilot->drive(*car, route);
+  pilot->drive(*car, level::autopilotRoute(file->route));
 
   const int frames = static_cast<int>(kTimeLimit / engine::World::kHeadlessStep);
   ASSERT_TRUE(runUntil([&] { return pilot->finished(); }, frames))

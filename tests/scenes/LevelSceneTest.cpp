@@ -57,13 +57,6 @@ class LevelFolder {
 
 class EveryStart : public LevelScene, public testing::WithParamInterface<int> {};
 
-// Every level whose file exists.
-std::vector<int> builtLevels() {
-  std::vector<int> out;
-  for (int n = 1; n <= level::kLevelCount; ++n)
-    if (std::filesystem::exists(engine::assetPath("levels") / level::levelFileName(n))) out.push_back(n);
-  return out;
-}
 
 // Levels 1 to 10 start with every car, each later level with the longest car
 // (the route tests drive every level with every car). The scene is loaded
@@ -102,7 +95,7 @@ TEST_P(EveryStart, PutsTheCarOnTheStartPointWithTheCameraBehindIt) {
     EXPECT_GT(glm::dot(camera.transform().forward(), -glm::normalize(fromCar)), 0.9f) << "looking at it";
   }
 }
-INSTANTIATE_TEST_SUITE_P(, EveryStart, testing::ValuesIn(builtLevels()),
+INSTANTIATE_TEST_SUITE_P(, EveryStart, testing::ValuesIn(level::existingLevels(engine::assetPath("levels"))),
                          [](const auto& info) { return "Level" + std::to_string(info.param); });
 
 TEST_F(LevelScene, HoldsEveryLevelAndFillsTheHeadsUpDisplay) {

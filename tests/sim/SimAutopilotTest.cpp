@@ -5,11 +5,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "level/LevelFile.h"
 #include "sim/ReportJson.h"
 #include "support/RunProgram.h"
 
@@ -55,16 +55,6 @@ class EveryLevel : public testing::TestWithParam<int> {};
 // The first ten levels are won within 100 s of game time, every later one within 200 s.
 int timeLimit(int level) { return level <= 10 ? 100 : 200; }
 
-// Every level whose file exists in the source tree.
-std::vector<int> everyBuiltLevel() {
-  std::vector<int> out;
-  for (int n = 1; n <= 45; ++n) {
-    char name[32];
-    std::snprintf(name, sizeof name, "/levels/level%02d.json", n);
-    if (std::filesystem::exists(std::string(CURBSIDE_SOURCE_ASSETS) + name)) out.push_back(n);
-  }
-  return out;
-}
 
 TEST_P(EveryLevel, TheAutopilotWinsItWithoutSpendingAChance) {
   const int level = GetParam();
@@ -82,7 +72,8 @@ TEST_P(EveryLevel, TheAutopilotWinsItWithoutSpendingAChance) {
   EXPECT_EQ(j["prefs"]["LevelPassed"], level);
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, EveryLevel, testing::ValuesIn(everyBuiltLevel()),
+INSTANTIATE_TEST_SUITE_P(Levels, EveryLevel,
+                         testing::ValuesIn(level::existingLevels(std::filesystem::path(CURBSIDE_SOURCE_ASSETS) / "levels")),
                          [](const testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); });
 
 TEST(SimAutopilot, AWonLevelPaysItsRewardAndThePanelCountsItUp) {

@@ -11,7 +11,6 @@
 #include "ads/AdsController.h"
 #include "core/PreferenceKeys.h"
 #include "core/Prefs.h"
-#include "engine/audio/ClipSynth.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/PanelMotion.h"
 #include "engine/ui/Rect.h"
@@ -21,6 +20,7 @@
 #include "presentation/Game_AudioManager.h"
 #include "presentation/UIAnimatorGame.h"
 #include "scenes/GameRuntime.h"
+#include "scenes/LevelAudio.h"
 #include "support/LevelPanels.h"
 #include "support/WorldFixture.h"
 
@@ -106,17 +106,7 @@ class SmallLevelScene : public WorldFixture {
       fireworks.setActive(false);
       manager->fireWorksCam = fireworks.addComponent<engine::Camera>().refAs(fireworks.getComponent<engine::Camera>());
 
-      engine::Object& sound = w.createObject("Game_AudioManager");
-      audio = &sound.addComponent<presentation::Game_AudioManager>();
-      auto& music = w.createObject("Music", &sound).addComponent<engine::AudioSource>();
-      auto& effects = w.createObject("Effects", &sound).addComponent<engine::AudioSource>();
-      audio->soundsAudio = music.refAs(&music);
-      audio->fxAudio = effects.refAs(&effects);
-      audio->buttonClick = &engine::gameClip(engine::clips::kClick);
-      audio->gameMusic = &engine::gameClip(engine::clips::kGameMusic);
-      audio->fireWorks = &engine::gameClip(engine::clips::kFireworkCrackle);
-      audio->victorySound = &engine::gameClip(engine::clips::kWin);
-      audio->failSound = &engine::gameClip(engine::clips::kFail);
+      audio = &scenes::addLevelAudio(w);
       ads::AdsController::ensure(w);
     };
     build(builder);
