@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "engine/Log.h"
+#include "engine/Random.h"
 #include "engine/World.h"
 #include "engine/input/InputState.h"
 #include "engine/window/FramePacer.h"
@@ -93,7 +94,10 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  engine::World world;
+  // Each launch draws its own rewards; the simulator keeps a fixed seed.
+  const std::uint32_t seed = engine::launchSeed();
+  engine::World world(seed);
+  engine::Log::info("random seed " + std::to_string(seed));
   world.provide<platform::PreferenceStore>(store.get());
   services::AnalyticsLog analytics(services::dataDirectory() / "analytics.jsonl", [&world] { return world.time().frame; });
   world.provide<platform::Analytics>(&analytics);

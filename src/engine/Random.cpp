@@ -1,8 +1,23 @@
 #include "engine/Random.h"
 
+#include <chrono>
 #include <cmath>
 
 namespace engine {
+
+std::uint32_t launchSeed() {
+  std::uint32_t seed = 0;
+  try {
+    std::random_device device;
+    seed = device();
+  } catch (const std::exception&) {
+    // No entropy source: the clock alone still differs between launches.
+  }
+  const auto ticks = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+                     static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+  seed ^= static_cast<std::uint32_t>(ticks ^ (ticks >> 32));
+  return seed;
+}
 
 std::int32_t Random::range(std::int32_t a, std::int32_t b) {
   if (b <= a) return a;

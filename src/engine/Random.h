@@ -7,6 +7,11 @@
 
 namespace engine {
 
+// A seed for one launch of the game, from the system's entropy source mixed
+// with the clock, so that two launches draw differently. The simulator and
+// the tests pass seeds of their own, so that their runs repeat.
+std::uint32_t launchSeed();
+
 class Random {
  public:
   explicit Random(std::uint32_t seed = 1) : engine_(seed) {}
