@@ -12,6 +12,8 @@
 //    being active, and before destruction.
 //  - start-up (onStart): once, in the start-up phase of the first frame after
 //    creation in which the object is active; before its first per-frame step.
+//    A behaviour woken in a frame's input or posted work (a press, a call by
+//    name, an ad network's callback) starts in the next frame too.
 //  - per-frame (onUpdate), late (onLateUpdate): every frame while active,
 //    per-frame before routines, late after them.
 //  - destruction (onDestroy): when the object goes at the end of the frame
@@ -21,7 +23,9 @@
 // Steps may activate, deactivate, create and destroy objects, start routines,
 // schedule delayed calls and request a scene load; destruction and loading
 // wait for the end of the frame. A marked object's behaviours get no further
-// steps but disable and destruction. An exception escaping a step is logged
+// steps but disable and destruction; an object made under a marked one (in its
+// disable or destruction step) is marked too and gets none, and one made while
+// a scene unloads goes with that scene. An exception escaping a step is logged
 // as an error naming the class and the step, and the frame goes on.
 #include <cstddef>
 #include <cstdint>
@@ -66,6 +70,7 @@ class Behaviour : public Component {
   bool enabled_ = false;   // its enable step ran and no disable since
   bool started_ = false;
   bool startQueued_ = false;
+  std::int64_t wokenIn_ = 0;     // the frame of its last enable before its start-up
   std::size_t listIndex_ = 0;    // place in the world's behaviour list
   std::size_t updateIndex_ = 0;  // place in the per-frame list, when in it
   std::size_t lateIndex_ = 0;

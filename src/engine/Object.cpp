@@ -38,6 +38,9 @@ void Object::setParent(Object* parent, bool keepWorldPose) {
   if (parent_) std::erase(parent_->children_, this);
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
+  // Under a dying parent (in its disable or destruction step, say), it dies
+  // too: it must not outlive the parent it points at.
+  if (parent_ && parent_->markedForDestroy_ && !markedForDestroy_) world_.markForDestroy(*this);
   if (keepWorldPose) {
     transform_.setPosition(worldPos);
     transform_.setRotation(worldRot);

@@ -70,7 +70,8 @@ class Object {
   std::vector<T*> getComponents() const;
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
-  // Marks this object (and its children) for destruction at the end of the frame.
+  // Marks this object (and its children) for destruction at the end of the
+  // frame. An object made or put under a marked one is marked too.
   void destroy();
   bool markedForDestroy() const { return markedForDestroy_; }
 

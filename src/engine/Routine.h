@@ -17,7 +17,8 @@
 // A routine belongs to the behaviour it was started on and ends only when that
 // behaviour's object is destroyed (by a destroy, or with its scene):
 // deactivating the object neither stops nor pauses it. An exception escaping
-// a routine ends it and is logged.
+// a routine ends it and is logged; one thrown by an Until condition comes out
+// of that co_await, as if the routine had thrown it there.
 #include <coroutine>
 #include <cstdint>
 #include <exception>
@@ -73,6 +74,7 @@ struct RoutineTask {
   std::int64_t fromFrame = 0;    // Seconds, NextFrame: resumes no earlier than this frame
   std::function<bool()> condition;
   std::exception_ptr error;
+  std::exception_ptr conditionError;  // thrown by the Until condition; rethrown by the wait
   // Set by the scheduler, read by waits.
   double now = 0;
   std::int64_t frame = 0;
@@ -94,7 +96,9 @@ struct WaitAwaiter {
     task->dueTime = task->now + seconds;
     task->condition = std::move(condition);
   }
-  void await_resume() {}
+  void await_resume() {
+    if (task->conditionError) std::rethrow_exception(std::exchange(task->conditionError, nullptr));
+  }
 };
 
 }  // namespace detail

@@ -30,6 +30,17 @@ void logEscapedError(const std::exception_ptr& error) {
   }
 }
 
+// An Until condition that throws makes its wait due; the wait rethrows the
+// error inside the routine, which it ends (logged) unless the routine catches it.
+bool conditionHolds(RoutineTask& task) {
+  try {
+    return task.condition();
+  } catch (...) {
+    task.conditionError = std::current_exception();
+    return true;
+  }
+}
+
 }  // namespace
 
 RoutineScheduler::~RoutineScheduler() {
@@ -73,7 +84,7 @@ void RoutineScheduler::resumeDue(double now, std::int64_t frame, const World& wo
     switch (task->wait) {
       case Wait::Seconds: due = frame >= task->fromFrame && now + kTimeEpsilon >= task->dueTime; break;
       case Wait::NextFrame: due = frame >= task->fromFrame; break;
-      case Wait::Until: due = task->condition(); break;
+      case Wait::Until: due = conditionHolds(*task); break;
       default: break;
     }
     if (due && !ownerSkipped(entries_[i], world)) resume(entries_[i], now, frame);

@@ -128,7 +128,9 @@ Object& World::createObject(std::string name, Object* parent) {
   Object& o = *slot.object;
   o.orderIndex_ = objects_.size();
   objects_.push_back(&o);
-  if (parent) o.setParent(parent);
+  if (parent) o.setParent(parent);  // under a marked parent, marked too
+  // Made by the ending scene's disable or destruction steps: it is that scene's.
+  if (unloading_ && !parent) markForDestroy(o);
   return o;
 }
 
@@ -219,9 +221,12 @@ void World::activate(Behaviour& b) {
     b.enabled_ = true;
     guarded(b, "enable", [&] { b.onEnable(); });
   }
-  if (!b.started_ && !b.startQueued_) {
-    b.startQueued_ = true;
-    pendingStarts_.push_back(b.refAs(&b));
+  if (!b.started_) {
+    b.wokenIn_ = time_.frame;
+    if (!b.startQueued_) {
+      b.startQueued_ = true;
+      pendingStarts_.push_back(b.refAs(&b));
+    }
   }
 }
 
@@ -237,7 +242,10 @@ void World::runStartSteps() {
   for (const Ref<Behaviour>& ref : startBatch_) {
     Behaviour* b = ref.get();
     if (!b || b->object().markedForDestroy()) continue;
-    if (!b->object().activeInHierarchy()) {  // starts in the first frame it is active again
+    // Woken (created or enabled) in this frame's input or posted work: it
+    // starts in the next frame, as one woken anywhere else in a frame does.
+    // Inactive: it starts in the first frame after it is active again.
+    if (b->wokenIn_ == time_.frame || !b->object().activeInHierarchy()) {
       pendingStarts_.push_back(ref);
       continue;
     }
@@ -312,13 +320,19 @@ void collectSubtree(Object& root, std::vector<Object*>& out) {
 void World::destroySubtree(Object& root) {
   std::vector<Object*> subtree;
   collectSubtree(root, subtree);
+  // Index loops: a step may add a component to its object (on a marked
+  // object it gets no steps).
   for (Object* o : subtree)
-    for (const auto& c : o->components())
-      if (auto* b = dynamic_cast<Behaviour*>(c.get())) deactivate(*b);
+    for (std::size_t i = 0; i < o->components().size(); ++i)
+      if (auto* b = dynamic_cast<Behaviour*>(o->components()[i].get())) deactivate(*b);
   for (Object* o : subtree)
-    for (const auto& c : o->components())
-      if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->created_)
+    for (std::size_t i = 0; i < o->components().size(); ++i)
+      if (auto* b = dynamic_cast<Behaviour*>(o->components()[i].get()); b && b->created_)
         guarded(*b, "destruction", [b] { b->onDestroy(); });
+  // The steps may have made children under the dying objects: born marked,
+  // they go with them rather than outlive their parent.
+  subtree.clear();
+  collectSubtree(root, subtree);
   if (root.parent()) std::erase(root.parent()->children_, &root);
   root.parent_ = nullptr;
   for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) forget(**it);
@@ -372,10 +386,21 @@ std::optional<int> World::sceneIndex(std::string_view name) const {
   return std::nullopt;
 }
 
-void World::loadScene(int index) {
+void World::checkSceneIndex(int index) const {
   if (index < 0 || index >= sceneCount())
     throw ProgrammerError("there is no scene with build index " + std::to_string(index) + " (the game has " +
                           std::to_string(sceneCount()) + ")");
+}
+
+void World::loadScene(int index) {
+  checkSceneIndex(index);
+  if (requestedScene_ && *requestedScene_ != index) {
+    const auto named = [this](int i) {
+      return "'" + scenes_[i].name + "' (build index " + std::to_string(i) + ")";
+    };
+    Log::warning("two scene loads were asked in one frame: " + named(*requestedScene_) + ", then " + named(index) +
+                 "; the last one is loaded");
+  }
   requestedScene_ = index;
 }
 
@@ -387,7 +412,7 @@ void World::loadScene(std::string_view name) {
 
 void World::loadSceneNow(int index) {
   if (inFrame_) throw ProgrammerError("loadSceneNow is for outside a frame; use loadScene, which loads at its end");
-  loadScene(index);
+  checkSceneIndex(index);
   requestedScene_.reset();
   performSceneLoad(index);
   compactLists();
@@ -398,11 +423,21 @@ const std::string& World::activeSceneName() const {
   return activeScene_ >= 0 ? scenes_[activeScene_].name : none;
 }
 
-void World::performSceneLoad(int index) {
-  // Everything not kept goes, with its routines and delayed calls.
+// Everything not kept goes, with its routines and delayed calls, and so does
+// whatever the going objects' disable and destruction steps make.
+void World::unloadScene() {
+  struct Unloading {
+    bool& flag;
+    explicit Unloading(bool& f) : flag(f) { flag = true; }
+    ~Unloading() { flag = false; }
+  } unloading(unloading_);
   for (Object* o : objects_)
     if (o && !o->parent() && !o->keptAcrossScenes_) markForDestroy(*o);
   destroyMarked();
+}
+
+void World::performSceneLoad(int index) {
+  unloadScene();
   compactLists();
 
   activeScene_ = index;

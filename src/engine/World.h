@@ -95,6 +95,8 @@ class World {
   int sceneCount() const { return static_cast<int>(scenes_.size()); }
   std::optional<int> sceneIndex(std::string_view name) const;
   // Loads at the end of this frame. Throws ProgrammerError for an unknown scene.
+  // Of two different scenes asked in one frame the last is loaded, with a
+  // warning naming both.
   void loadScene(int index);
   void loadScene(std::string_view name);
   // Loads now; only outside a frame (before the first one, in tools and tests).
@@ -188,6 +190,8 @@ class World {
   void forget(Object& o);
   void compactLists();
   void performSceneLoad(int index);
+  void unloadScene();
+  void checkSceneIndex(int index) const;
 
   std::vector<Slot> slots_;
   std::vector<std::uint32_t> freeSlots_;
@@ -201,6 +205,7 @@ class World {
   std::vector<DelayedCall> delayedCalls_;
   bool listsDirty_ = false;
   bool building_ = false;
+  bool unloading_ = false;  // a scene's objects are going: what is made now goes with them
   bool inFrame_ = false;
 
   std::vector<SceneEntry> scenes_;

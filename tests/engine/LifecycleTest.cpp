@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 #include <gmock/gmock.h>
 
+#include <functional>
+#include <utility>
+
 #include "support/Recorder.h"
 #include "support/WorldFixture.h"
 
@@ -99,6 +102,88 @@ TEST_F(Lifecycle, BehaviourAddedDuringAFrameStartsInTheNextOne) {
   Recorder::records().clear();
   step();
   EXPECT_THAT(Recorder::steps(), ElementsAre("start Late", "update Late", "late Late"));
+}
+
+// Woken in the frame's first phases (a press or a --call in the input phase,
+// an ad network's callback in posted work): created and enabled at once, but
+// its start-up waits for the next frame, as for a behaviour woken anywhere in
+// a frame.
+enum class Wakes { ActivatedInInput, MadeInInput, ActivatedInPostedWork };
+
+struct Presser : engine::FrameSystem {
+  std::function<void(engine::World&)> press;  // once, in the next input phase
+  void input(engine::World& w) override {
+    if (press) std::exchange(press, nullptr)(w);
+  }
+};
+
+class WokenEarlyInAFrame : public Lifecycle, public testing::WithParamInterface<Wakes> {
+ protected:
+  ~WokenEarlyInAFrame() override { world.removeSystem(presser); }
+  Presser presser;
+};
+
+TEST_P(WokenEarlyInAFrame, StartsInTheNextFrame) {
+  build([](engine::World& w) {
+    engine::Object& panel = w.createObject("Woken");
+    panel.addComponent<Recorder>();
+    panel.setActive(false);
+  });
+  world.addSystem(presser);
+  step();
+  ASSERT_TRUE(Recorder::records().empty());
+  engine::Object* woken = world.findByPath("Woken");
+  switch (GetParam()) {
+    case Wakes::ActivatedInInput: presser.press = [woken](engine::World&) { woken->setActive(true); }; break;
+    case Wakes::MadeInInput:
+      woken->destroy();
+      step();
+      presser.press = [](engine::World& w) { w.createObject("Woken").addComponent<Recorder>(); };
+      break;
+    case Wakes::ActivatedInPostedWork: world.mainThread().post([woken] { woken->setActive(true); }); break;
+  }
+  const std::int64_t f = world.time().frame + 1;
+  step(2);
+  EXPECT_THAT(Recorder::records(),
+              ElementsAre(testing_support::Record{"create Woken", f}, testing_support::Record{"enable Woken", f},
+                          testing_support::Record{"start Woken", f + 1}, testing_support::Record{"update Woken", f + 1},
+                          testing_support::Record{"late Woken", f + 1}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Phases, WokenEarlyInAFrame,
+                         testing::Values(Wakes::ActivatedInInput, Wakes::MadeInInput, Wakes::ActivatedInPostedWork),
+                         [](const auto& info) {
+                           switch (info.param) {
+                             case Wakes::ActivatedInInput: return "ActivatedInInput";
+                             case Wakes::MadeInInput: return "MadeInInput";
+                             case Wakes::ActivatedInPostedWork: return "ActivatedInPostedWork";
+                           }
+                           return "";
+                         });
+
+// Enabled, hidden again before its start-up, then pressed back in an input
+// phase: it waits for the frame after the press, not the one it was first woken in.
+TEST_F(Lifecycle, ReenabledInTheInputPhaseBeforeItsStartUpStartsInTheNextFrame) {
+  Presser presser;
+  build([](engine::World& w) {
+    engine::Object& panel = w.createObject("Woken");
+    panel.addComponent<Recorder>();
+    panel.setActive(false);
+  });
+  world.addSystem(presser);
+  step();
+  engine::Object* woken = world.findByPath("Woken");
+  woken->setActive(true);
+  woken->setActive(false);
+  step();
+  presser.press = [woken](engine::World&) { woken->setActive(true); };
+  step(2);
+  world.removeSystem(presser);
+  using testing_support::Record;
+  EXPECT_THAT(Recorder::records(),
+              ElementsAre(Record{"create Woken", 1}, Record{"enable Woken", 1}, Record{"disable Woken", 1},
+                          Record{"enable Woken", 3}, Record{"start Woken", 4}, Record{"update Woken", 4},
+                          Record{"late Woken", 4}));
 }
 
 TEST_F(Lifecycle, DestroyWaitsForTheEndOfTheFrameAndStopsFurtherSteps) {

@@ -240,6 +240,73 @@ TEST_F(Routines, AnErrorEscapingARoutineEndsItAndIsLogged) {
   EXPECT_EQ(world.routineCount(t->object().id()), 0u);
 }
 
+// A wait condition that throws, when first tested (inside the start) or in a
+// later frame's routines phase: that routine ends and the error is logged,
+// while the owner's other routine and the rest of the frame go on.
+class FaultyWaitCondition : public Routines, public testing::WithParamInterface<int> {};
+
+TEST_P(FaultyWaitCondition, EndsThatRoutineOnly) {
+  struct Asker : Recorder {
+    int throwAt = 1, asked = 0;
+    engine::Routine waitForNetwork() {
+      co_await engine::Until{[this] {
+        if (++asked == throwAt) throw std::runtime_error("no ad network");
+        return false;
+      }};
+      note(*this, "condition held");
+    }
+    engine::Routine tick() {
+      for (;;) {
+        co_await engine::NextFrame{};
+        note(*this, "tick");
+      }
+    }
+  };
+  Asker* a = nullptr;
+  build([&](engine::World& w) { a = &w.createObject("A").addComponent<Asker>(); });
+  Recorder::records().clear();
+  a->throwAt = GetParam();
+  a->startRoutine(a->waitForNetwork());
+  a->startRoutine(a->tick());
+  step(2);
+  EXPECT_THAT(Recorder::steps(),
+              ElementsAre("start A", "update A", "tick A", "late A", "update A", "tick A", "late A"));
+  EXPECT_THAT(logTexts(engine::LogLevel::Error), ElementsAre("a routine ended with an error: no ad network"));
+  EXPECT_EQ(world.routineCount(a->object().id()), 1u);
+  EXPECT_EQ(a->asked, GetParam()) << "an ended routine's condition is not tested again";
+}
+
+INSTANTIATE_TEST_SUITE_P(WhenTested, FaultyWaitCondition, testing::Values(1, 2),
+                         [](const auto& info) { return info.param == 1 ? "AtOnce" : "InALaterFrame"; });
+
+// The same, waited on in a routine that another awaits: the error comes out
+// of the wait, so the caller can catch it like any error of its callee.
+TEST_F(Routines, AnErrorInANestedWaitConditionReachesTheCaller) {
+  struct Caller : engine::Behaviour {
+    int asked = 0;
+    engine::Routine inner() {
+      co_await engine::Until{[this] {
+        if (++asked == 2) throw std::runtime_error("no ad network");
+        return false;
+      }};
+    }
+    engine::Routine outer() {
+      try {
+        co_await inner();
+      } catch (const std::runtime_error& e) {
+        Recorder::note(*this, std::string("caught ") + e.what());
+      }
+    }
+  };
+  Caller* c = nullptr;
+  build([&](engine::World& w) { c = &w.createObject("C").addComponent<Caller>(); });
+  c->startRoutine(c->outer());
+  step();
+  EXPECT_THAT(Recorder::records(), ElementsAre(testing_support::Record{"caught no ad network C", 1}));
+  EXPECT_TRUE(logTexts(engine::LogLevel::Error).empty());
+  EXPECT_EQ(world.routineCount(c->object().id()), 0u);
+}
+
 TEST_F(Routines, DelayedCallOfAnUnregisteredNameFailsAtOnce) {
   Waiter& w = makeWaiter();
   try {

@@ -123,6 +123,31 @@ TEST_F(Scenes, SecondInstanceOfAKeptBehaviourDestroysItself) {
   EXPECT_EQ(keepers, 1);
 }
 
+TEST_F(Scenes, OfTwoLoadsAskedInOneFrameTheLastWinsWithAWarningNamingBoth) {
+  twoScenes();
+  addScene([](engine::World& w) { w.createObject("Shop").addComponent<Recorder>(); });
+  step();
+  Recorder::records().clear();
+  world.loadScene(1);
+  world.loadScene("Scene2");
+  step();
+  EXPECT_EQ(world.activeScene(), 2);
+  EXPECT_THAT(Recorder::steps(), ElementsAre("update Menu", "late Menu", "disable Menu", "destroy Menu",
+                                             "create Shop", "enable Shop"));
+  EXPECT_THAT(logTexts(engine::LogLevel::Warning),
+              ElementsAre("two scene loads were asked in one frame: 'Scene1' (build index 1), then 'Scene2' (build "
+                          "index 2); the last one is loaded"));
+  // The same scene asked twice (a double tap) is one load and no conflict.
+  Recorder::records().clear();
+  world.loadScene(0);
+  world.loadScene(0);
+  step();
+  EXPECT_EQ(world.activeScene(), 0);
+  EXPECT_THAT(Recorder::steps(), ElementsAre("start Shop", "update Shop", "late Shop", "disable Shop", "destroy Shop",
+                                             "create Menu", "enable Menu"));
+  EXPECT_EQ(logTexts(engine::LogLevel::Warning).size(), 1u);
+}
+
 TEST_F(Scenes, ByNameAndUnknownScenesFailClearly) {
   twoScenes();
   world.loadScene("Scene1");

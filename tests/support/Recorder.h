@@ -37,6 +37,10 @@ class Recorder : public engine::Behaviour {
   void onLateUpdate() override { note(*this, "late"); }
   void onDisable() override { note(*this, "disable"); }
   void onDestroy() override { note(*this, "destroy"); }
+  void onContactBegin(engine::Object&) override { note(*this, "contact begin"); }
+  void onTriggerEnter(engine::Object&) override { note(*this, "trigger enter"); }
+  void onTriggerStay(engine::Object&) override { note(*this, "trigger stay"); }
+  void onTriggerExit(engine::Object&) override { note(*this, "trigger exit"); }
 };
 
 }  // namespace testing_support
