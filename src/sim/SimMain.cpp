@@ -118,9 +118,9 @@ void applySettings(platform::PreferenceStore& store, const std::vector<PrefSetti
         s.value);
 }
 
-bool stopped(const engine::World& world, const StopCondition& until) {
-  if (until.kind == StopCondition::Kind::None) return false;
-  const std::string what = until.event();
+// `what`: the event that ends the run, made once (empty: none does).
+bool stopped(const engine::World& world, const std::string& what) {
+  if (what.empty()) return false;
   const auto& events = world.events();
   for (auto it = events.rbegin(); it != events.rend() && it->frame == world.time().frame; ++it)
     if (it->what == what) return true;
@@ -136,6 +136,9 @@ int run(const RunOptions& options, const SceneSetup& addScenes, const StopSignal
   engine::Log::setFrame(0);
   engine::Log::clearCapture();
 
+  // Declared before the world, which may still read the store as it ends.
+  std::optional<TemporaryStoreFolder> temporary;
+  std::unique_ptr<services::SqlitePreferenceStore> store;
   engine::World world(options.seed);
   services::AnalyticsLog analytics(std::nullopt, [&world] { return world.time().frame; });  // kept for the report only
   world.provide<platform::Analytics>(&analytics);
@@ -150,8 +153,6 @@ int run(const RunOptions& options, const SceneSetup& addScenes, const StopSignal
   addScenes(world);
   checkScenes(options, world.sceneCount());
 
-  std::optional<TemporaryStoreFolder> temporary;
-  std::unique_ptr<services::SqlitePreferenceStore> store;
   try {
     if (!options.prefsFile) temporary.emplace();
     store = services::SqlitePreferenceStore::open(options.prefsFile ? std::filesystem::path(*options.prefsFile)
@@ -168,6 +169,7 @@ int run(const RunOptions& options, const SceneSetup& addScenes, const StopSignal
   RouteDriver routeDriver;
   if (options.autopilot) world.addSystem(routeDriver);
 
+  const std::string stopEvent = options.until.event();
   std::int64_t framesRun = 0;
   bool shotsFailed = false;
   try {
@@ -184,7 +186,7 @@ int run(const RunOptions& options, const SceneSetup& addScenes, const StopSignal
           shotsFailed = true;
         }
       }
-      if (stopped(world, options.until) || world.quitRequested()) break;
+      if (stopped(world, stopEvent) || world.quitRequested()) break;
     }
   } catch (const engine::ProgrammerError& e) {
     std::cerr << "curbside-sim: the game failed: " << e.what() << '\n';
@@ -195,7 +197,6 @@ int run(const RunOptions& options, const SceneSetup& addScenes, const StopSignal
   }
   world.removeSystem(input);
   if (options.autopilot) world.removeSystem(routeDriver);
-  world.provide<platform::PreferenceStore>(nullptr);
   if (signals.received()) return 1;  // the caller raises the signal again once the run has unwound
   // Text from the outside (stored strings, --call arguments, level files) may
   // not be UTF-8; the report stays JSON, with U+FFFD for each bad byte.

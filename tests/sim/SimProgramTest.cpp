@@ -288,11 +288,15 @@ TEST(SimProgram, AnUnusableTemporaryFolderIsAFailureToStartNamingIt) {
   EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
 }
 
-TEST(SimProgram, StoredTextThatIsNotUtf8IsReportedWithReplacementCharacters) {
-  // The level scene shows the stored reward's name; the bytes \xff and \xc3( are not UTF-8.
-  const Result r = sim("run --scene 1 --set Level=1 --set \"Reward=$(printf 'car\\377\\303(')\" --frames 30");
+TEST(SimProgram, StoredTextAndLogLinesThatAreNotUtf8AreReportedWithReplacementCharacters) {
+  // \377 and \303( are not UTF-8. The menu has no live GameManager, so the
+  // call's log line quotes its argument as given.
+  const Result r = sim("run --set \"Reward=$(printf 'car\\377\\303(')\" --call \"$(printf '1:GameManager.OpenURL(x\\376)')\"");
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(report(r)["prefs"]["Reward"], "car\uFFFD\uFFFD(");
+  const sim::ReportJson j = report(r);
+  EXPECT_EQ(j["prefs"]["Reward"], "car\uFFFD\uFFFD(");
+  ASSERT_EQ(j["log"].size(), 1u);
+  EXPECT_THAT(j["log"][0]["text"].get<std::string>(), HasSubstr("OpenURL(x\uFFFD)"));
 }
 
 TEST(SimProgram, TheArrowKeysDriveTheCar) {
