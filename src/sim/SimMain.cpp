@@ -232,35 +232,37 @@ int simMain(int argc, const char* const* argv, const SceneSetup& addScenes) {
   // not repeatable are caught, and so is a value that is really the next option.
   struct Text {
     const char* name;
+    const char* value;  // how the help writes the value
     const char* help;
     bool repeatable;
     std::vector<std::string> values;
   };
   Text texts[] = {
-      {"--scene", "build index to start in: 0 the menu, 1 the level scene", false, {}},
-      {"--prefs", "SQLite preference store to use (created if absent)", false, {}},
-      {"--set", "KEY=VALUE stored before the first scene loads (repeatable)", true, {}},
-      {"--frames", "frames to run", false, {}},
-      {"--seconds", "the same in unscaled seconds (S x 60 frames)", false, {}},
-      {"--call", "F:Class.Operation(argument): call an operation at frame F (repeatable)", true, {}},
-      {"--drive", "F:T,S,B: from frame F on, throttle T (-1..1), steering S (-1..1), brake B (0..1) (repeatable)", true,
+      {"--scene", "N", "build index to start in: 0 the menu, 1 the level scene", false, {}},
+      {"--prefs", "FILE", "SQLite preference store to use (created if absent)", false, {}},
+      {"--set", "KEY=VALUE", "stored before the first scene loads (repeatable)", true, {}},
+      {"--frames", "N", "frames to run (default 1)", false, {}},
+      {"--seconds", "S", "the same in unscaled seconds (S x 60 frames)", false, {}},
+      {"--call", "F:EXPR", "call an operation, Class.Operation(argument), at frame F (repeatable)", true, {}},
+      {"--drive", "F:T,S,B", "from frame F on, throttle T (-1..1), steering S (-1..1), brake B (0..1) (repeatable)", true,
        {}},
-      {"--key", "F:NAME[:N]: at frame F press the key NAME (SDL's names: Escape, Return, Up...) for N frames (repeatable)",
+      {"--key", "F:NAME[:N]", "at frame F press the key NAME (SDL's names: Escape, Return, Up...) for N frames (repeatable)",
        true, {}},
-      {"--screenshot", "F:FILE: write a PNG of frame F (software rendering; repeatable)", true, {}},
-      {"--size", "WIDTHxHEIGHT of screenshots", false, {}},
-      {"--seed", "seed of the random source", false, {}},
-      {"--until", "stop after the frame in which complete, fail or scene=N happened", false, {}},
+      {"--screenshot", "F:FILE", "write a PNG of frame F (software rendering; repeatable)", true, {}},
+      {"--size", "WxH", "width and height of screenshots (default 1280x720)", false, {}},
+      {"--seed", "N", "seed of the random source (default 1)", false, {}},
+      {"--until", "WHAT", "stop after the frame in which complete, fail or scene=N happened", false, {}},
   };
   for (Text& t : texts)
     runCmd->add_option(t.name, t.values, t.help)
+        ->type_name(t.value)
         ->expected(1)
         ->allow_extra_args(false)
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
   int autopilot = 0;  // how many times it is given
   runCmd->add_flag("--autopilot", autopilot,
-                                     "drive the level's reference route: the active car, through a player's inputs, in "
-                                     "each level the run loads (not with --drive)");
+                   "drive the level's reference route: the active car, through a player's inputs, in each level the "
+                   "run loads (not with --drive)");
   auto values = [&texts](std::string_view name) -> const std::vector<std::string>& {
     for (const Text& t : texts)
       if (name == t.name) return t.values;
