@@ -266,11 +266,13 @@ TEST(SimProgram, AStopSignalEndsTheRunWithItsTemporaryStoreRemoved) {
     }
     // Wait until the run's store exists, then stop it.
     auto storeMade = [&tmp] {
-      for (const auto& entry : std::filesystem::recursive_directory_iterator(tmp))
-        if (entry.path().filename() == "prefs.sqlite3") return true;
+      std::error_code ec;  // the run's files come and go as it starts
+      for (auto it = std::filesystem::recursive_directory_iterator(tmp, ec);
+           !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
+        if (it->path().filename() == "prefs.sqlite3") return true;
       return false;
     };
-    for (int i = 0; i < 500 && !storeMade(); ++i) ::usleep(10000);
+    for (int i = 0; i < 2000 && !storeMade(); ++i) ::usleep(10000);  // up to 20 s, for the sanitizer build
     EXPECT_TRUE(storeMade());
     ::kill(child, signal);
     int raw = 0;
