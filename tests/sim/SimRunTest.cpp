@@ -72,12 +72,13 @@ void testScenes(engine::World& w) {
       hidden.setActive(false);
       auto& label = hidden.addComponent<engine::ui::Text>();
       label.text = "Out of sight\nstill read";
-      // Two cameras: the deeper one draws the frame, whatever the order.
+      // Three cameras: the deepest draws the frame, neither the first nor the last made.
+      world.createObject("FirstCamera").addComponent<engine::Camera>().depth = 1;
       engine::Object& drawing = world.createObject("DrawingCamera");
       drawing.transform().setPosition({4, 5, 6});
       drawing.transform().setEuler({20, 0, 0});
       drawing.addComponent<engine::Camera>().depth = 2;
-      world.createObject("OtherCamera").addComponent<engine::Camera>().depth = 1;
+      world.createObject("LastCamera").addComponent<engine::Camera>().depth = 0;
       Loader& l = world.createObject("Loader").addComponent<Loader>();
       l.target = spot.ref();
       l.marks = {spot.ref(), hidden.ref()};
