@@ -46,6 +46,12 @@ void runGame(engine::World& world, engine::InputState& input, int fpsCap) {
   }
 }
 
+// A fatal start-up error: on standard error and in the log file.
+int failToStart(const std::string& why) {
+  engine::Log::error("curbside: " + why);
+  return 1;
+}
+
 }  // namespace
 
 // In sanitizer builds: the desktop-bus library SDL starts keeps a buffer for
@@ -71,28 +77,26 @@ int main(int argc, char** argv) {
   CLI11_PARSE(app, argc, argv);
   if (levelNumber > 0) startScene = scenes::kLevelScene;
 
-  // Before anything else is said: with no display there is no game to show.
-  if (!engine::window::displayConfigured()) {
-    std::cerr << "curbside: no display (DISPLAY and WAYLAND_DISPLAY are unset); run the game headless with curbside-sim\n";
-    return 1;
-  }
+  // The log before anything else, so that it holds all the run says (the
+  // store's opening included), after a line that tells this run from others.
+  engine::Log::setCapture(false);
+  engine::Log::openFile(services::stateDirectory() / "curbside.log");
+  engine::Log::writeToFile(engine::runStartLine("curbside", CURBSIDE_VERSION, argc, argv, std::chrono::system_clock::now()));
+
+  // With no display there is no game to show.
+  if (!engine::window::displayConfigured())
+    return failToStart("no display (DISPLAY and WAYLAND_DISPLAY are unset); run the game headless with curbside-sim");
 
   std::unique_ptr<services::SqlitePreferenceStore> store;
   try {
     store = services::SqlitePreferenceStore::open(services::defaultPreferencesPath());
   } catch (const std::exception& e) {
-    std::cerr << "curbside: cannot open the preferences: " << e.what() << "\n";
-    return 1;
+    return failToStart(std::string("cannot open the preferences: ") + e.what());
   }
-  engine::Log::openFile(services::stateDirectory() / "curbside.log");
-  engine::Log::setCapture(false);
 
   std::string error;
   auto window = engine::window::Window::open(engine::window::WindowOptions{}, error);
-  if (!window) {
-    std::cerr << "curbside: " << error << "\n";
-    return 1;
-  }
+  if (!window) return failToStart(error);
 
   // Each launch draws its own rewards; the simulator keeps a fixed seed.
   const std::uint32_t seed = engine::launchSeed();
@@ -114,8 +118,7 @@ int main(int argc, char** argv) {
     world.loadSceneNow(startScene);
     runGame(world, runtime.input, fpsCap);
   } catch (const scenes::ContentError& e) {
-    std::cerr << "curbside: cannot start: " << e.what() << "\n";
-    return 1;
+    return failToStart(std::string("cannot start: ") + e.what());
   }
   world.removeSystem(windowSystem);
   return 0;

@@ -1,6 +1,7 @@
 #include "engine/Log.h"
 
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <iostream>
 #include <mutex>
@@ -42,6 +43,19 @@ std::string_view logLevelName(LogLevel level) {
   return "info";
 }
 
+std::string runStartLine(std::string_view program, std::string_view version, int argc, const char* const* argv,
+                         std::chrono::system_clock::time_point now) {
+  const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+  std::tm utc{};
+  gmtime_r(&seconds, &utc);
+  char when[32] = {};
+  std::strftime(when, sizeof when, "%Y-%m-%d %H:%M:%S UTC", &utc);
+  std::string line = std::string(program) + " " + std::string(version) + " started " + when;
+  if (argc > 1) line += " with";
+  for (int i = 1; i < argc; ++i) line += std::string(" ") + argv[i];
+  return line;
+}
+
 void Log::info(std::string_view text) { write(LogLevel::Info, text); }
 void Log::warning(std::string_view text) { write(LogLevel::Warning, text); }
 void Log::error(std::string_view text) { write(LogLevel::Error, text); }
@@ -80,6 +94,11 @@ bool Log::openFile(const std::filesystem::path& path) {
 void Log::closeFile() {
   std::lock_guard lock(state().mutex);
   state().file.close();
+}
+
+void Log::writeToFile(std::string_view line) {
+  std::lock_guard lock(state().mutex);
+  if (state().file.is_open()) state().file << line << '\n' << std::flush;
 }
 
 void Log::setCapture(bool capture) {

@@ -6,6 +6,9 @@
 #include "core/PreferenceKeys.h"
 #include "engine/Log.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderRegistry.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/vehicle/VehicleController.h"
 
@@ -25,6 +28,8 @@ ReportJson objectReport(const engine::Object* o) {
 
 ReportJson componentReport(const engine::Component* c) {
   if (!c) return nullptr;
+  // A text as its string, wherever it is: a panel that is not shown can still be read.
+  if (const auto* text = dynamic_cast<const engine::ui::Text*>(c)) return text->text;
   engine::ComponentDetails details;
   c->reportDetails(details);
   if (details.hasFill) return ReportJson{{"active", c->object().activeInHierarchy()}, {"fill", details.fill}};
@@ -108,6 +113,12 @@ ReportJson carReport(const engine::World& world) {
   return j;
 }
 
+ReportJson cameraReport(const engine::World& world) {
+  const engine::Camera* camera = engine::RenderRegistry::of(world).mainCamera();
+  if (!camera) return nullptr;
+  return ReportJson{{"position", vec3(camera->transform().position())}, {"rotation", vec3(camera->transform().euler())}};
+}
+
 ReportJson soundsReport(const engine::World& world) {
   ReportJson j = ReportJson::array();
   if (const auto* audio = world.findService<engine::AudioSystem>())
@@ -143,6 +154,7 @@ ReportJson buildReport(const engine::World& world, platform::PreferenceStore& st
   j["scene"] = world.activeScene();
   if (const auto* audio = world.findService<engine::AudioSystem>()) j["audioPaused"] = audio->paused();
   if (ReportJson car = carReport(world); !car.is_null()) j["car"] = car;
+  j["camera"] = cameraReport(world);
   j["prefs"] = prefsReport(store);
   j["fields"] = fieldsReport(world);
   j["texts"] = textsReport(world);

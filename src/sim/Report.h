@@ -16,6 +16,8 @@ ReportJson logReport();
 ReportJson eventsReport(const engine::World& world);
 // The active player car, or null outside a scene with one.
 ReportJson carReport(const engine::World& world);
+// The pose of the camera that draws the frame, or null with none enabled.
+ReportJson cameraReport(const engine::World& world);
 
 ReportJson analyticsReport(const services::AnalyticsLog& analytics);
 

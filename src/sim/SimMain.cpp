@@ -3,10 +3,10 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <iostream>
 #include <optional>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -25,34 +25,21 @@
 #include "services/XdgBrowser.h"
 #include "sim/Report.h"
 #include "sim/SimOptions.h"
+#include "sim/StopSignals.h"
+#include "sim/TemporaryStore.h"
 
 namespace sim {
 namespace {
 
-// A fresh store for one run, in a folder of its own, gone afterwards.
-class TemporaryStoreFolder {
- public:
-  TemporaryStoreFolder() {
-    std::random_device rd;
-    folder_ = std::filesystem::temp_directory_path() / ("curbside-sim-" + std::to_string(rd()) + std::to_string(rd()));
-    std::filesystem::create_directories(folder_);
-  }
-  ~TemporaryStoreFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(folder_, ec);
-  }
-  std::filesystem::path file() const { return folder_ / "prefs.sqlite3"; }
-
- private:
-  std::filesystem::path folder_;
-};
-
-// Applies the scheduled --call and --drive options in the input phase of their frame.
+// Applies the scheduled --key, --call and --drive options in the input phase
+// of their frame: keys as the window would report them, so the game reads
+// them where it reads a player's.
 class ScheduledInput : public engine::FrameSystem {
  public:
-  explicit ScheduledInput(const RunOptions& options) : options_(options) {}
+  ScheduledInput(const RunOptions& options, engine::InputState& keyboard) : options_(options), keyboard_(keyboard) {}
   void input(engine::World& world) override {
     const std::int64_t frame = world.time().frame;
+    pressKeys(frame);
     for (const ScheduledCall& c : options_.calls)
       if (c.frame == frame) c.call.callFirstInstance(world);
     const ScheduledDrive* drive = nullptr;
@@ -64,7 +51,24 @@ class ScheduledInput : public engine::FrameSystem {
   }
 
  private:
+  static constexpr std::size_t kKeyCount = static_cast<std::size_t>(engine::Key::Count);
+
+  // A key is down while any --key holds it; presses that touch or overlap
+  // make one longer hold, as one finger on the key would.
+  void pressKeys(std::int64_t frame) {
+    keyboard_.beginFrame();
+    std::array<bool, kKeyCount> held{};
+    for (const ScheduledKey& k : options_.keys)
+      if (frame >= k.frame && frame - k.frame < k.frames) held[static_cast<std::size_t>(k.key)] = true;
+    for (std::size_t i = 0; i < kKeyCount; ++i) {
+      const auto key = static_cast<engine::Key>(i);
+      if (held[i]) keyboard_.keyDown(key);
+      else if (keyboard_.key(key)) keyboard_.keyUp(key);
+    }
+  }
+
   const RunOptions& options_;
+  engine::InputState& keyboard_;
 };
 
 // --autopilot. A scene's start-up runs in the first frame after its load; the
@@ -114,38 +118,28 @@ void applySettings(platform::PreferenceStore& store, const std::vector<PrefSetti
         s.value);
 }
 
-bool stopped(const engine::World& world, const StopCondition& until) {
-  if (until.kind == StopCondition::Kind::None) return false;
-  const std::string what = until.event();
+// `what`: the event that ends the run, made once (empty: none does).
+bool stopped(const engine::World& world, const std::string& what) {
+  if (what.empty()) return false;
   const auto& events = world.events();
   for (auto it = events.rbegin(); it != events.rend() && it->frame == world.time().frame; ++it)
     if (it->what == what) return true;
   return false;
 }
 
-int run(const RunOptions& options, const SceneSetup& addScenes) {
+// The run: the world and its scenes first, so that the scenes the options
+// name are checked (BadArgument) before anything is written to the store;
+// then the store, the frames and the report. Ends early, with no report, when
+// a stop signal arrives.
+int run(const RunOptions& options, const SceneSetup& addScenes, const StopSignals& signals) {
   engine::Log::setEcho(false);  // the log is in the report
   engine::Log::setFrame(0);
   engine::Log::clearCapture();
-  std::optional<TemporaryStoreFolder> temporary;
-  std::filesystem::path storeFile;
-  if (options.prefsFile) {
-    storeFile = *options.prefsFile;
-  } else {
-    temporary.emplace();
-    storeFile = temporary->file();
-  }
-  std::unique_ptr<services::SqlitePreferenceStore> store;
-  try {
-    store = services::SqlitePreferenceStore::open(storeFile);
-  } catch (const std::exception& e) {
-    std::cerr << "curbside-sim: cannot start: " << e.what() << '\n';
-    return 1;
-  }
-  applySettings(*store, options.settings);
 
+  // Declared before the world, which may still read the store as it ends.
+  std::optional<TemporaryStoreFolder> temporary;
+  std::unique_ptr<services::SqlitePreferenceStore> store;
   engine::World world(options.seed);
-  world.provide<platform::PreferenceStore>(store.get());
   services::AnalyticsLog analytics(std::nullopt, [&world] { return world.time().frame; });  // kept for the report only
   world.provide<platform::Analytics>(&analytics);
   // Links are checked as the game checks them, then reported rather than opened.
@@ -157,21 +151,30 @@ int run(const RunOptions& options, const SceneSetup& addScenes) {
   scenes::GameRuntime runtime(world);
   runtime.input.windowSize = {static_cast<float>(options.width), static_cast<float>(options.height)};
   addScenes(world);
-  if (options.scene < 0 || options.scene >= world.sceneCount()) {
-    std::cerr << "curbside-sim: --scene " << options.scene << ": the game has scenes 0 to " << world.sceneCount() - 1
-              << '\n';
-    return 2;
+  checkScenes(options, world.sceneCount());
+
+  try {
+    if (!options.prefsFile) temporary.emplace();
+    store = services::SqlitePreferenceStore::open(options.prefsFile ? std::filesystem::path(*options.prefsFile)
+                                                                    : temporary->file());
+  } catch (const std::exception& e) {
+    std::cerr << "curbside-sim: cannot start: " << e.what() << '\n';
+    return 1;
   }
-  ScheduledInput input(options);
+  applySettings(*store, options.settings);
+  world.provide<platform::PreferenceStore>(store.get());
+
+  ScheduledInput input(options, runtime.input);
   world.addSystemFirst(input);
   RouteDriver routeDriver;
   if (options.autopilot) world.addSystem(routeDriver);
 
+  const std::string stopEvent = options.until.event();
   std::int64_t framesRun = 0;
   bool shotsFailed = false;
   try {
     world.loadSceneNow(options.scene);
-    while (framesRun < options.frames) {
+    while (framesRun < options.frames && !signals.received()) {
       world.frame(engine::World::kHeadlessStep);
       ++framesRun;
       for (const ScheduledScreenshot& shot : options.screenshots) {
@@ -183,7 +186,7 @@ int run(const RunOptions& options, const SceneSetup& addScenes) {
           shotsFailed = true;
         }
       }
-      if (stopped(world, options.until) || world.quitRequested()) break;
+      if (stopped(world, stopEvent) || world.quitRequested()) break;
     }
   } catch (const engine::ProgrammerError& e) {
     std::cerr << "curbside-sim: the game failed: " << e.what() << '\n';
@@ -194,12 +197,24 @@ int run(const RunOptions& options, const SceneSetup& addScenes) {
   }
   world.removeSystem(input);
   if (options.autopilot) world.removeSystem(routeDriver);
-  std::cout << buildReport(world, *store, framesRun, &analytics).dump(2) << '\n';
+  if (signals.received()) return 1;  // the caller raises the signal again once the run has unwound
+  // Text from the outside (stored strings, --call arguments, level files) may
+  // not be UTF-8; the report stays JSON, with U+FFFD for each bad byte.
+  std::cout << buildReport(world, *store, framesRun, &analytics).dump(2, ' ', false, ReportJson::error_handler_t::replace)
+            << '\n';
   if (shotsFailed) {
     std::cerr << "curbside-sim: a screenshot could not be written (see the report's log)\n";
     return 1;
   }
   return 0;
+}
+
+// The one value of an option that is not repeatable.
+std::optional<std::string> single(const std::string& option, const std::vector<std::string>& values) {
+  if (values.size() > 1)
+    throw BadArgument(option + " is given " + std::to_string(values.size()) + " times; it is given once");
+  if (values.empty()) return std::nullopt;
+  return values.front();
 }
 
 }  // namespace
@@ -212,43 +227,77 @@ int simMain(int argc, const char* const* argv, const SceneSetup& addScenes) {
   app.require_subcommand(1);
   CLI::App* runCmd = app.add_subcommand("run", "run a scene and print the report");
 
-  RunOptions options;
-  std::vector<std::string> sets, calls;
-  std::string until;
-  double seconds = 0;
-  runCmd->add_option("--scene", options.scene, "build index to start in: 0 the menu, 1 the level scene");
-  runCmd->add_option("--prefs", options.prefsFile, "SQLite preference store to use (created if absent)");
-  runCmd->add_option("--set", sets, "KEY=VALUE stored before the first scene loads (repeatable)");
-  auto* framesOpt = runCmd->add_option("--frames", options.frames, "frames to run")->check(CLI::NonNegativeNumber);
-  runCmd->add_option("--seconds", seconds, "the same in unscaled seconds (S x 60 frames)")
-      ->check(CLI::NonNegativeNumber)
-      ->excludes(framesOpt);
-  runCmd->add_option("--call", calls, "F:Class.Operation(argument): call an operation at frame F (repeatable)");
-  std::vector<std::string> drives, shots;
-  std::string size = "1280x720";
-  runCmd->add_option("--screenshot", shots, "F:FILE: write a PNG of frame F (software rendering; repeatable)");
-  runCmd->add_option("--size", size, "WIDTHxHEIGHT of screenshots");
-  runCmd->add_option("--drive", drives, "F:T,S,B: from frame F on, throttle T (-1..1), steering S (-1..1), brake B (0..1)");
-  runCmd->add_flag("--autopilot", options.autopilot,
+  // Every option is read as text, one value for each time it is given, and
+  // checked here: the messages are the game's, repeats of options that are
+  // not repeatable are caught, and so is a value that is really the next option.
+  struct Text {
+    const char* name;
+    const char* value;  // how the help writes the value
+    const char* help;
+    bool repeatable;
+    std::vector<std::string> values;
+  };
+  Text texts[] = {
+      {"--scene", "N", "build index to start in: 0 the menu, 1 the level scene", false, {}},
+      {"--prefs", "FILE", "SQLite preference store to use (created if absent)", false, {}},
+      {"--set", "KEY=VALUE", "stored before the first scene loads (repeatable)", true, {}},
+      {"--frames", "N", "frames to run (default 1)", false, {}},
+      {"--seconds", "S", "the same in unscaled seconds (S x 60 frames)", false, {}},
+      {"--call", "F:EXPR", "call an operation, Class.Operation(argument), at frame F (repeatable)", true, {}},
+      {"--drive", "F:T,S,B", "from frame F on, throttle T (-1..1), steering S (-1..1), brake B (0..1) (repeatable)", true,
+       {}},
+      {"--key", "F:NAME[:N]", "at frame F press the key NAME (SDL's names: Escape, Return, Up...) for N frames (repeatable)",
+       true, {}},
+      {"--screenshot", "F:FILE", "write a PNG of frame F (software rendering; repeatable)", true, {}},
+      {"--size", "WxH", "width and height of screenshots (default 1280x720)", false, {}},
+      {"--seed", "N", "seed of the random source (default 1)", false, {}},
+      {"--until", "WHAT", "stop after the frame in which complete, fail or scene=N happened", false, {}},
+  };
+  for (Text& t : texts)
+    runCmd->add_option(t.name, t.values, t.help)
+        ->type_name(t.value)
+        ->expected(1)
+        ->allow_extra_args(false)
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+  int autopilot = 0;  // how many times it is given
+  runCmd->add_flag("--autopilot", autopilot,
                    "drive the level's reference route: the active car, through a player's inputs, in each level the "
                    "run loads (not with --drive)");
-  runCmd->add_option("--seed", options.seed, "seed of the random source");
-  runCmd->add_option("--until", until, "stop after the frame in which complete, fail or scene=N happened");
+  auto values = [&texts](std::string_view name) -> const std::vector<std::string>& {
+    for (const Text& t : texts)
+      if (name == t.name) return t.values;
+    throw std::logic_error("no option " + std::string(name));
+  };
 
+  RunOptions options;
   try {
+    // Before the parser, which would take the next option as the value.
+    for (int i = 1; i + 1 < argc; ++i)
+      for (const Text& t : texts)
+        if (std::string_view(argv[i]) == t.name) checkNotAnOption(t.name, argv[i + 1]);
     app.parse(argc, argv);
-    for (const std::string& s : sets) options.settings.push_back(parseSetting(s));
-    for (const std::string& c : calls) options.calls.push_back(parseCall(c));
-    for (const std::string& d : drives) options.drives.push_back(parseDrive(d));
-    for (const std::string& f : shots) options.screenshots.push_back(parseScreenshot(f));
-    if (std::sscanf(size.c_str(), "%dx%d", &options.width, &options.height) != 2 || options.width < 1 ||
-        options.height < 1 || options.width > 8192 || options.height > 8192)
-      throw BadArgument("--size " + size + ": write it as WIDTHxHEIGHT, each 1 to 8192");
+    for (const Text& t : texts)
+      if (!t.repeatable) single(t.name, t.values);
+    if (autopilot > 1) throw BadArgument("--autopilot is given " + std::to_string(autopilot) + " times; it is given once");
+    options.autopilot = autopilot == 1;
+    if (auto v = single("--scene", values("--scene"))) options.scene = parseScene(*v);
+    if (auto v = single("--prefs", values("--prefs"))) options.prefsFile = parsePrefsFile(*v);
+    for (const std::string& s : values("--set")) options.settings.push_back(parseSetting(s));
+    const auto frames = single("--frames", values("--frames"));
+    const auto seconds = single("--seconds", values("--seconds"));
+    if (frames && seconds) throw BadArgument("--seconds with --frames: both give the run's length; give one or the other");
+    if (frames) options.frames = parseFrames(*frames);
+    if (seconds) options.frames = parseSeconds(*seconds);
+    for (const std::string& c : values("--call")) options.calls.push_back(parseCall(c));
+    for (const std::string& d : values("--drive")) options.drives.push_back(parseDrive(d));
+    for (const std::string& k : values("--key")) options.keys.push_back(parseKey(k));
+    for (const std::string& f : values("--screenshot")) options.screenshots.push_back(parseScreenshot(f));
+    if (auto v = single("--size", values("--size"))) parseSize(*v, options);
+    if (auto v = single("--seed", values("--seed"))) options.seed = parseSeed(*v);
+    if (auto v = single("--until", values("--until"))) options.until = parseUntil(*v);
     std::stable_sort(options.drives.begin(), options.drives.end(),
                      [](const ScheduledDrive& a, const ScheduledDrive& b) { return a.frame < b.frame; });
-    if (!until.empty()) options.until = parseUntil(until);
     checkTogether(options);
-    if (runCmd->count("--seconds")) options.frames = static_cast<std::int64_t>(std::llround(seconds * 60.0));
   } catch (const CLI::Success& e) {  // --help, --version
     return app.exit(e);
   } catch (const CLI::ParseError& e) {
@@ -258,7 +307,16 @@ int simMain(int argc, const char* const* argv, const SceneSetup& addScenes) {
     std::cerr << "curbside-sim: " << e.what() << '\n';
     return 2;
   }
-  return run(options, addScenes);
+  StopSignals signals;
+  int status = 0;
+  try {
+    status = run(options, addScenes, signals);
+  } catch (const BadArgument& e) {  // a scene the game does not have
+    std::cerr << "curbside-sim: " << e.what() << '\n';
+    return 2;
+  }
+  signals.raiseAgain();
+  return status;
 }
 
 }  // namespace sim

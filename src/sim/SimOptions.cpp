@@ -2,12 +2,37 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
+#include <limits>
 
 #include "core/PreferenceKeys.h"
 #include "engine/ParseNumber.h"
+#include "sim/KeyNames.h"
 
 namespace sim {
+namespace {
+
+constexpr std::int64_t kMostFrames = std::numeric_limits<std::int64_t>::max();
+// A hundred million million seconds: far beyond any run, and S x 60 frames
+// still fit in a frame count.
+constexpr double kMostSeconds = 1e14;
+
+// A whole number from `lo` to `hi`; the message gives the range as digits.
+template <class T>
+T wholeNumberIn(const std::string& option, const std::string& text, T lo, T hi, std::string_view what) {
+  T v{};
+  if (!engine::parseWholeNumber(text, v) || v < lo || v > hi)
+    throw BadArgument(option + " " + text + ": give " + std::string(what) + " from " + std::to_string(lo) + " to " +
+                      std::to_string(hi));
+  return v;
+}
+
+// Written so that NaN, which compares false with everything, is outside.
+bool within(float v, float lo, float hi) { return v >= lo && v <= hi; }
+
+}  // namespace
+
 std::string StopCondition::event() const {
   switch (kind) {
     case Kind::SceneLoaded: return "scene=" + std::to_string(scene);
@@ -33,7 +58,8 @@ PrefSetting parseSetting(const std::string& text) {
     }
     case platform::PrefKind::Float: {
       float v = 0;
-      if (!engine::parseWholeNumber(value, v)) throw BadArgument("--set " + text + ": " + key + " holds a float");
+      if (!engine::parseWholeNumber(value, v) || !std::isfinite(v))
+        throw BadArgument("--set " + text + ": " + key + " holds a finite float");
       return {key, v};
     }
     case platform::PrefKind::String: return {key, value};
@@ -67,7 +93,7 @@ ScheduledDrive parseDrive(const std::string& text) {
       throw BadArgument(usage);
     rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
   }
-  if (d.throttle < -1 || d.throttle > 1 || d.steer < -1 || d.steer > 1 || d.brake < 0 || d.brake > 1)
+  if (!within(d.throttle, -1, 1) || !within(d.steer, -1, 1) || !within(d.brake, 0, 1))
     throw BadArgument("--drive " + text + ": throttle and steering go from -1 to 1, brake from 0 to 1");
   return d;
 }
@@ -89,9 +115,78 @@ ScheduledScreenshot parseScreenshot(const std::string& text) {
   return s;
 }
 
+std::string parsePrefsFile(const std::string& file) {
+  if (file.empty()) throw BadArgument("--prefs \"\": give the file of a preference store");
+  return file;
+}
+
+int parseScene(const std::string& index) {
+  return wholeNumberIn<int>("--scene", index, 0, std::numeric_limits<int>::max(), "a build index");
+}
+
+std::int64_t parseFrames(const std::string& count) {
+  return wholeNumberIn<std::int64_t>("--frames", count, 0, kMostFrames, "a number of frames");
+}
+
+std::int64_t parseSeconds(const std::string& seconds) {
+  double s = 0;
+  if (!engine::parseWholeNumber(seconds, s) || !(s >= 0 && s <= kMostSeconds))
+    throw BadArgument("--seconds " + seconds + ": give a number of seconds from 0 to 100000000000000");
+  return std::llround(s * 60.0);
+}
+
+std::uint32_t parseSeed(const std::string& seed) {
+  return wholeNumberIn<std::uint32_t>("--seed", seed, 0, std::numeric_limits<std::uint32_t>::max(), "a seed");
+}
+
+ScheduledKey parseKey(const std::string& text) {
+  const std::string usage = "--key " + text + ": write it as FRAME:KEY or FRAME:KEY:FRAMES, e.g. 10:Up:60, frames from 1";
+  const std::size_t colon = text.find(':');
+  ScheduledKey k;
+  if (colon == std::string::npos || !engine::parseWholeNumber(std::string_view(text).substr(0, colon), k.frame) ||
+      k.frame < 1)
+    throw BadArgument(usage);
+  std::string_view name = std::string_view(text).substr(colon + 1);
+  if (const std::size_t last = name.rfind(':'); last != std::string_view::npos) {
+    if (!engine::parseWholeNumber(name.substr(last + 1), k.frames) || k.frames < 1) throw BadArgument(usage);
+    name = name.substr(0, last);
+  }
+  const std::optional<engine::Key> key = keyNamed(name);
+  if (!key)
+    throw BadArgument("--key " + text + ": '" + std::string(name) + "' is not a key the game reads (" + keyNames() + ")");
+  k.key = *key;
+  return k;
+}
+
+void parseSize(const std::string& text, RunOptions& options) {
+  const std::size_t x = text.find('x');
+  int w = 0, h = 0;
+  if (x == std::string::npos || !engine::parseWholeNumber(std::string_view(text).substr(0, x), w) ||
+      !engine::parseWholeNumber(std::string_view(text).substr(x + 1), h) || w < 1 || h < 1 || w > 8192 || h > 8192)
+    throw BadArgument("--size " + text + ": write it as WIDTHxHEIGHT, each 1 to 8192");
+  options.width = w;
+  options.height = h;
+}
+
 void checkTogether(const RunOptions& options) {
   if (options.autopilot && !options.drives.empty())
     throw BadArgument("--autopilot with --drive: both would drive the car; give one or the other");
+  for (const ScheduledScreenshot& shot : options.screenshots)
+    if (shot.frame > options.frames)
+      throw BadArgument("--screenshot " + std::to_string(shot.frame) + ":" + shot.file + ": the run ends at frame " +
+                        std::to_string(options.frames));
+}
+
+void checkScenes(const RunOptions& options, int sceneCount) {
+  const std::string range = ": the game has scenes 0 to " + std::to_string(sceneCount - 1);
+  if (options.scene >= sceneCount) throw BadArgument("--scene " + std::to_string(options.scene) + range);
+  if (options.until.kind == StopCondition::Kind::SceneLoaded && options.until.scene >= sceneCount)
+    throw BadArgument("--until scene=" + std::to_string(options.until.scene) + range);
+}
+
+void checkNotAnOption(const std::string& option, const std::string& value) {
+  if (value.rfind("--", 0) == 0)
+    throw BadArgument(option + ": its value is missing (" + value + " is the next option)");
 }
 
 StopCondition parseUntil(const std::string& what) {
@@ -100,7 +195,8 @@ StopCondition parseUntil(const std::string& what) {
     c.kind = StopCondition::Kind::Complete;
   } else if (what == "fail") {
     c.kind = StopCondition::Kind::Fail;
-  } else if (what.rfind("scene=", 0) == 0 && engine::parseWholeNumber(std::string_view(what).substr(6), c.scene)) {
+  } else if (what.rfind("scene=", 0) == 0 && engine::parseWholeNumber(std::string_view(what).substr(6), c.scene) &&
+             c.scene >= 0) {
     c.kind = StopCondition::Kind::SceneLoaded;
   } else {
     throw BadArgument("--until " + what + ": expected complete, fail or scene=N");

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/OperationCall.h"
+#include "engine/input/InputState.h"
 #include "platform/PreferenceStore.h"
 
 namespace sim {
@@ -39,6 +40,14 @@ struct ScheduledScreenshot {
   std::string file;
 };
 
+// A key held from its frame for `frames` frames, released in the input phase
+// of the frame after.
+struct ScheduledKey {
+  std::int64_t frame = 0;
+  std::int64_t frames = 1;
+  engine::Key key = engine::Key::Space;
+};
+
 struct StopCondition {
   enum class Kind { None, SceneLoaded, Complete, Fail } kind = Kind::None;
   int scene = 0;
@@ -52,6 +61,7 @@ struct RunOptions {
   std::int64_t frames = 1;
   std::vector<ScheduledCall> calls;
   std::vector<ScheduledDrive> drives;  // sorted by frame
+  std::vector<ScheduledKey> keys;
   std::vector<ScheduledScreenshot> screenshots;
   int width = 1280, height = 720;  // of screenshots
   std::uint32_t seed = 1;
@@ -63,13 +73,28 @@ struct RunOptions {
 
 // Each throws BadArgument naming the option and the value.
 PrefSetting parseSetting(const std::string& keyEqualsValue);
+// A path that is not empty.
+std::string parsePrefsFile(const std::string& file);
+int parseScene(const std::string& index);
+std::int64_t parseFrames(const std::string& count);
+// Seconds as frames, S x 60 rounded.
+std::int64_t parseSeconds(const std::string& seconds);
+std::uint32_t parseSeed(const std::string& seed);
+ScheduledKey parseKey(const std::string& frameColonNameColonCount);
+// WIDTHxHEIGHT, each 1 to 8192, into the options.
+void parseSize(const std::string& widthXHeight, RunOptions& options);
 ScheduledCall parseCall(const std::string& frameColonCall);
 StopCondition parseUntil(const std::string& what);
 ScheduledDrive parseDrive(const std::string& frameColonTSB);
 // The file's folder must exist and be writable.
 ScheduledScreenshot parseScreenshot(const std::string& frameColonFile);
 // What the options mean together: the autopilot and --drive would both
-// drive the one car, so they do not go together.
+// drive the one car, so they do not go together; a screenshot of a frame the
+// run never reaches would silently be missing.
 void checkTogether(const RunOptions& options);
+// The scenes named by --scene and --until scene=N are among the game's.
+void checkScenes(const RunOptions& options, int sceneCount);
+// A value that is an option (`--prefs --frames 3`): the value is missing.
+void checkNotAnOption(const std::string& option, const std::string& value);
 
 }  // namespace sim

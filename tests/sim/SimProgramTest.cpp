@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
+#include <optional>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -152,7 +155,14 @@ TEST(SimProgram, WritesAScreenshotOfTheFrameAsked) {
   std::filesystem::remove(png);
 }
 
-TEST(SimProgram, BadArgumentsExitTwoWithOneLineNamingThem) {
+// A store file's bytes, or nullopt when there is no file.
+std::optional<std::string> fileBytes(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return std::nullopt;
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST(SimProgram, BadArgumentsExitTwoWithOneLineNamingThemAndLeaveTheStoreAlone) {
   const std::pair<const char*, const char*> cases[] = {
       {"run --bogus", "--bogus"},
       {"run --set Skp=2", "Skp"},
@@ -160,31 +170,146 @@ TEST(SimProgram, BadArgumentsExitTwoWithOneLineNamingThem) {
       {"run --set Skip=two", "Skip=two"},
       {"run --set Skip=99999999999", "Skip=99999999999"},
       {"run --set SVolume=loud", "SVolume=loud"},
+      {"run --set SVolume=nan", "SVolume=nan"},
+      {"run --set SVolume=inf", "SVolume=inf"},
+      {"run --set SVolume=-inf", "SVolume=-inf"},
       {"run --set Skip", "Skip"},
+      {"run --set Skip=1 Level=2", "Level=2"},
       {"run --frames -1", "--frames"},
+      {"run --frames 99999999999999999999", "--frames 99999999999999999999: give a number of frames from 0 to 9223372036854775807"},
       {"run --frames 10 --seconds 1", "--seconds"},
+      {"run --seconds nan", "--seconds nan"},
+      {"run --seconds 1e300", "--seconds 1e300: give a number of seconds from 0 to 100000000000000"},
+      {"run --seconds -2", "--seconds -2"},
       {"run --call 3:Nobody.Home", "Nobody"},
       {"run --call x:Nobody.Home", "x:Nobody.Home"},
       {"run --until finish", "finish"},
+      {"run --until scene=7", "--until scene=7"},
+      {"run --until scene=-1", "--until scene=-1"},
       {"run --drive 3:2,0,0", "--drive 3:2,0,0"},
+      {"run --drive 1:nan,0,0", "--drive 1:nan,0,0"},
+      {"run --drive 1:0,0,inf", "--drive 1:0,0,inf"},
       {"run --drive 3:1,0", "--drive 3:1,0"},
       {"run --drive fast", "--drive fast"},
       {"run --scene 1 --set Level=1 --autopilot --drive 0:1,0,0", "--autopilot with --drive"},
+      {"run --key 1:Bogus", "Bogus"},
+      {"run --key 0:Up", "--key 0:Up"},
+      {"run --key 1:Up:0", "--key 1:Up:0"},
+      {"run --key Up", "--key Up"},
       {"run --screenshot 1:/nonexistent/shot.png", "/nonexistent"},
       {"run --screenshot 1:/etc/hostname/shot.png", "/etc/hostname"},
       {"run --screenshot shot.png", "--screenshot shot.png"},
+      {"run --frames 3 --screenshot 4:/tmp/shot.png", "--screenshot 4:/tmp/shot.png"},
       {"run --size 10", "--size 10"},
+      {"run --size 100x100junk", "--size 100x100junk"},
+      {"run --size 0x100", "--size 0x100"},
       {"run --scene 9", "--scene 9"},
+      {"run --scene one", "--scene one"},
+      {"run --seed -1", "--seed -1"},
+      {"run --prefs ''", "--prefs"},
+      {"run --scene 0 --scene 1", "--scene"},
+      {"run --frames 1 --frames 2", "--frames"},
+      {"run --seconds 1 --seconds 2", "--seconds"},
+      {"run --seed 1 --seed 2", "--seed"},
+      {"run --until fail --until complete", "--until"},
+      {"run --size 10x10 --size 20x20", "--size"},
+      {"run --autopilot --autopilot", "--autopilot"},
+      {"run --set --frames 3", "--set"},
+      {"run --until --frames 3", "--until"},
+      {"run --frames", "--frames"},
       {"", "subcommand"},
   };
-  for (const auto& [args, named] : cases) {
-    SCOPED_TRACE(args);
-    const Result r = sim(args);
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("curbside-sim-refused-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  const std::filesystem::path absent = dir / "absent.sqlite3", kept = dir / "kept.sqlite3";
+  ASSERT_EQ(sim("run --prefs " + kept.string() + " --set Level=4").status, 0);
+  const std::optional<std::string> keptBytes = fileBytes(kept);
+  ASSERT_TRUE(keptBytes);
+  auto expectRefused = [](const Result& r, const char* named) {
     EXPECT_EQ(r.status, 2);
     EXPECT_THAT(r.err, HasSubstr(named));
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
     EXPECT_TRUE(r.out.empty());
+  };
+  for (const auto& [args, named] : cases) {
+    SCOPED_TRACE(args);
+    expectRefused(sim(args), named);
+    // With a store named before the bad option, and a value for it: nothing
+    // is written to it, nor is it made.
+    const std::string rest = std::string(args).substr(std::min<std::size_t>(3, std::strlen(args)));
+    if (std::string_view(args).find("--prefs") != std::string_view::npos || rest.empty()) continue;
+    for (const std::filesystem::path& store : {absent, kept}) {
+      expectRefused(sim("run --prefs " + store.string() + " --set Level=9" + rest), named);
+      EXPECT_EQ(fileBytes(store), store == kept ? keptBytes : std::nullopt) << store;
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1) << "no other file made beside the store";
   }
+  std::filesystem::remove_all(dir);
+}
+
+TEST(SimProgram, AStopSignalEndsTheRunWithItsTemporaryStoreRemoved) {
+  for (const int signal : {SIGINT, SIGTERM}) {
+    SCOPED_TRACE(signal);
+    const std::filesystem::path tmp =
+        std::filesystem::temp_directory_path() / ("curbside-sim-signal-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(tmp);
+    std::filesystem::create_directories(tmp);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::setenv("TMPDIR", tmp.c_str(), 1);
+      std::freopen("/dev/null", "w", stdout);
+      ::execl(CURBSIDE_SIM_PATH, CURBSIDE_SIM_PATH, "run", "--frames", "100000000", nullptr);
+      ::_exit(127);
+    }
+    // Wait until the run's store exists, then stop it.
+    auto storeMade = [&tmp] {
+      std::error_code ec;  // the run's files come and go as it starts
+      for (auto it = std::filesystem::recursive_directory_iterator(tmp, ec);
+           !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
+        if (it->path().filename() == "prefs.sqlite3") return true;
+      return false;
+    };
+    for (int i = 0; i < 2000 && !storeMade(); ++i) ::usleep(10000);  // up to 20 s, for the sanitizer build
+    EXPECT_TRUE(storeMade());
+    ::kill(child, signal);
+    int raw = 0;
+    ASSERT_EQ(::waitpid(child, &raw, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(raw) && WTERMSIG(raw) == signal) << "ended by the signal, as its caller expects";
+    EXPECT_TRUE(std::filesystem::is_empty(tmp)) << "the temporary store is gone";
+    std::filesystem::remove_all(tmp);
+  }
+}
+
+TEST(SimProgram, AnUnusableTemporaryFolderIsAFailureToStartNamingIt) {
+  const Result r = testing_support::runCommand(std::string("TMPDIR=/nonexistent/curbside ") + CURBSIDE_SIM_PATH + " run");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_THAT(r.err, HasSubstr("/nonexistent/curbside"));
+  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+}
+
+TEST(SimProgram, StoredTextAndLogLinesThatAreNotUtf8AreReportedWithReplacementCharacters) {
+  // \377 and \303( are not UTF-8. The menu has no live GameManager, so the
+  // call's log line quotes its argument as given.
+  const Result r = sim("run --set \"Reward=$(printf 'car\\377\\303(')\" --call \"$(printf '1:GameManager.OpenURL(x\\376)')\"");
+  ASSERT_EQ(r.status, 0) << r.err;
+  const sim::ReportJson j = report(r);
+  EXPECT_EQ(j["prefs"]["Reward"], "car\uFFFD\uFFFD(");
+  ASSERT_EQ(j["log"].size(), 1u);
+  EXPECT_THAT(j["log"][0]["text"].get<std::string>(), HasSubstr("OpenURL(x\uFFFD)"));
+}
+
+TEST(SimProgram, TheArrowKeysDriveTheCar) {
+  const Result r = sim("run --scene 1 --set Level=1 --key 1:Up:60 --frames 120");
+  ASSERT_EQ(r.status, 0) << r.err;
+  const sim::ReportJson j = report(r);
+  EXPECT_GT(j["car"]["position"][2].get<float>(), -22.0f) << "from level 1's start at z = -25, forward is +Z";
+  EXPECT_LT(j["camera"]["position"][2].get<float>(), j["car"]["position"][2].get<float>()) << "the camera follows behind";
+  const Result reverse = sim("run --scene 1 --set Level=1 --key 1:Down:60 --frames 120");
+  ASSERT_EQ(reverse.status, 0) << reverse.err;
+  EXPECT_LT(report(reverse)["car"]["position"][2].get<float>(), -25.5f);
 }
 
 TEST(SimProgram, UnusableStoreIsAFailureToStart) {

@@ -1,11 +1,15 @@
-// The simulator's run loop with scenes of the test's own: calls at their
-// frame, stopping after a scene load, the seed, and the fields report.
+// The simulator's run loop with scenes of the test's own: calls and keys at
+// their frame, stopping after a scene load, the seed, and the report's
+// fields and camera.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "engine/ClassWide.h"
 #include "engine/Log.h"
 #include "engine/World.h"
+#include "engine/input/InputState.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Text.h"
 #include "sim/ReportJson.h"
 #include "sim/SimMain.h"
 
@@ -17,11 +21,17 @@ struct Loader : engine::Behaviour {
     c.operation("LoadScene", &Loader::LoadScene);
     c.operation("Roll", &Loader::Roll);
     c.operation("Fail", &Loader::Fail);
+    c.operation("Say", &Loader::Say);
     c.field("rolled", &Loader::rolled);
     c.field("calledAt", &Loader::calledAt);
     c.field("speed", &Loader::speed);
     c.field("target", &Loader::target);
     c.field("marks", &Loader::marks);
+    c.field("label", &Loader::label);
+    c.field("said", &Loader::said);
+    c.field("upHeld", &Loader::upHeld);
+    c.field("upPressed", &Loader::upPressed);
+    c.field("escapeHeld", &Loader::escapeHeld);
     c.classWideField("loads", loads);
   }
   inline static engine::ClassWide<std::int32_t> loads{0};
@@ -32,11 +42,23 @@ struct Loader : engine::Behaviour {
   }
   void Roll() { rolled = world().random().range(0, 1000000); }
   void Fail() { engine::Log::error("told to fail"); }
+  void Say(const std::string& words) { said = words; }
+  // The keyboard as the game's behaviours read it, frame by frame: a digit a
+  // frame, 1 held, 0 not.
+  void onUpdate() override {
+    const auto* in = world().findService<engine::InputState>();
+    if (!in) return;
+    upHeld += in->key(engine::Key::Up) ? "1" : "0";
+    upPressed += in->keyPressed(engine::Key::Up) ? "1" : "0";
+    escapeHeld += in->key(engine::Key::Escape) ? "1" : "0";
+  }
   std::int32_t rolled = -1;
   std::int32_t calledAt = 0;
   float speed = 0.25f;
   engine::ObjectRef target;
   std::vector<engine::ObjectRef> marks;
+  engine::Ref<engine::ui::Text> label;
+  std::string said, upHeld, upPressed, escapeHeld;
 };
 CURBSIDE_REGISTER_CLASS(Loader)
 
@@ -48,9 +70,19 @@ void testScenes(engine::World& w) {
       spot.transform().setEuler({0, 90, 0});
       engine::Object& hidden = world.createObject("Hidden");
       hidden.setActive(false);
+      auto& label = hidden.addComponent<engine::ui::Text>();
+      label.text = "Out of sight\nstill read";
+      // Three cameras: the deepest draws the frame, neither the first nor the last made.
+      world.createObject("FirstCamera").addComponent<engine::Camera>().depth = 1;
+      engine::Object& drawing = world.createObject("DrawingCamera");
+      drawing.transform().setPosition({4, 5, 6});
+      drawing.transform().setEuler({20, 0, 0});
+      drawing.addComponent<engine::Camera>().depth = 2;
+      world.createObject("LastCamera").addComponent<engine::Camera>().depth = 0;
       Loader& l = world.createObject("Loader").addComponent<Loader>();
       l.target = spot.ref();
       l.marks = {spot.ref(), hidden.ref()};
+      l.label = label.refAs(&label);
     });
 }
 
@@ -112,6 +144,55 @@ TEST(SimRun, FieldsReportReferencesAsPoseAndActivity) {
   EXPECT_NEAR(target["rotation"][1].get<float>(), 90.0f, 1e-3);
   ASSERT_EQ(f["SimTestLoader.marks"].size(), 2u);
   EXPECT_EQ(f["SimTestLoader.marks"][1]["active"], false);
+}
+
+TEST(SimRun, ATextFieldIsItsStringEvenOnAnInactiveObject) {
+  const SimResult r = runSim({"--frames", "1"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const sim::ReportJson j = r.report();
+  EXPECT_EQ(j["fields"]["SimTestLoader.label"], "Out of sight\nstill read");
+  EXPECT_FALSE(j["texts"].contains("Hidden")) << "texts lists only what is shown";
+}
+
+TEST(SimRun, TheCameraIsTheOneThatDrawsTheFrame) {
+  const SimResult r = runSim({"--frames", "1"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const sim::ReportJson camera = r.report()["camera"];
+  EXPECT_EQ(camera["position"], sim::ReportJson::array({4.0f, 5.0f, 6.0f}));
+  EXPECT_NEAR(camera["rotation"][0].get<float>(), 20.0f, 1e-3);
+}
+
+TEST(SimRun, KeysAreHeldFromTheirFrameForTheirCountAndPressedOnce) {
+  struct Case {
+    std::vector<std::string> keys;
+    const char* upHeld;     // frames 1 to 6
+    const char* upPressed;
+  };
+  const Case cases[] = {
+      {{"2:Up"}, "010000", "010000"},
+      {{"2:Up:3"}, "011100", "010000"},
+      {{"2:up:2", "3:UP:2"}, "011100", "010000"},  // names as SDL matches them; overlapping holds are one
+      {{"2:Up:1", "5:Up:1"}, "010010", "010010"},
+      {{"2:Escape:2"}, "000000", "000000"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"--frames", "6"};
+    for (const std::string& k : c.keys) args.insert(args.end(), {"--key", k});
+    SCOPED_TRACE(testing::PrintToString(c.keys));
+    const SimResult r = runSim(args);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const sim::ReportJson f = r.report()["fields"];
+    EXPECT_EQ(f["SimTestLoader.upHeld"], c.upHeld);
+    EXPECT_EQ(f["SimTestLoader.upPressed"], c.upPressed);
+  }
+  EXPECT_EQ(runSim({"--frames", "4", "--key", "2:Escape:2"}).report()["fields"]["SimTestLoader.escapeHeld"], "0110");
+}
+
+TEST(SimRun, TextThatIsNotUtf8IsReportedWithReplacementCharacters) {
+  const SimResult r = runSim({"--frames", "2", "--call", "1:SimTestLoader.Say(ok\xff\xfe!)"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const sim::ReportJson j = r.report();
+  EXPECT_EQ(j["fields"]["SimTestLoader.said"], "ok\uFFFD\uFFFD!");
 }
 
 TEST(SimRun, LogLinesCarryTheirFrameAndAMissingInstanceIsAnErrorNotAStop) {

@@ -1,11 +1,42 @@
 // The speaker device: SDL's audio thread calls back for each buffer and the
 // mixer fills it under its brief lock.
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include "engine/audio/AudioDevice.h"
 
 namespace engine {
 namespace {
+
+// The sound library under SDL on Linux prints a dozen lines of its own to
+// standard error when a machine has no sound card, on every start. While the
+// device opens, its messages go nowhere: whether the device opens or not, the
+// game says so itself in one line (openAudioDevice). The library is the one
+// SDL loads by name; held open here, it is the same copy SDL gets. Where it
+// is not installed there is nothing to quieten.
+class QuietSoundLibrary {
+ public:
+  QuietSoundLibrary() {
+    library_ = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (!library_) return;
+    setHandler_ = reinterpret_cast<SetHandler>(dlsym(library_, "snd_lib_error_set_handler"));
+    if (setHandler_) setHandler_(&ignore);
+  }
+  ~QuietSoundLibrary() {
+    if (setHandler_) setHandler_(nullptr);  // its own messages again, for a device that is running
+    if (library_) dlclose(library_);
+  }
+  QuietSoundLibrary(const QuietSoundLibrary&) = delete;
+  QuietSoundLibrary& operator=(const QuietSoundLibrary&) = delete;
+
+ private:
+  using Handler = void (*)(const char* file, int line, const char* function, int error, const char* format, ...);
+  using SetHandler = int (*)(Handler);
+  static void ignore(const char*, int, const char*, int, const char*, ...) {}
+
+  void* library_ = nullptr;
+  SetHandler setHandler_ = nullptr;
+};
 
 class SdlAudioDevice final : public AudioDevice {
  public:
@@ -18,6 +49,7 @@ class SdlAudioDevice final : public AudioDevice {
   void advance(double) override {}  // the audio thread keeps its own time
 
   bool open(const std::string& driver, std::string& why) {
+    QuietSoundLibrary quiet;
     // An asked-for driver wins over the environment's, for this opening only.
     if (!driver.empty()) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, driver.c_str(), SDL_HINT_OVERRIDE);
     const int initialised = SDL_InitSubSystem(SDL_INIT_AUDIO);
