@@ -38,6 +38,10 @@ constexpr Color kMarkerGlow = Color::bytes(80, 255, 140);
 constexpr Color kArchPost = Color::bytes(230, 40, 40);
 constexpr float kLineWidth = 0.12f;
 constexpr float kPaintThickness = 0.01f;
+// The finish beam's chequer: squares of half a metre, but never more than
+// this many a row, so that a wide finish costs no more objects than a gate.
+constexpr float kChequerSquare = 0.5f;
+constexpr int kMostChequerSquares = 48;
 
 Object& child(World& w, Object& parent, const std::string& name, Vec3 at, Vec3 euler = Vec3(0)) {
   Object& o = w.createObject(name, &parent);
@@ -145,7 +149,7 @@ void buildFinish(World& w, Object& level, const Volume& finish) {
   look(w, arch, MeshShape::Box, post, kArchPost, "PostRight", Vec3(postX, height * 0.5f, 0));
   Object& beam = child(w, arch, "Beam", Vec3(0, height + 0.3f, 0));
   const float span = postX * 2 + 0.3f;
-  const int squares = std::max(4, static_cast<int>(span / 0.5f));
+  const int squares = std::clamp(static_cast<int>(std::min(span / kChequerSquare, 1e6f)), 4, kMostChequerSquares);
   const float square = span / static_cast<float>(squares);
   for (int row = 0; row < 2; ++row)
     for (int i = 0; i < squares; ++i) {

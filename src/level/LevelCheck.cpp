@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <utility>
 
 #include "engine/ClassInfo.h"
 #include "engine/render/Mesh.h"
@@ -18,8 +19,6 @@ using glm::vec2;
 constexpr float kRouteStartReach = 3.0f;
 // Neighbouring ground boxes meet at a seam; a point on it is on the ground.
 constexpr float kSeam = 0.01f;
-// How finely a leg is walked to see that it keeps to the ground.
-constexpr float kGroundStep = 0.5f;
 // A corner this little over a bay's line is rounding, not a fault.
 constexpr float kBayTolerance = 0.005f;
 // Outline corners nearer than this are one.
@@ -180,6 +179,29 @@ std::optional<float> entryAlong(vec2 a, vec2 b, const Outline& o) {
   return enter;
 }
 
+// The share of the way from a to b that lies within `margin` of the outline
+// (its edges pushed out by it): [enter, leave], or nothing where the line
+// misses it. Like entryAlong, but for where the line leaves as well.
+std::optional<std::pair<float, float>> spanWithin(vec2 a, vec2 b, const Outline& o, float margin) {
+  if (o.size() < 3) return std::nullopt;
+  float enter = 0, leave = 1;
+  const vec2 d = b - a;
+  for (std::size_t i = 0; i < o.size(); ++i) {
+    const vec2 edge = o[(i + 1) % o.size()] - o[i];
+    const float num = cross(edge, a - o[i]) + margin * glm::length(edge);  // >= 0: a is within the pushed-out edge
+    const float den = cross(edge, d);
+    if (den == 0) {
+      if (num < 0) return std::nullopt;
+      continue;
+    }
+    const float t = -num / den;
+    if (den > 0) enter = std::max(enter, t);
+    else leave = std::min(leave, t);
+    if (enter > leave) return std::nullopt;
+  }
+  return std::make_pair(enter, leave);
+}
+
 // Metres along the route where its line first comes inside the outline.
 std::optional<float> firstEntry(const std::vector<Waypoint>& route, const Outline& o) {
   float along = 0;
@@ -297,16 +319,27 @@ class Checker {
     for (std::size_t i = 1; i < route.size(); ++i) {
       const vec2 a = plane(route[i - 1]), b = plane(route[i]);
       if (!onGround(a) || !onGround(b)) continue;  // said of the waypoint already
-      const float length = glm::length(b - a);
-      const int steps = static_cast<int>(std::ceil(length / kGroundStep));
-      for (int s = 1; s < steps; ++s) {
-        const vec2 p = a + (b - a) * (static_cast<float>(s) / static_cast<float>(steps));
-        if (!onGround(p)) {
-          add(entry("route", i - 1) + " to " + entry("route", i), "leaves the ground at " + point(p));
-          break;
-        }
-      }
+      if (const std::optional<float> gap = firstGap(a, b))
+        add(entry("route", i - 1) + " to " + entry("route", i), "leaves the ground at " + point(a + (b - a) * *gap));
     }
+  }
+
+  // Where along the leg from a to b (a share of the way) it first runs over
+  // no ground box, or nothing when the ground covers it all. The pieces each
+  // box covers are joined rather than the leg walked step by step, so a leg
+  // of any length costs the same, and a gap narrower than any step is found.
+  std::optional<float> firstGap(vec2 a, vec2 b) {
+    covered_.clear();
+    for (const Outline& g : ground_)
+      if (const auto span = spanWithin(a, b, g, kSeam)) covered_.push_back(*span);
+    std::sort(covered_.begin(), covered_.end());
+    float reached = 0;
+    for (const auto& [enter, leave] : covered_) {
+      if (enter > reached) break;
+      reached = std::max(reached, leave);
+    }
+    if (reached >= 1) return std::nullopt;
+    return reached;
   }
 
   void checkCheckpointsAndEnd() {
@@ -392,6 +425,7 @@ class Checker {
   const LevelFile& file_;
   CarSize car_;
   std::vector<Outline> ground_;
+  std::vector<std::pair<float, float>> covered_;  // scratch for firstGap
   std::vector<std::string> problems_;
 };
 

@@ -5,14 +5,17 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <initializer_list>
-#include <sstream>
+
+#include "engine/ContentJson.h"
+#include "level/LevelLimits.h"
 
 namespace level {
 namespace {
 
 using Json = nlohmann::json;
+using engine::clipForMessage;
+using engine::quoteValue;
 using engine::Color;
 using engine::MeshShape;
 using engine::Vec3;
@@ -41,7 +44,7 @@ void allowOnly(const Json& o, const std::string& where, std::initializer_list<co
     if (found) continue;
     std::string list;
     for (const char* k : known) list += (list.empty() ? "" : ", ") + std::string(k);
-    throw Bad{at(where) + "unknown field '" + item.key() + "' (the fields here are " + list + ")"};
+    throw Bad{at(where) + "unknown field '" + clipForMessage(item.key()) + "' (the fields here are " + list + ")"};
   }
 }
 
@@ -58,45 +61,85 @@ bool finiteFloat(const Json& v, float& out) {
   return true;
 }
 
-float number(const Json& o, const std::string& where, const char* field) {
+std::string shown(float f) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%g", static_cast<double>(f));
+  return buf;
+}
+
+// Refuses a number outside its bound; `part` names it within the field ("x").
+float bounded(float f, const limits::Range& range, const std::string& where, const char* field, const char* part = "") {
+  if (!(f >= range.lo && f <= range.hi))
+    throw Bad{at(where) + "'" + field + "'" + (*part ? std::string(" ") + part : "") + " is " + shown(f) + ", outside " +
+              shown(range.lo) + " to " + shown(range.hi) + " " + range.unit};
+  return f;
+}
+
+float number(const Json& o, const std::string& where, const char* field, const limits::Range& range) {
   float f = 0;
   if (!finiteFloat(need(o, where, field), f)) throw Bad{at(where) + "'" + field + "' must be a finite number"};
-  return f;
+  return bounded(f, range, where, field);
+}
+
+// A name or tag as the player or a rule reads it: printable, and not so long
+// that it fills a message.
+std::string words(const Json& v, const std::string& where, const char* field, std::size_t most) {
+  const std::string& s = v.get_ref<const std::string&>();
+  if (engine::characterCount(s) > most)
+    throw Bad{at(where) + "'" + field + "' " + quoteValue(v) + " is longer than " + std::to_string(most) + " characters"};
+  for (const char c : s)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) throw Bad{at(where) + "'" + field + "' holds a control character"};
+  return s;
 }
 
 std::string text(const Json& o, const std::string& where, const char* field) {
   const Json& v = need(o, where, field);
   if (!v.is_string() || v.get<std::string>().empty()) throw Bad{at(where) + "'" + field + "' must be a non-empty string"};
-  return v.get<std::string>();
+  return words(v, where, field, limits::kNameLength);
 }
 
-enum class Range { Any, Positive };
+std::string tag(const Json& o, const std::string& where) {
+  if (!o.contains("tag")) return {};
+  if (!o.at("tag").is_string()) throw Bad{at(where) + "'tag' must be a string"};
+  return words(o.at("tag"), where, "tag", limits::kTagLength);
+}
 
-Vec3 vec3(const Json& o, const std::string& where, const char* field, Range range = Range::Any) {
+// What a vector is, which sets its bounds: a position within the level, a
+// size above 0 and within the largest, or a rotation within a turn each way.
+enum class Vector { Position, Size, Rotation };
+
+Vec3 vec3(const Json& o, const std::string& where, const char* field, Vector kind = Vector::Position) {
   const Json& v = need(o, where, field);
-  const std::string rule = range == Range::Positive ? " with each above 0" : " of finite numbers";
+  const std::string rule = kind == Vector::Size ? " with each above 0" : " of finite numbers";
   if (!v.is_array() || v.size() != 3) throw Bad{at(where) + "'" + field + "' must be [x, y, z]" + rule};
   Vec3 out{0, 0, 0};
   for (int i = 0; i < 3; ++i) {
     float f = 0;
-    if (!finiteFloat(v[static_cast<std::size_t>(i)], f) || (range == Range::Positive && !(f > 0)))
+    if (!finiteFloat(v[static_cast<std::size_t>(i)], f) || (kind == Vector::Size && !(f > 0)))
       throw Bad{at(where) + "'" + field + "' must be [x, y, z]" + rule};
     out[i] = f;
+  }
+  static constexpr const char* kAxes[] = {"x", "y", "z"};
+  for (int i = 0; i < 3; ++i) {
+    const limits::Range& range = kind == Vector::Rotation ? limits::kAngle
+                                 : kind == Vector::Size   ? (i == 1 ? limits::kTall : limits::kWidth)
+                                                          : (i == 1 ? limits::kHeight : limits::kAcross);
+    bounded(out[i], range, where, field, kAxes[i]);
   }
   return out;
 }
 
-Vec3 optionalVec3(const Json& o, const std::string& where, const char* field, Vec3 fallback) {
-  return o.contains(field) ? vec3(o, where, field) : fallback;
+Vec3 rotation(const Json& o, const std::string& where) {
+  return o.contains("rotation") ? vec3(o, where, "rotation", Vector::Rotation) : Vec3(0);
 }
 
 Color colour(const Json& o, const std::string& where, Color fallback) {
   if (!o.contains("colour")) return fallback;
   const Json& v = o.at("colour");
-  const std::string s = v.is_string() ? v.get<std::string>() : v.dump();
+  const std::string s = v.is_string() ? v.get<std::string>() : std::string();
   if (!v.is_string() || s.size() != 7 || s[0] != '#' ||
       s.find_first_not_of("0123456789abcdefABCDEF", 1) != std::string::npos)
-    throw Bad{at(where) + "'colour' is " + (v.is_string() ? "\"" + s + "\"" : s) + ", not a colour like \"#e8c547\""};
+    throw Bad{at(where) + "'colour' is " + quoteValue(v) + ", not a colour like \"#e8c547\""};
   const auto channel = [&](int i) { return std::stoi(s.substr(static_cast<std::size_t>(1 + 2 * i), 2), nullptr, 16); };
   return Color::bytes(channel(0), channel(1), channel(2));
 }
@@ -107,11 +150,10 @@ MeshShape shape(const Json& o, const std::string& where, bool required) {
     return MeshShape::Box;
   }
   const Json& v = o.at("shape");
-  const std::string s = v.is_string() ? v.get<std::string>() : v.dump();
-  if (s == "box") return MeshShape::Box;
-  if (s == "cylinder") return MeshShape::Cylinder;
-  if (s == "cone") return MeshShape::Cone;
-  throw Bad{at(where) + "'shape' is " + (v.is_string() ? "\"" + s + "\"" : s) + ", not one of box, cylinder, cone"};
+  if (v == "box") return MeshShape::Box;
+  if (v == "cylinder") return MeshShape::Cylinder;
+  if (v == "cone") return MeshShape::Cone;
+  throw Bad{at(where) + "'shape' is " + quoteValue(v) + ", not one of box, cylinder, cone"};
 }
 
 const Json& list(const Json& doc, const std::string& where, const char* field, bool required) {
@@ -122,6 +164,9 @@ const Json& list(const Json& doc, const std::string& where, const char* field, b
   }
   const Json& v = doc.at(field);
   if (!v.is_array()) throw Bad{at(where) + "'" + field + "' must be a list [...]"};
+  if (const std::size_t most = limits::countOf(field).most; v.size() > most)
+    throw Bad{at(where) + "'" + field + "' lists " + std::to_string(v.size()) + " entries; a level holds at most " +
+              std::to_string(most)};
   return v;
 }
 
@@ -130,8 +175,8 @@ Box box(const Json& o, const std::string& where, Color fallback) {
   allowOnly(o, where, {"position", "size", "rotation", "colour"});
   Box b;
   b.position = vec3(o, where, "position");
-  b.size = vec3(o, where, "size", Range::Positive);
-  b.rotation = optionalVec3(o, where, "rotation", Vec3(0));
+  b.size = vec3(o, where, "size", Vector::Size);
+  b.rotation = rotation(o, where);
   b.colour = colour(o, where, fallback);
   return b;
 }
@@ -150,13 +195,10 @@ Obstacle obstacle(const Json& o, const std::string& where) {
   Obstacle b;
   b.shape = shape(o, where, false);
   b.position = vec3(o, where, "position");
-  b.size = vec3(o, where, "size", Range::Positive);
-  b.rotation = optionalVec3(o, where, "rotation", Vec3(0));
+  b.size = vec3(o, where, "size", Vector::Size);
+  b.rotation = rotation(o, where);
   b.colour = colour(o, where, b.colour);
-  if (o.contains("tag")) {
-    if (!o.at("tag").is_string()) throw Bad{at(where) + "'tag' must be a string"};
-    b.tag = o.at("tag").get<std::string>();
-  }
+  b.tag = tag(o, where);
   return b;
 }
 
@@ -166,8 +208,8 @@ Volume volume(const Json& doc, const char* field) {
   allowOnly(o, field, {"position", "rotation", "size"});
   Volume v;
   v.position = vec3(o, field, "position");
-  v.rotation = optionalVec3(o, field, "rotation", Vec3(0));
-  v.size = vec3(o, field, "size", Range::Positive);
+  v.rotation = rotation(o, field);
+  v.size = vec3(o, field, "size", Vector::Size);
   return v;
 }
 
@@ -177,17 +219,13 @@ Special special(const Json& o, const std::string& where) {
   Special s;
   s.name = text(o, where, "name");
   const std::string named = where + " (" + s.name + ")";
-  if (o.contains("tag")) {
-    if (!o.at("tag").is_string()) throw Bad{at(named) + "'tag' must be a string"};
-    s.tag = o.at("tag").get<std::string>();
-  }
+  s.tag = tag(o, named);
   if (o.contains("collider")) {
     const Json& v = o.at("collider");
-    const std::string c = v.is_string() ? v.get<std::string>() : v.dump();
-    if (c == "solid") s.collider = SpecialCollider::Solid;
-    else if (c == "trigger") s.collider = SpecialCollider::Trigger;
-    else if (c == "none") s.collider = SpecialCollider::None;
-    else throw Bad{at(named) + "'collider' is " + (v.is_string() ? "\"" + c + "\"" : c) + ", not one of solid, trigger, none"};
+    if (v == "solid") s.collider = SpecialCollider::Solid;
+    else if (v == "trigger") s.collider = SpecialCollider::Trigger;
+    else if (v == "none") s.collider = SpecialCollider::None;
+    else throw Bad{at(named) + "'collider' is " + quoteValue(v) + ", not one of solid, trigger, none"};
   }
   s.boxes = boxes(o, where, "boxes", Color::white());
   if (s.boxes.empty()) throw Bad{at(named) + "'boxes' must list at least one box"};
@@ -201,10 +239,10 @@ Prop prop(const Json& o, const std::string& where) {
   if (o.contains("name")) p.name = text(o, where, "name");
   p.shape = shape(o, where, true);
   p.position = vec3(o, where, "position");
-  p.size = vec3(o, where, "size", Range::Positive);
-  p.rotation = optionalVec3(o, where, "rotation", Vec3(0));
+  p.size = vec3(o, where, "size", Vector::Size);
+  p.rotation = rotation(o, where);
   p.colour = colour(o, where, p.colour);
-  if (o.contains("spin")) p.spin = number(o, where, "spin");
+  if (o.contains("spin")) p.spin = number(o, where, "spin", limits::kSpin);
   return p;
 }
 
@@ -215,12 +253,13 @@ Waypoint waypoint(const Json& o, const std::string& where) {
   Waypoint w;
   if (!pos.is_array() || pos.size() != 2 || !finiteFloat(pos[0], w.x) || !finiteFloat(pos[1], w.z))
     throw Bad{at(where) + "'position' must be [x, z] of finite numbers"};
+  bounded(w.x, limits::kAcross, where, "position", "x");
+  bounded(w.z, limits::kAcross, where, "position", "z");
   if (o.contains("direction")) {
     const Json& v = o.at("direction");
-    const std::string d = v.is_string() ? v.get<std::string>() : v.dump();
-    if (d == "forward") w.drive = Drive::Forward;
-    else if (d == "reverse") w.drive = Drive::Reverse;
-    else throw Bad{at(where) + "'direction' is " + (v.is_string() ? "\"" + d + "\"" : d) + ", not forward or reverse"};
+    if (v == "forward") w.drive = Drive::Forward;
+    else if (v == "reverse") w.drive = Drive::Reverse;
+    else throw Bad{at(where) + "'direction' is " + quoteValue(v) + ", not forward or reverse"};
   }
   return w;
 }
@@ -246,16 +285,15 @@ LevelFile parseDocument(const Json& doc, int expectedLevel) {
   f.name = text(doc, "", "name");
 
   const Json& kind = need(doc, "", "kind");
-  const std::string k = kind.is_string() ? kind.get<std::string>() : kind.dump();
-  if (k == "parking") f.kind = LevelKind::Parking;
-  else if (k == "finish") f.kind = LevelKind::Finish;
-  else throw Bad{"'kind' is " + (kind.is_string() ? "\"" + k + "\"" : k) + ", not parking or finish"};
+  if (kind == "parking") f.kind = LevelKind::Parking;
+  else if (kind == "finish") f.kind = LevelKind::Finish;
+  else throw Bad{"'kind' is " + quoteValue(kind) + ", not parking or finish"};
 
   const Json& start = need(doc, "", "start");
   needObject(start, "start");
   allowOnly(start, "start", {"position", "rotation"});
   f.start.position = vec3(start, "start", "position");
-  f.start.rotation = optionalVec3(start, "start", "rotation", Vec3(0));
+  f.start.rotation = rotation(start, "start");
 
   f.ground = boxes(doc, "", "ground", Color::bytes(70, 72, 76));
   if (f.ground.empty()) throw Bad{"'ground' must list at least one box for the car to stand on"};
@@ -270,7 +308,7 @@ LevelFile parseDocument(const Json& doc, int expectedLevel) {
     const std::string where = entry("checkpoints", i);
     needObject(checkpoints[i], where);
     allowOnly(checkpoints[i], where, {"position", "size"});
-    f.checkpoints.push_back({vec3(checkpoints[i], where, "position"), vec3(checkpoints[i], where, "size", Range::Positive)});
+    f.checkpoints.push_back({vec3(checkpoints[i], where, "position"), vec3(checkpoints[i], where, "size", Vector::Size)});
   }
 
   const bool hasZone = doc.contains("zone");
@@ -299,8 +337,8 @@ LevelFile parseDocument(const Json& doc, int expectedLevel) {
 
   const Json& route = list(doc, "", "route", true);
   for (std::size_t i = 0; i < route.size(); ++i) f.route.push_back(waypoint(route[i], entry("route", i)));
-  if (f.route.size() < 2)
-    throw Bad{"'route' has " + std::to_string(f.route.size()) + " waypoint(s); it needs at least 2"};
+  if (const std::size_t least = limits::countOf("route").least; f.route.size() < least)
+    throw Bad{"'route' has " + std::to_string(f.route.size()) + " waypoint(s); it needs at least " + std::to_string(least)};
   const float dx = f.route[0].x - f.start.position.x;
   const float dz = f.route[0].z - f.start.position.z;
   const float gap = std::sqrt(dx * dx + dz * dz);
@@ -338,24 +376,20 @@ std::optional<LevelFile> parseLevelFile(const std::string& json, const std::stri
     if (expectedLevel < 1 || expectedLevel > kLevelCount)
       throw Bad{"level " + std::to_string(expectedLevel) + " was asked for; the levels are 1 to " +
                 std::to_string(kLevelCount)};
-    return parseDocument(Json::parse(json), expectedLevel);
+    std::string why;
+    const std::optional<Json> doc = engine::parseContentJson(json, limits::kFile, why);
+    if (!doc) throw Bad{why};
+    return parseDocument(*doc, expectedLevel);
   } catch (const Bad& b) {
     error = source + ": " + b.why;
-  } catch (const nlohmann::json::exception& e) {
-    error = source + ": not valid JSON: " + e.what();
   }
   return std::nullopt;
 }
 
 std::optional<LevelFile> loadLevelFile(const std::filesystem::path& file, int expectedLevel, std::string& error) {
-  std::ifstream in(file);
-  if (!in) {
-    error = file.string() + ": cannot be read";
-    return std::nullopt;
-  }
-  std::stringstream text;
-  text << in.rdbuf();
-  return parseLevelFile(text.str(), file.filename().string(), expectedLevel, error);
+  const std::optional<std::string> text = engine::readContentFile(file, file.filename().string(), limits::kFile, error);
+  if (!text) return std::nullopt;
+  return parseLevelFile(*text, file.filename().string(), expectedLevel, error);
 }
 
 }  // namespace level

@@ -198,6 +198,44 @@ TEST_F(LevelBuilder, AFinishLevelHasATaggedFinishUnderAnArchAndItsSpecialObjects
   EXPECT_EQ(renderersIn(*banner), 1);
 }
 
+int objectsIn(const Object& o) {
+  int n = 1;
+  for (const Object* c : o.children()) n += objectsIn(*c);
+  return n;
+}
+
+// The chequered beam spans post to post however wide the finish, but a finish
+// a town wide is built of no more objects than a wide gate: the squares grow
+// instead of multiplying (it was one object per half metre).
+TEST_F(LevelBuilder, AWideFinishIsArchedWithABoundedNumberOfObjects) {
+  const float widths[] = {4.0f, 40.0f, 16000.0f};
+  std::vector<Object*> built;
+  build([&](engine::World& w) {
+    for (std::size_t i = 0; i < std::size(widths); ++i) {
+      level::LevelFile file = finishLevel();
+      file.level = static_cast<int>(30 + i);
+      file.finish->size.x = widths[i];
+      built.push_back(&level::buildLevel(w, file, nullptr));
+    }
+  });
+  for (std::size_t i = 0; i < std::size(widths); ++i) {
+    const float width = widths[i];
+    SCOPED_TRACE(width);
+    const Object& lvl = *built[i];
+    const Object& beam = *lvl.findChild("Finish/Arch/Beam");
+    EXPECT_LE(objectsIn(*lvl.findChild("Finish")), 120);
+    float left = 1e9f, right = -1e9f;
+    for (const Object* square : beam.children()) {
+      const float half = square->transform().localScale().x / 2;
+      left = std::min(left, square->transform().localPosition().x - half);
+      right = std::max(right, square->transform().localPosition().x + half);
+    }
+    const float postX = lvl.findChild("Finish/Arch/PostRight")->transform().localPosition().x;
+    EXPECT_NEAR(right, postX + 0.15f, 1e-3f * width) << "the beam reaches over the right post";
+    EXPECT_NEAR(left, -postX - 0.15f, 1e-3f * width) << "and over the left";
+  }
+}
+
 TEST_F(LevelBuilder, ALevelBuiltUnderAParentMovesWithIt) {
   const level::LevelFile file = practiceLevel();
   Object* lvl = nullptr;

@@ -148,7 +148,13 @@ const Fault kFaults[] = {
        f.ground = {{{0, -0.25f, -15}, {20, 0.5f, 30}, {0, 0, 0}, {}}, {{0, -0.25f, 20}, {20, 0.5f, 20}, {0, 0, 0}, {}}};
        f.checkpoints.clear();
      },
-     "route[0] to route[1]: leaves the ground at (0.00, 0.50)"},
+     "route[0] to route[1]: leaves the ground at (0.00, 0.01)"},
+    {"LegAcrossAGapNarrowerThanAStep",  // 20 cm: found wherever it falls along the leg
+     [](LevelFile& f) {
+       f.ground = {{{0, -0.25f, -15}, {20, 0.5f, 30}, {0, 0, 0}, {}}, {{0, -0.25f, 15.2f}, {20, 0.5f, 30}, {0, 0, 0}, {}}};
+       f.checkpoints.clear();
+     },
+     "route[0] to route[1]: leaves the ground at (0.00, 0.01)"},
     {"RouteBeginsFarFromTheStart", [](LevelFile& f) { f.route[0].x = 3.5f; },
      "route[0]: begins 3.50 m from the start"},
 };
@@ -194,6 +200,11 @@ const Sound kSound[] = {
        f.obstacles = {cone(6, 0), cone(-6, 0, "")};
        f.special = {barrier("Fuck", level::SpecialCollider::Solid), barrier("", level::SpecialCollider::None)};
        f.special[1].name = "Sign";
+     }},
+    {"FarWaypointOnAVastGround",  // a leg of 800,000 km is judged as quickly as one of 8 m
+     [](LevelFile& f) {
+       f.ground[0].size.z = 2e9f;
+       f.route = {{0, -20}, {0, 8e8f}, {0, 20, level::Drive::Reverse}};
      }},
     {"FinishLevelThroughItsFinish",
      [](LevelFile& f) {

@@ -265,6 +265,229 @@ INSTANTIATE_TEST_SUITE_P(
       return name;
     });
 
+// Every bound of the format, just inside (accepted) and just outside (refused
+// with the file, the entry, the field and the bound named).
+struct Bound {
+  const char* what;
+  std::function<void(Json&)> change;
+  std::string message;  // the refusal after "level03.json: "; empty: accepted
+};
+
+void PrintTo(const Bound& b, std::ostream* os) { *os << b.what; }
+
+class LevelFileBounds : public testing::TestWithParam<Bound> {};
+
+TEST_P(LevelFileBounds, AdmitTheEdgeAndRefuseBeyondIt) {
+  Json doc = smallLevel();
+  GetParam().change(doc);
+  std::string error;
+  const std::optional<LevelFile> f = parse(doc, error);
+  const std::string& expected = GetParam().message;
+  if (expected.empty()) {
+    EXPECT_TRUE(f) << error;
+  } else {
+    EXPECT_FALSE(f);
+    EXPECT_EQ(error, "level03.json: " + expected);
+  }
+}
+
+// `n` copies of the list's first entry.
+void fill(Json& doc, const char* list, std::size_t n) {
+  const Json first = doc[list][0];
+  doc[list] = Json::array();
+  for (std::size_t i = 0; i < n; ++i) doc[list].push_back(first);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LevelFile, LevelFileBounds,
+    testing::Values(
+        // Positions: 1 km across, from 50 m down to 100 m up.
+        Bound{"a kerb at the east edge", [](Json& d) { d["kerbs"][0]["position"][0] = 500; }, ""},
+        Bound{"a kerb past the east edge", [](Json& d) { d["kerbs"][0]["position"][0] = 500.5; },
+              "kerbs[0]: 'position' x is 500.5, outside -500 to 500 m"},
+        Bound{"a checkpoint a thousand kilometres north", [](Json& d) { d["checkpoints"][1]["position"][2] = 1e6; },
+              "checkpoints[1]: 'position' z is 1e+06, outside -500 to 500 m"},
+        Bound{"ground at the bottom of the pit", [](Json& d) { d["ground"][0]["position"][1] = -50; }, ""},
+        Bound{"ground below the pit", [](Json& d) { d["ground"][0]["position"][1] = -50.5; },
+              "ground[0]: 'position' y is -50.5, outside -50 to 100 m"},
+        Bound{"a prop above the towers", [](Json& d) { d["scenery"][0]["position"][1] = 101; },
+              "scenery[0]: 'position' y is 101, outside -50 to 100 m"},
+        Bound{"a start out of the level", [](Json& d) { d["start"]["position"][2] = -600; },
+              "start: 'position' z is -600, outside -500 to 500 m"},
+        Bound{"a waypoint a continent away", [](Json& d) { d["route"][1]["position"] = {0, 4e6}; },
+              "route[1]: 'position' z is 4e+06, outside -500 to 500 m"},
+        Bound{"a waypoint past the west edge", [](Json& d) { d["route"][1]["position"] = {-501, 8}; },
+              "route[1]: 'position' x is -501, outside -500 to 500 m"},
+        // Sizes: a centimetre to a kilometre across, up to 100 m tall.
+        Bound{"a ground box a kilometre wide", [](Json& d) { d["ground"][0]["size"][0] = 1000; }, ""},
+        Bound{"a finish 16 km wide",
+              [](Json& d) {
+                d["kind"] = "finish";
+                d.erase("zone");
+                d["finish"] = {{"position", {0, 2, 8}}, {"size", {16000, 4, 1}}};
+              },
+              "finish: 'size' x is 16000, outside 0.01 to 1000 m"},
+        Bound{"an obstacle thinner than a centimetre", [](Json& d) { d["obstacles"][1]["size"][2] = 0.005; },
+              "obstacles[1]: 'size' z is 0.005, outside 0.01 to 1000 m"},
+        Bound{"an obstacle a centimetre thin", [](Json& d) { d["obstacles"][1]["size"][2] = 0.01; }, ""},
+        Bound{"a tower 100 m tall", [](Json& d) { d["scenery"][0]["size"][1] = 100; }, ""},
+        Bound{"a tower taller", [](Json& d) { d["scenery"][0]["size"][1] = 150; },
+              "scenery[0]: 'size' y is 150, outside 0.01 to 100 m"},
+        Bound{"a special box too tall", [](Json& d) { d["special"][0]["boxes"][0]["size"][1] = 200; },
+              "special[0].boxes[0]: 'size' y is 200, outside 0.01 to 100 m"},
+        Bound{"a bay too long", [](Json& d) { d["zone"]["size"][2] = 2000; },
+              "zone: 'size' z is 2000, outside 0.01 to 1000 m"},
+        // Angles and spin.
+        Bound{"a whole turn backwards", [](Json& d) { d["obstacles"][1]["rotation"] = {0, -360, 0}; }, ""},
+        Bound{"more than a turn", [](Json& d) { d["zone"]["rotation"] = {0, 361, 0}; },
+              "zone: 'rotation' y is 361, outside -360 to 360 degrees"},
+        Bound{"a start tipped past a turn", [](Json& d) { d["start"]["rotation"] = {1e5, 0, 0}; },
+              "start: 'rotation' x is 100000, outside -360 to 360 degrees"},
+        Bound{"two turns a second", [](Json& d) { d["scenery"][0]["spin"] = -720; }, ""},
+        Bound{"a spin faster", [](Json& d) { d["scenery"][0]["spin"] = 721; },
+              "scenery[0]: 'spin' is 721, outside -720 to 720 degrees per second"},
+        // Counts.
+        Bound{"200 checkpoints", [](Json& d) { fill(d, "checkpoints", 200); }, ""},
+        Bound{"201 checkpoints", [](Json& d) { fill(d, "checkpoints", 201); },
+              "'checkpoints' lists 201 entries; a level holds at most 200"},
+        Bound{"3000 obstacles", [](Json& d) { fill(d, "obstacles", 3000); }, ""},
+        Bound{"3001 obstacles", [](Json& d) { fill(d, "obstacles", 3001); },
+              "'obstacles' lists 3001 entries; a level holds at most 3000"},
+        Bound{"too many ground boxes", [](Json& d) { fill(d, "ground", 501); },
+              "'ground' lists 501 entries; a level holds at most 500"},
+        Bound{"too many kerbs", [](Json& d) { fill(d, "kerbs", 1001); },
+              "'kerbs' lists 1001 entries; a level holds at most 1000"},
+        Bound{"too many props", [](Json& d) { fill(d, "scenery", 3001); },
+              "'scenery' lists 3001 entries; a level holds at most 3000"},
+        Bound{"too many waypoints", [](Json& d) { fill(d, "route", 2001); },
+              "'route' lists 2001 entries; a level holds at most 2000"},
+        Bound{"too many special objects", [](Json& d) { fill(d, "special", 17); },
+              "'special' lists 17 entries; a level holds at most 16"},
+        Bound{"a special object of too many boxes",
+              [](Json& d) {
+                Json& boxes = d["special"][0]["boxes"];
+                for (int i = 0; i < 64; ++i) boxes.push_back(boxes[0]);
+              },
+              "special[0]: 'boxes' lists 65 entries; a level holds at most 64"},
+        // Names and tags.
+        Bound{"a name of 40 characters, some not ASCII",
+              [](Json& d) { d["name"] = std::string(36, 'a') + "\u00e9\u00e9\u00e9\u00e9"; }, ""},
+        Bound{"a name of 41 characters", [](Json& d) { d["name"] = std::string(41, 'a'); },
+              "'name' \"" + std::string(40, 'a') + "...\" is longer than 40 characters"},
+        Bound{"a prop's name with a line break", [](Json& d) { d["scenery"][0]["name"] = "Lamp\n1"; },
+              "scenery[0]: 'name' holds a control character"},
+        Bound{"a tag of 33 characters", [](Json& d) { d["obstacles"][0]["tag"] = std::string(33, 'F'); },
+              "obstacles[0]: 'tag' \"" + std::string(33, 'F') + "\" is longer than 32 characters"},
+        Bound{"a special object's long tag", [](Json& d) { d["special"][0]["tag"] = std::string(50, 'x'); },
+              "special[0] (Gate): 'tag' \"" + std::string(40, 'x') + "...\" is longer than 32 characters"}),
+    [](const testing::TestParamInfo<Bound>& info) {
+      std::string name;
+      for (const char* c = info.param.what; *c; ++c)
+        if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+      return name;
+    });
+
+// Files that once crashed or stalled the loader, and with it every level:
+// each is refused with a short message that names the file, holds only valid
+// UTF-8 (the simulator's report prints it as JSON) and quotes no more than a
+// few dozen characters of what it refuses.
+struct Spoiled {
+  const char* what;
+  std::function<std::string()> text;
+  const char* message;  // how the refusal begins after "level03.json: "
+};
+
+void PrintTo(const Spoiled& s, std::ostream* os) { *os << s.what; }
+
+class LevelFileSpoiled : public testing::TestWithParam<Spoiled> {};
+
+TEST_P(LevelFileSpoiled, IsRefusedWithAShortMessageNamingTheFile) {
+  std::string error;
+  EXPECT_FALSE(level::parseLevelFile(GetParam().text(), "level03.json", 3, error));
+  EXPECT_THAT(error, StartsWith(std::string("level03.json: ") + GetParam().message));
+  EXPECT_LE(error.size(), 250u) << error.substr(0, 400);
+  EXPECT_NO_THROW(static_cast<void>(Json(error).dump())) << "only valid UTF-8";
+}
+
+// The small level with one value replaced by raw text.
+std::string withValue(const char* field, const std::string& raw) {
+  Json doc = smallLevel();
+  doc[field] = "@";
+  std::string text = doc.dump();
+  text.replace(text.find("\"@\""), 3, raw);
+  return text;
+}
+
+std::string nested(std::size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); }
+
+INSTANTIATE_TEST_SUITE_P(
+    LevelFile, LevelFileSpoiled,
+    testing::Values(
+        Spoiled{"a value nested thousands deep", [] { return withValue("kind", nested(5000)); },
+                "lists and objects are nested more than 10 deep"},
+        Spoiled{"a document nested deep in objects",
+                [] {
+                  std::string text;
+                  for (int i = 0; i < 3000; ++i) text += "{\"a\":";
+                  return text + "1" + std::string(3000, '}');
+                },
+                "lists and objects are nested more than 10 deep"},
+        Spoiled{"a value nested just within the depth", [] { return withValue("kind", nested(9)); },
+                "'kind' is [[[[[[[[[]]]]]]]]], not parking or finish"},
+        Spoiled{"a colour that is a list of a hundred thousand numbers",
+                [] {
+                  std::string numbers = "[0";
+                  for (int i = 1; i < 100000; ++i) numbers += "," + std::to_string(i);
+                  Json doc = smallLevel();
+                  doc["ground"][0]["colour"] = "@";
+                  std::string text = doc.dump();
+                  return text.replace(text.find("\"@\""), 3, numbers + "]");
+                },
+                "ground[0]: 'colour' is [0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,"},
+        Spoiled{"a name of a million letters", [] { return withValue("name", '"' + std::string(1000000, 'x') + '"'); },
+                "'name' \"xxxxxxxx"},
+        Spoiled{"a shape of a long text",
+                [] {
+                  Json doc = smallLevel();
+                  doc["obstacles"][0]["shape"] = std::string(100000, 's');
+                  return doc.dump();
+                },
+                "obstacles[0]: 'shape' is \"ssss"},
+        Spoiled{"an unknown field of a long name",
+                [] {
+                  Json doc = smallLevel();
+                  doc[std::string(100000, 'k')] = 1;
+                  return doc.dump();
+                },
+                "unknown field 'kkkk"},
+        Spoiled{"a name with a byte that is not UTF-8", [] { return withValue("name", "\"Test \xff Yard\""); },
+                "not valid JSON: "},
+        Spoiled{"a long text ending in a byte that is not UTF-8",
+                [] { return withValue("name", '"' + std::string(100000, 'y') + "\xc3\x28\""); }, "not valid JSON: "},
+        Spoiled{"a byte that is not UTF-8 outside any text", [] { return withValue("kind", "\xfe\xfe"); },
+                "not valid JSON: "}),
+    [](const testing::TestParamInfo<Spoiled>& info) {
+      std::string name;
+      for (const char* c = info.param.what; *c; ++c)
+        if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+      return name;
+    });
+
+TEST(LevelFile, AFileLargerThanAnyLevelIsRefusedUnread) {
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "curbside-level-file-huge";
+  std::filesystem::create_directories(dir);
+  const std::filesystem::path file = dir / level::levelFileName(3);
+  {
+    std::ofstream out(file);
+    out << smallLevel().dump(2);
+    out << std::string(5 * 1024 * 1024, ' ');  // still JSON, but past the bound
+  }
+  std::string error;
+  EXPECT_FALSE(level::loadLevelFile(file, 3, error));
+  EXPECT_EQ(error, "level03.json: is larger than 4194304 bytes, the most such a file may be");
+  std::filesystem::remove_all(dir);
+}
+
 TEST(LevelFile, TextThatIsNotJsonAndFilesThatCannotBeReadAreRefused) {
   std::string error;
   EXPECT_FALSE(level::parseLevelFile("{\"level\": 3,", "level03.json", 3, error));

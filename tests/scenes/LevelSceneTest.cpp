@@ -5,6 +5,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <filesystem>
 #include <fstream>
 
@@ -124,6 +126,29 @@ TEST_F(LevelScene, AMissingLevelIsLeftEmptyWithAnErrorNamingItsFile) {
   EXPECT_TRUE(manager().levels[1]->children().size() == 1) << "only its start point";
   EXPECT_THAT(logTexts(engine::LogLevel::Error), testing::Contains(HasSubstr("level02.json")));
   EXPECT_EQ(logTexts(engine::LogLevel::Error).size(), 44u) << "one line per missing file";
+}
+
+// Files that once crashed the loader (and so the whole scene) or the
+// simulator's report: each level is left empty with a short error naming its
+// file, and the others are played as ever.
+TEST_F(LevelScene, DeepHugeAndNonUtf8LevelFilesLeaveOnlyTheirOwnLevelEmpty) {
+  LevelFolder folder({1, 5});
+  folder.write(2, "{\"level\": 2, \"name\": " + std::string(20000, '[') + std::string(20000, ']') + "}");
+  folder.write(3, "{\"level\": 3, \"name\": \"" + std::string(2000000, 'x') + "\"}");
+  folder.write(4, "{\"level\": 4, \"name\": \"Yard \xff\xfe\"}");
+  start(5, 0, folder.path);
+  step(2);
+  EXPECT_TRUE(manager().levels[4]->activeInHierarchy()) << "level 5 starts";
+  EXPECT_GT(manager().levels[0]->children().size(), 1u) << "level 1 is built";
+  for (const char* file : {"level02.json", "level03.json", "level04.json"}) {
+    SCOPED_TRACE(file);
+    std::vector<std::string> lines;
+    for (const std::string& line : logTexts(engine::LogLevel::Error))
+      if (line.find(file) != std::string::npos) lines.push_back(line);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_LE(lines[0].size(), 300u);
+    EXPECT_NO_THROW(static_cast<void>(nlohmann::json(lines[0]).dump())) << "valid UTF-8, as the report needs";
+  }
 }
 
 struct Refusal {

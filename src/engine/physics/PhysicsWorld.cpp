@@ -71,6 +71,8 @@ struct StaticRecord {
   std::unique_ptr<btCollisionObject> object;  // a btPairCachingGhostObject for triggers
   unsigned stamp = ~0u;
   std::vector<ObjectId> inside, insideNow;  // triggers: bodies overlapping (sorted by index)
+  std::size_t slot = 0;                      // its place in Impl::statics
+  bool joined = false;                       // in Bullet's world (see Impl::joinWaiting)
 };
 
 struct BodyRecord {
@@ -89,7 +91,13 @@ struct PhysicsWorld::Impl {
   btGhostPairCallback ghostPairs;
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &configuration};
+  // In the order they were added. One that left is null until the next step
+  // closes the gaps, so that leaving costs no search and no shift; those from
+  // `waitingFrom` on have not joined Bullet's world yet.
   std::vector<std::unique_ptr<StaticRecord>> statics;
+  std::size_t waitingFrom = 0;
+  bool staticsHaveGaps = false;
+  std::vector<StaticRecord*> joining;  // scratch for joinWaiting
   std::vector<std::unique_ptr<BodyRecord>> bodies;
   std::vector<PhysicsWorld::StepListener*> listeners;
   std::vector<TouchingPair> touching, touchingNow, begun;  // sorted by key
@@ -103,7 +111,63 @@ struct PhysicsWorld::Impl {
   }
   ~Impl() {
     for (auto& b : bodies) dynamics.removeRigidBody(b->rigid.get());
-    for (auto& s : statics) dynamics.removeCollisionObject(s->object.get());
+    for (auto& s : statics)
+      if (s && s->joined) dynamics.removeCollisionObject(s->object.get());
+  }
+
+  // Bullet keeps its colliders in a tree of boxes that grows a leaf at a time.
+  // Added in the order a level lists them (checkpoints along the route, a
+  // fence of cones), each new leaf lands beside the last one and the tree
+  // becomes a chain that every later addition walks: building went with the
+  // square of the colliders. So colliders wait here until physics next needs
+  // them, and then join middle first along their widest spread, which keeps
+  // the tree balanced and joining them n log n.
+  void joinWaiting() {
+    if (waitingFrom == statics.size()) return;
+    joining.clear();
+    for (std::size_t i = waitingFrom; i < statics.size(); ++i)
+      if (statics[i]) joining.push_back(statics[i].get());
+    waitingFrom = statics.size();
+    if (joining.empty()) return;
+    btVector3 lo = joining[0]->object->getWorldTransform().getOrigin(), hi = lo;
+    for (const StaticRecord* r : joining) {
+      lo.setMin(r->object->getWorldTransform().getOrigin());
+      hi.setMax(r->object->getWorldTransform().getOrigin());
+    }
+    const int axis = (hi - lo).maxAxis();
+    std::stable_sort(joining.begin(), joining.end(), [axis](const StaticRecord* a, const StaticRecord* b) {
+      return a->object->getWorldTransform().getOrigin()[axis] < b->object->getWorldTransform().getOrigin()[axis];
+    });
+    // Breadth first over halves: the middle, then the middles of each half, ...
+    std::vector<std::pair<std::size_t, std::size_t>> ranges{{0, joining.size()}};
+    for (std::size_t next = 0; next < ranges.size(); ++next) {
+      const auto [from, to] = ranges[next];
+      const std::size_t mid = from + (to - from) / 2;
+      join(*joining[mid]);
+      if (mid > from) ranges.emplace_back(from, mid);
+      if (mid + 1 < to) ranges.emplace_back(mid + 1, to);
+    }
+  }
+
+  void join(StaticRecord& rec) {
+    rec.joined = true;
+    if (rec.owner.trigger) {
+      // Triggers meet rigid bodies only: never static ground, kerbs or obstacles.
+      dynamics.addCollisionObject(rec.object.get(), btBroadphaseProxy::SensorTrigger,
+                                  btBroadphaseProxy::DefaultFilter | btBroadphaseProxy::KinematicFilter);
+    } else {
+      dynamics.addRigidBody(static_cast<btRigidBody*>(rec.object.get()), btBroadphaseProxy::StaticFilter,
+                            btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+    }
+  }
+
+  void closeGaps() {
+    joinWaiting();
+    if (!staticsHaveGaps) return;
+    staticsHaveGaps = false;
+    std::erase(statics, nullptr);
+    for (std::size_t i = 0; i < statics.size(); ++i) statics[i]->slot = i;
+    waitingFrom = statics.size();
   }
 };
 
@@ -120,6 +184,7 @@ std::optional<float> PhysicsWorld::rayCastStatic(const Vec3& from, const Vec3& t
       return o->isStaticObject() && !o->isKinematicObject() && !(o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE);
     }
   };
+  impl_->joinWaiting();
   StaticOnly hit(toBt(from), toBt(to));
   impl_->dynamics.rayTest(toBt(from), toBt(to), hit);
   if (!hit.hasHit()) return std::nullopt;
@@ -186,16 +251,9 @@ void PhysicsWorld::add(Collider& c) {
   rec->object->setWorldTransform(colliderPose(c));
   rec->object->setUserPointer(&rec->owner);
   rec->stamp = poseStamp(c.object());
-  if (c.isTrigger()) {
-    // Triggers meet rigid bodies only: never static ground, kerbs or obstacles.
-    impl_->dynamics.addCollisionObject(rec->object.get(), btBroadphaseProxy::SensorTrigger,
-                                       btBroadphaseProxy::DefaultFilter | btBroadphaseProxy::KinematicFilter);
-  } else {
-    impl_->dynamics.addRigidBody(static_cast<btRigidBody*>(rec->object.get()), btBroadphaseProxy::StaticFilter,
-                                 btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
-  }
   c.native_ = rec.get();
-  impl_->statics.push_back(std::move(rec));
+  rec->slot = impl_->statics.size();
+  impl_->statics.push_back(std::move(rec));  // joins Bullet's world when physics next needs it
 }
 
 void PhysicsWorld::remove(Collider& c) {
@@ -204,13 +262,11 @@ void PhysicsWorld::remove(Collider& c) {
       if (RigidBody* body = owningBody(c.object()); body && body->native_) rebuild(*body);
     return;
   }
-  auto& list = impl_->statics;
-  auto it = std::find_if(list.begin(), list.end(), [&](const auto& r) { return r->collider == &c; });
-  if (it != list.end()) {
-    impl_->dynamics.removeCollisionObject((*it)->object.get());
-    list.erase(it);
-  }
+  auto* rec = static_cast<StaticRecord*>(c.native_);
+  if (rec->joined) impl_->dynamics.removeCollisionObject(rec->object.get());
   c.native_ = nullptr;
+  impl_->statics[rec->slot].reset();
+  impl_->staticsHaveGaps = true;
 }
 
 void PhysicsWorld::add(RigidBody& b) {
@@ -329,6 +385,7 @@ void PhysicsWorld::step() {
 }
 
 void PhysicsWorld::syncBeforeStep() {
+  impl_->closeGaps();
   for (auto& s : impl_->statics) {
     const unsigned stamp = poseStamp(s->collider->object());
     if (stamp == s->stamp) continue;
@@ -411,8 +468,8 @@ void PhysicsWorld::reportTriggers() {
   Impl& im = *impl_;
   auto byIndex = [](ObjectId x, ObjectId y) { return x.index < y.index || (x.index == y.index && x.generation < y.generation); };
   for (std::size_t i = 0; i < im.statics.size(); ++i) {
+    if (!im.statics[i] || !im.statics[i]->owner.trigger) continue;  // a null left in this step's earlier reports
     StaticRecord& s = *im.statics[i];
-    if (!s.owner.trigger) continue;
     auto* ghost = static_cast<btPairCachingGhostObject*>(s.object.get());
     btHashedOverlappingPairCache* cache = ghost->getOverlappingPairCache();
     im.dispatcher.dispatchAllCollisionPairs(cache, im.dynamics.getDispatchInfo(), &im.dispatcher);
