@@ -78,7 +78,7 @@ int main(int argc, char** argv) {
 
   std::unique_ptr<services::SqlitePreferenceStore> store;
   try {
-    store = services::SqlitePreferenceStore::open(services::defaultPreferencesPath());
+    store = services::SqlitePreferenceStore::open(services::defaultPreferencesPath(), {.catalogue = core::catalogueKind});
   } catch (const std::exception& e) {
     std::cerr << "curbside: cannot open the preferences: " << e.what() << "\n";
     return 1;

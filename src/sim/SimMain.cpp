@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/PreferenceKeys.h"
 #include "engine/FrameSystem.h"
 #include "engine/Log.h"
 #include "engine/render/Offscreen.h"
@@ -137,7 +138,7 @@ int run(const RunOptions& options, const SceneSetup& addScenes) {
   }
   std::unique_ptr<services::SqlitePreferenceStore> store;
   try {
-    store = services::SqlitePreferenceStore::open(storeFile);
+    store = services::SqlitePreferenceStore::open(storeFile, {.catalogue = core::catalogueKind});
   } catch (const std::exception& e) {
     std::cerr << "curbside-sim: cannot start: " << e.what() << '\n';
     return 1;
@@ -195,6 +196,8 @@ int run(const RunOptions& options, const SceneSetup& addScenes) {
   world.removeSystem(input);
   if (options.autopilot) world.removeSystem(routeDriver);
   std::cout << buildReport(world, *store, framesRun, &analytics).dump(2) << '\n';
+  // The log is in the report; a store that cannot save is said on stderr too.
+  if (!store->saving()) std::cerr << "curbside-sim: " << store->saveProblem() << '\n';
   if (shotsFailed) {
     std::cerr << "curbside-sim: a screenshot could not be written (see the report's log)\n";
     return 1;
