@@ -518,7 +518,12 @@ std::string SqlitePreferenceStore::connect() {
     if (rc != SQLITE_OK) return causeOf(db_, rc);
   }
   writable_ = !readOnly;
-  if (readOnly) cannotSave("the file " + file_.string() + " cannot be written (" + errorText(db_, SQLITE_READONLY) + ")");
+  if (readOnly) {
+    // SQLite opened it for reading because the system refused writing: say why.
+    std::string cause = sqlite3_errstr(SQLITE_READONLY);
+    if (::access(file_.c_str(), W_OK) != 0) cause += std::string(": ") + std::strerror(errno);
+    cannotSave("the file " + file_.string() + " cannot be written (" + cause + ")");
+  }
   return {};
 }
 
@@ -586,7 +591,8 @@ std::optional<PrefValue> SqlitePreferenceStore::load(std::string_view key) {
   }
   std::string fault;
   if (std::optional<PrefValue> value = decodeRow(select_, fault)) return value;
-  engine::Log::error("preference '" + std::string(key) + "' in " + file_.string() + " is unreadable (" + fault +
+  if (reportedRows_.insert(std::string(key)).second)  // once a row: it reads the same each time
+    engine::Log::error("preference '" + std::string(key) + "' in " + file_.string() + " is unreadable (" + fault +
                      "); reading it gives the zero value");
   return std::nullopt;
 }

@@ -393,7 +393,7 @@ TEST_P(BadRow, ReadsAsZeroWithAnErrorNamingTheKey) {
     case platform::PrefKind::String: EXPECT_EQ(store->getString("Odd"), ""); break;
   }
   EXPECT_EQ(store->stored("Odd"), std::nullopt);
-  EXPECT_THAT(capturedErrors(), testing::ElementsAre(HasSubstr("'Odd'"), HasSubstr("'Odd'")));
+  EXPECT_THAT(capturedErrors(), testing::ElementsAre(HasSubstr("'Odd'"))) << "one line, however often it is read";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BadRow, testing::ValuesIn(kBadRows),
