@@ -63,6 +63,7 @@ TEST_F(SqliteStore, EveryReturnedWriteSurvivesClosingAndReopening) {
     store->setFloat("A", 255.0f);
     store->setString("Time", "2026-12-23 04:15:02");
     store->setString("Reward", "'); DROP TABLE prefs; --");
+    store->setString("Note", "\xFF\xFE not UTF-8 \xC3");
     store->setFloat("Level", 9.0f);  // refused: Level holds an int
   }
   auto store = open();
@@ -72,6 +73,7 @@ TEST_F(SqliteStore, EveryReturnedWriteSurvivesClosingAndReopening) {
   EXPECT_EQ(std::bit_cast<std::uint32_t>(store->getFloat("Wait")), std::bit_cast<std::uint32_t>(0.0001f));
   EXPECT_EQ(std::bit_cast<std::uint32_t>(store->getFloat("A")), std::bit_cast<std::uint32_t>(255.0f));
   EXPECT_EQ(store->getString("Time"), "2026-12-23 04:15:02");
+  EXPECT_EQ(store->getString("Note"), "\xFF\xFE not UTF-8 \xC3") << "the bytes as given, after reopening";
   EXPECT_EQ(store->getString("Reward"), "'); DROP TABLE prefs; --");
   EXPECT_EQ(capturedErrors().size(), 1u) << "only the refused write";
 
