@@ -89,7 +89,7 @@ int main(int argc, char** argv) {
 
   std::unique_ptr<services::SqlitePreferenceStore> store;
   try {
-    store = services::SqlitePreferenceStore::open(services::defaultPreferencesPath());
+    store = services::SqlitePreferenceStore::open(services::defaultPreferencesPath(), {.catalogue = core::catalogueKind});
   } catch (const std::exception& e) {
     return failToStart(std::string("cannot open the preferences: ") + e.what());
   }

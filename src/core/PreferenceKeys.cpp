@@ -79,4 +79,9 @@ const PrefKeyInfo* findPreferenceKey(std::string_view name) {
   return found == kCatalogue.end() ? nullptr : &*found;
 }
 
+std::optional<platform::PrefKind> catalogueKind(std::string_view name) {
+  if (const PrefKeyInfo* info = findPreferenceKey(name)) return info->kind;
+  return std::nullopt;
+}
+
 }  // namespace core

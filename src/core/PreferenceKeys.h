@@ -3,6 +3,7 @@
 // holds so that the compiler keeps reads and writes to that kind (see Prefs).
 // Add a key here and to the catalogue in PreferenceKeys.cpp; nowhere else
 // spells a key's name.
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -76,5 +77,9 @@ struct PrefKeyInfo {
 std::span<const PrefKeyInfo> preferenceCatalogue();
 // The entry named exactly `name` (case-sensitive), or nullptr.
 const PrefKeyInfo* findPreferenceKey(std::string_view name);
+// The catalogue's kind of `name`, or nothing: what the front ends hand the
+// store (a platform::PrefKindLookup), so a row stored with another kind is
+// read as this one.
+std::optional<platform::PrefKind> catalogueKind(std::string_view name);
 
 }  // namespace core

@@ -3,6 +3,7 @@
 // cannot be read or written as a float or a string. A wrong-kind call does not
 // compile, rather than being refused and logged at run time.
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -10,6 +11,15 @@
 #include "platform/PreferenceStore.h"
 
 namespace core {
+
+// a + b held to the 32-bit range: cash, chances and skips stop at the limit
+// instead of wrapping round to a negative count.
+constexpr std::int32_t addWithinLimits(std::int32_t a, std::int32_t b) {
+  const std::int64_t sum = std::int64_t{a} + b;
+  if (sum > std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
+  if (sum < std::numeric_limits<std::int32_t>::min()) return std::numeric_limits<std::int32_t>::min();
+  return static_cast<std::int32_t>(sum);
+}
 
 class Prefs {
  public:
@@ -29,6 +39,9 @@ class Prefs {
   void set(IntKey, T) = delete;
   template <typename T>
   void set(FloatKey, T) = delete;
+
+  // The writes of one operation land together (see PreferenceStore).
+  [[nodiscard]] platform::PreferenceStore::Transaction transaction() { return store_->transaction(); }
 
   platform::PreferenceStore& store() { return *store_; }
 

@@ -305,16 +305,23 @@ void GameManager::ActualComplete() {
   LevelCompleteReward();
 }
 
+// The reward and the cash it brings land together: a kill between them must
+// not leave a reward recorded that was never paid (or the other way round).
 void GameManager::LevelCompleteReward() {
   levelCompleteMoney = 0;
   core::Prefs prefs = prefsOf(world());
   const std::int32_t reward = world().random().range(kRewardFrom, kRewardTo);
-  prefs.set(core::keys::ThisReward, reward);
+  std::int32_t cash = 0, paid = 0;
+  {
+    auto operation = prefs.transaction();
+    prefs.set(core::keys::ThisReward, reward);
+    cash = prefs.get(core::keys::Currency);
+    paid = core::addWithinLimits(cash, reward);
+    prefs.set(core::keys::Currency, paid);
+  }
   startRoutine(CountTo(levelCompleteMoney, reward, levelCompleteValue));
-  const std::int32_t cash = prefs.get(core::keys::Currency);
-  startRoutine(CountTo(cash, cash + reward, totalCurrencyValue));
-  prefs.set(core::keys::Currency, cash + reward);
-  startRoutine(CountTo(cash, cash + reward, upperBandCurrency));
+  startRoutine(CountTo(cash, paid, totalCurrencyValue));
+  startRoutine(CountTo(cash, paid, upperBandCurrency));
   AnalyticsSender("complete");
 }
 
@@ -378,8 +385,11 @@ void GameManager::LoadNextLevel() {
   }
 }
 
+// The skip spent, the level passed and the next level chosen are one
+// operation: a kill part-way never spends a skip without moving on.
 void GameManager::SkipLevel() {
   core::Prefs prefs = prefsOf(world());
+  auto operation = prefs.transaction();
   const std::int32_t skips = prefs.get(core::keys::Skip);
   if (skips < 1) {
     if (skipIsNotEnough) skipIsNotEnough->text = kNoSkipLeft;
@@ -396,7 +406,9 @@ void GameManager::SkipLevel() {
 // --- Rewards of finished videos --------------------------------------------
 
 void GameManager::Rewarded() {
-  const std::string token = prefsOf(world()).get(core::keys::Reward);
+  core::Prefs prefs = prefsOf(world());
+  auto operation = prefs.transaction();
+  const std::string token = prefs.get(core::keys::Reward);
   if (token == "skip") {
     SkipLevelAdded(1);
   } else if (token == "double") {
@@ -407,15 +419,17 @@ void GameManager::Rewarded() {
 }
 
 void GameManager::IncreaseNoOfChances(std::int32_t howManyChances) {
-  noOfChances = noOfChances + howManyChances;
+  noOfChances = core::addWithinLimits(noOfChances, howManyChances);
   setText(chanceIndicator, noOfChances);
   core::Prefs prefs = prefsOf(world());
-  prefs.set(core::keys::Chance, prefs.get(core::keys::Chance) + howManyChances);
+  auto operation = prefs.transaction();
+  prefs.set(core::keys::Chance, core::addWithinLimits(prefs.get(core::keys::Chance), howManyChances));
 }
 
 void GameManager::SkipLevelAdded(std::int32_t howManyChances) {
   core::Prefs prefs = prefsOf(world());
-  prefs.set(core::keys::Skip, prefs.get(core::keys::Skip) + howManyChances);
+  auto operation = prefs.transaction();
+  prefs.set(core::keys::Skip, core::addWithinLimits(prefs.get(core::keys::Skip), howManyChances));
   setText(skipIndicator, prefs.get(core::keys::Skip));
 }
 
@@ -423,21 +437,24 @@ void GameManager::SkipLevelAdded(std::int32_t howManyChances) {
 void GameManager::RewardDoubler() {
   if (engine::Object* offer = rewardDoubler.get()) offer->setActive(false);
   core::Prefs prefs = prefsOf(world());
+  auto operation = prefs.transaction();
   const std::int32_t reward = prefs.get(core::keys::ThisReward);
-  startRoutine(CountTo(reward, 2 * reward, levelCompleteValue));
+  startRoutine(CountTo(reward, core::addWithinLimits(reward, reward), levelCompleteValue));
   const std::int32_t cash = prefs.get(core::keys::Currency);
-  startRoutine(CountTo(cash, cash + reward, totalCurrencyValue));
-  prefs.set(core::keys::Currency, cash + reward);
-  startRoutine(CountTo(cash, cash + reward, upperBandCurrency));
+  const std::int32_t paid = core::addWithinLimits(cash, reward);
+  startRoutine(CountTo(cash, paid, totalCurrencyValue));
+  prefs.set(core::keys::Currency, paid);
+  startRoutine(CountTo(cash, paid, upperBandCurrency));
 }
 
 void GameManager::RewardedCashOsprey() {
   engine::Log::info("CashAdded");
   core::Prefs prefs = prefsOf(world());
+  auto operation = prefs.transaction();
   const std::int32_t cash = prefs.get(core::keys::Currency);
-  const std::int32_t amount = GamePlayRewardChecker::rewardAmount;
-  startRoutine(CountTo(cash, cash + amount, upperBandCurrency));
-  prefs.set(core::keys::Currency, cash + amount);
+  const std::int32_t paid = core::addWithinLimits(cash, GamePlayRewardChecker::rewardAmount);
+  startRoutine(CountTo(cash, paid, upperBandCurrency));
+  prefs.set(core::keys::Currency, paid);
   if (GamePlayRewardChecker* offer = GamePlayRewardChecker::Instance.get()) offer->Deactivaor();
 }
 

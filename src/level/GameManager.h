@@ -16,6 +16,11 @@
 // 2 s, at 4 s the completion ad, the panels and the reward counted up), fail,
 // pause and resume, restart, home, next, skip, and the rewards of finished
 // videos ("skip", "double", "chance", and the in-level cash offer).
+//
+// Each outcome that writes more than one key (the reward and its cash, the
+// skip with the level passed and the next level) writes them in one store
+// transaction, so they land together; cash, chances and skips stop at the
+// 32-bit limit instead of wrapping round.
 #include <string>
 #include <vector>
 

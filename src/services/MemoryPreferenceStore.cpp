@@ -22,6 +22,12 @@ T MemoryPreferenceStore::read(std::string_view key, PrefKind kind) {
 }
 
 void MemoryPreferenceStore::write(std::string_view key, PrefValue value) {
+  if (catalogue_) {
+    if (const std::optional<PrefKind> kind = catalogue_(key); kind && *kind != prefKindOf(value)) {
+      engine::Log::error(platform::wrongKindWriteMessage(key, prefKindName(*kind), prefKindOf(value)));
+      return;
+    }
+  }
   auto found = values_.find(key);
   if (found == values_.end()) {
     values_.emplace(std::string(key), std::move(value));
@@ -61,6 +67,24 @@ std::optional<PrefValue> MemoryPreferenceStore::stored(std::string_view key) {
   auto found = values_.find(key);
   if (found == values_.end()) return std::nullopt;
   return found->second;
+}
+
+void MemoryPreferenceStore::beginTransaction() {
+  if (depth_++ == 0) {
+    before_ = values_;
+    doomed_ = false;
+  }
+}
+
+void MemoryPreferenceStore::endTransaction(bool keep) noexcept {
+  if (!keep) doomed_ = true;
+  if (--depth_ > 0) return;
+  if (doomed_) {
+    values_ = std::move(*before_);
+    engine::Log::error(platform::rolledBackMessage());
+  }
+  before_.reset();
+  doomed_ = false;
 }
 
 }  // namespace services

@@ -1,8 +1,15 @@
 #include "services/SqlitePreferenceStore.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <thread>
 #include <cfloat>
 #include <cmath>
 #include <ctime>
@@ -32,6 +39,15 @@ constexpr const char* kSelect = "SELECT kind, value FROM prefs WHERE key = ?1";
 constexpr const char* kUpsert =
     "INSERT INTO prefs (key, kind, value) VALUES (?1, ?2, ?3) "
     "ON CONFLICT (key) DO UPDATE SET value = excluded.value WHERE kind = excluded.kind";
+// A catalogued name's row takes the catalogue's kind whatever it held.
+constexpr const char* kReplace =
+    "INSERT INTO prefs (key, kind, value) VALUES (?1, ?2, ?3) "
+    "ON CONFLICT (key) DO UPDATE SET kind = excluded.kind, value = excluded.value";
+// IMMEDIATE takes the write lock at once (waiting for another copy of the
+// game if need be), so a transaction never fails half-way for want of it.
+constexpr const char* kBegin = "BEGIN IMMEDIATE";
+constexpr const char* kCommit = "COMMIT";
+constexpr const char* kRollback = "ROLLBACK";
 
 // The kind column's numbers are written into players' files: never renumber.
 constexpr std::int64_t kindCode(PrefKind kind) {
@@ -111,14 +127,34 @@ std::optional<PrefValue> decodeRow(sqlite3_stmt* row, std::string& fault) {
   return std::nullopt;
 }
 
+// What an existing file turned out to be, when it cannot simply be used.
 struct Problem {
+  enum class Kind {
+    Damaged,     // not a database, failing its integrity check, or not ours: moved aside
+    InUse,       // another program holds it: it is likely fine, never move it
+    Unreadable,  // the system refuses it (permissions, space, input/output): left in place
+  };
+  Kind kind = Kind::Damaged;
   std::string reason;
-  bool inUse = false;  // another program holds the file: it is likely fine, never move it
 };
+
+// The cause of a SQLite error in words, with the system's own when it gave one
+// (a permission refused, a read-only file system).
+std::string causeOf(sqlite3* db, int rc) {
+  std::string cause = errorText(db, rc);
+  if (db) {
+    const int primary = rc & 0xff;
+    if (const int error = sqlite3_system_errno(db); error != 0 && (primary == SQLITE_CANTOPEN || primary == SQLITE_IOERR))
+      cause += std::string(": ") + std::strerror(error);
+  }
+  return cause;
+}
 
 Problem sqliteProblem(sqlite3* db, int rc) {
   const int primary = rc & 0xff;  // extended codes carry the primary in the low byte
-  return Problem{errorText(db, rc), primary == SQLITE_BUSY || primary == SQLITE_LOCKED};
+  if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) return Problem{Problem::Kind::InUse, errorText(db, rc)};
+  if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB) return Problem{Problem::Kind::Damaged, errorText(db, rc)};
+  return Problem{Problem::Kind::Unreadable, causeOf(db, rc)};
 }
 
 // What is wrong with the layout of a database that passed its integrity check.
@@ -141,12 +177,13 @@ std::optional<Problem> schemaProblem(sqlite3* db) {
     rc = sqlite3_step(count.get());
     if (rc != SQLITE_ROW) return sqliteProblem(db, rc);
     if (sqlite3_column_int64(count.get(), 0) == 0) return std::nullopt;  // empty: ours to set up
-    return Problem{"it holds other tables but no prefs table"};
+    return Problem{Problem::Kind::Damaged, "it holds other tables but no prefs table"};
   }
   if (names != std::vector<std::string>{"key", "kind", "value"} || !keyIsPrimary) {
     std::string list;
     for (const auto& name : names) list += (list.empty() ? "" : ", ") + name;
-    return Problem{"its prefs table has columns (" + list + ") instead of (key, kind, value) keyed by key"};
+    return Problem{Problem::Kind::Damaged,
+                   "its prefs table has columns (" + list + ") instead of (key, kind, value) keyed by key"};
   }
   return std::nullopt;
 }
@@ -158,29 +195,27 @@ std::optional<Problem> headerProblem(const fs::path& file) {
   constexpr std::string_view kMagic("SQLite format 3\0", 16);
   constexpr std::size_t kHeaderSize = 100;
   std::ifstream in(file, std::ios::binary);
-  if (!in) return Problem{"it cannot be read"};
+  if (!in) return Problem{Problem::Kind::Unreadable, std::string("it cannot be read: ") + std::strerror(errno)};
   std::string header(kHeaderSize, '\0');
   in.read(header.data(), static_cast<std::streamsize>(header.size()));
   header.resize(static_cast<std::size_t>(in.gcount()));
   if (header.empty()) return std::nullopt;  // a new, empty database
   if (!header.starts_with(kMagic.substr(0, std::min(header.size(), kMagic.size()))))
-    return Problem{"it is not a SQLite database"};
-  if (header.size() < kHeaderSize) return Problem{"it is cut short inside its header"};
+    return Problem{Problem::Kind::Damaged, "it is not a SQLite database"};
+  if (header.size() < kHeaderSize) return Problem{Problem::Kind::Damaged, "it is cut short inside its header"};
   return std::nullopt;
 }
 
-// Why an existing file cannot be used as the preferences database, if it
-// cannot. Looks through a read-only connection so that SQLite changes nothing
-// in a damaged file before it is moved aside.
-std::optional<Problem> inspect(const fs::path& file) {
+// Why an existing regular file cannot simply be used as the preferences
+// database, if it cannot. Looks through a read-only connection so that SQLite
+// changes nothing in a damaged file before it is moved aside.
+std::optional<Problem> inspect(const fs::path& file, const char* vfs) {
   std::error_code ec;
-  fs::file_status status = fs::status(file, ec);
-  if (!fs::exists(status)) return std::nullopt;
-  if (!fs::is_regular_file(status)) return Problem{"it is not a regular file"};
+  if (!fs::exists(fs::status(file, ec))) return std::nullopt;
   if (auto problem = headerProblem(file)) return problem;
 
   sqlite3* raw = nullptr;
-  int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
+  int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READONLY, vfs);
   Db db(raw);
   if (rc != SQLITE_OK) return sqliteProblem(db.get(), rc);
   sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
@@ -191,7 +226,7 @@ std::optional<Problem> inspect(const fs::path& file) {
   if (rc != SQLITE_ROW) return sqliteProblem(db.get(), rc);
   const auto* verdict = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
   if (!verdict || std::string_view(verdict) != "ok")
-    return Problem{std::string("it is damaged: ") + (verdict ? verdict : "no integrity verdict")};
+    return Problem{Problem::Kind::Damaged, std::string("it is damaged: ") + (verdict ? verdict : "no integrity verdict")};
   return schemaProblem(db.get());
 }
 
@@ -262,68 +297,286 @@ std::string movedAsideMessage(const fs::path& file, const Problem& problem, cons
          "preferences.";
 }
 
-}  // namespace
 
-std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::open(const fs::path& file) {
-  return open(file, std::chrono::system_clock::now());
+// What stands at a path, in words, when it is not a regular file.
+std::optional<std::string> notAFile(const fs::path& path) {
+  std::error_code ec;
+  const fs::file_status own = fs::symlink_status(path, ec);
+  if (!fs::exists(own)) return std::nullopt;
+  const bool link = fs::is_symlink(own);
+  const fs::file_status target = link ? fs::status(path, ec) : own;
+  std::string what;
+  switch (target.type()) {
+    case fs::file_type::regular: return std::nullopt;
+    case fs::file_type::not_found: what = "nothing (the link points nowhere)"; break;
+    case fs::file_type::directory: what = "a folder"; break;
+    case fs::file_type::fifo: what = "a FIFO"; break;
+    case fs::file_type::socket: what = "a socket"; break;
+    case fs::file_type::block:
+    case fs::file_type::character: what = "a device"; break;
+    default: what = "not a regular file"; break;
+  }
+  return link ? "a link to " + what : what;
 }
+
+// Held while a store is opened, so that copies of the game opening the same
+// folder's store at once (the first may be creating it) take turns instead of
+// finding each other's half-made file locked. An advisory lock on the folder
+// itself, so no file of its own is left behind.
+class FolderLock {
+ public:
+  explicit FolderLock(const fs::path& folder) {
+    fd_ = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd_ < 0) return;  // the store's own opening says what is wrong with the folder
+    constexpr auto kPatience = std::chrono::seconds(10);
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+      if (errno != EWOULDBLOCK && errno != EINTR) return;
+      if (std::chrono::steady_clock::now() > deadline) {
+        engine::Log::warning("another copy of the game has been opening the preferences in " + folder.string() +
+                             " for " + std::to_string(kPatience.count()) + " s; opening them anyway");
+        return;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+  }
+  ~FolderLock() {
+    if (fd_ >= 0) ::close(fd_);  // closing releases the lock
+  }
+  FolderLock(const FolderLock&) = delete;
+  FolderLock& operator=(const FolderLock&) = delete;
+
+ private:
+  int fd_ = -1;
+};
+
+// A file name as a SQLite URI path, for the immutable read-only fallback.
+std::string uriOf(const fs::path& file) {
+  std::string uri = "file:";
+  for (const char c : fs::absolute(file).string()) {
+    if (c == '%' || c == '?' || c == '#') {
+      constexpr char kHex[] = "0123456789ABCDEF";
+      uri += '%';
+      uri += kHex[(static_cast<unsigned char>(c) >> 4) & 0xF];
+      uri += kHex[static_cast<unsigned char>(c) & 0xF];
+    } else {
+      uri += c;
+    }
+  }
+  return uri + "?immutable=1";
+}
+
+// The shortest decimal text of a number, which reads back to the same number.
+template <typename T>
+std::string numberText(T value) {
+  char text[32];
+  const auto result = std::to_chars(text, text + sizeof text, value);
+  return std::string(text, result.ptr);
+}
+
+// `value` as `kind`, only when nothing is lost on the way: a whole float in
+// range as an int, an int a float holds exactly, a number as its text, a text
+// that is wholly a number (of the kind) as that number.
+std::optional<PrefValue> convertExactly(const PrefValue& value, PrefKind kind) {
+  if (platform::prefKindOf(value) == kind) return value;
+  if (const auto* i = std::get_if<std::int32_t>(&value)) {
+    if (kind == PrefKind::String) return numberText(*i);
+    const float f = static_cast<float>(*i);
+    if (static_cast<double>(f) == static_cast<double>(*i)) return f;
+    return std::nullopt;
+  }
+  if (const auto* f = std::get_if<float>(&value)) {
+    if (kind == PrefKind::String) return numberText(*f);
+    const double d = *f;
+    if (std::isfinite(d) && std::trunc(d) == d && d >= -2147483648.0 && d < 2147483648.0)
+      return static_cast<std::int32_t>(d);
+    return std::nullopt;
+  }
+  const std::string& text = std::get<std::string>(value);
+  const char* first = text.data();
+  const char* last = text.data() + text.size();
+  if (kind == PrefKind::Int) {
+    std::int32_t i = 0;
+    const auto result = std::from_chars(first, last, i);
+    if (result.ec == std::errc() && result.ptr == last && !text.empty()) return i;
+  } else {
+    float f = 0;
+    const auto result = std::from_chars(first, last, f);
+    if (result.ec == std::errc() && result.ptr == last && !text.empty() && std::isfinite(f)) return f;
+  }
+  return std::nullopt;
+}
+
+std::string describeValue(const PrefValue& value) {
+  return std::visit(
+      [](const auto& v) -> std::string {
+        if constexpr (std::is_same_v<std::decay_t<decltype(v)>, std::string>)
+          return "\"" + v + "\"";
+        else
+          return numberText(v);
+      },
+      value);
+}
+
+}  // namespace
 
 std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::open(const fs::path& file,
                                                                    std::chrono::system_clock::time_point now) {
-  if (fs::path folder = file.parent_path(); !folder.empty()) {
+  SqliteStoreOptions options;
+  options.now = now;
+  return open(file, options);
+}
+
+std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::open(const fs::path& file,
+                                                                   const SqliteStoreOptions& options) {
+  // Only a regular file that is a damaged store is ever moved: anything else
+  // at the path (the data folder itself, a FIFO) is the player's, not ours.
+  if (std::optional<std::string> what = notAFile(file))
+    throw std::runtime_error("the preferences path " + file.string() + " is " + *what +
+                             ", not a preferences file; nothing was changed there. Give the path of a file, or move "
+                             "that away");
+  std::unique_ptr<SqlitePreferenceStore> store(new SqlitePreferenceStore(file, options));
+  const fs::path folder = file.parent_path();
+  if (!folder.empty()) {
     std::error_code ec;
     fs::create_directories(folder, ec);
+    // No folder, no store at all: that is a path to correct, not a store to
+    // run without.
     if (ec)
       throw std::runtime_error("cannot create the folder " + folder.string() + " for the preferences file " +
                                file.string() + ": " + ec.message());
   }
-  if (std::optional<Problem> problem = inspect(file)) {
-    if (problem->inUse)
-      throw std::runtime_error("the preferences file " + file.string() + " is in use by another program (" +
-                               problem->reason + "); close it and start the game again");
-    MovedAside moved = moveAside(file, now);
-    engine::Log::error(movedAsideMessage(file, *problem, moved));
+
+  FolderLock lock(folder);
+  std::string unreadable;
+  if (std::optional<Problem> problem = inspect(file, options.vfs)) {
+    switch (problem->kind) {
+      case Problem::Kind::InUse:
+        throw std::runtime_error("the preferences file " + file.string() + " is in use by another program (" +
+                                 problem->reason + "); close it and start the game again");
+      case Problem::Kind::Damaged: {
+        if (fs::is_symlink(fs::symlink_status(file)))
+          throw std::runtime_error("the preferences file " + file.string() + " is a link to a file that cannot be used (" +
+                                   problem->reason + "); the link and its file were left alone: move them away by hand");
+        MovedAside moved = moveAside(file, options.now);
+        engine::Log::error(movedAsideMessage(file, *problem, moved));
+        break;
+      }
+      case Problem::Kind::Unreadable: unreadable = problem->reason; break;
+    }
   }
-  std::unique_ptr<SqlitePreferenceStore> store(new SqlitePreferenceStore(file));
-  if (std::string why = store->connect(); !why.empty())
-    throw std::runtime_error("cannot open or create the preferences file " + file.string() + ": " + why);
+  if (std::string why = store->connect(); !why.empty()) {
+    store->closeDatabase();
+    store->connectForReading(unreadable.empty() ? why : unreadable);
+  }
   return store;
 }
 
-SqlitePreferenceStore::SqlitePreferenceStore(fs::path file) : file_(std::move(file)) {}
+SqlitePreferenceStore::SqlitePreferenceStore(fs::path file, const SqliteStoreOptions& options)
+    : file_(std::move(file)), options_(options) {}
 
-SqlitePreferenceStore::~SqlitePreferenceStore() {
-  sqlite3_finalize(select_);
-  sqlite3_finalize(upsert_);
+SqlitePreferenceStore::~SqlitePreferenceStore() { closeDatabase(); }
+
+void SqlitePreferenceStore::closeDatabase() {
+  for (sqlite3_stmt** statement : {&select_, &upsert_, &replace_, &begin_, &commit_, &rollback_}) {
+    sqlite3_finalize(*statement);
+    *statement = nullptr;
+  }
   sqlite3_close_v2(db_);
+  db_ = nullptr;
+  writable_ = false;
 }
 
 std::string SqlitePreferenceStore::connect() {
-  int rc = sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-  if (rc != SQLITE_OK) return errorText(db_, rc);
+  int rc = sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, options_.vfs);
+  if (rc != SQLITE_OK) return causeOf(db_, rc);
   sqlite3_busy_timeout(db_, kBusyTimeoutMs);
 
   // The write-ahead log plus a sync at each commit is what makes a returned
   // write survive a power cut.
   Stmt mode = prepare(db_, "PRAGMA journal_mode=WAL", rc);
-  if (rc != SQLITE_OK) return errorText(db_, rc);
+  if (rc != SQLITE_OK) return causeOf(db_, rc);
   rc = sqlite3_step(mode.get());
-  if (rc != SQLITE_ROW) return errorText(db_, rc);
+  if (rc != SQLITE_ROW) return causeOf(db_, rc);
   const auto* modeName = reinterpret_cast<const char*>(sqlite3_column_text(mode.get(), 0));
-  if (!modeName || std::string_view(modeName) != "wal")
+  const bool readOnly = sqlite3_db_readonly(db_, "main") == 1;
+  if (!readOnly && (!modeName || std::string_view(modeName) != "wal"))
     engine::Log::warning("the preferences file " + file_.string() + " runs without a write-ahead log (" +
                          (modeName ? modeName : "?") + " mode); each write is still synced");
   mode.reset();
 
   for (const char* sql : {"PRAGMA synchronous=FULL", kCreateTable}) {
     rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) return errorText(db_, rc);
+    if (rc != SQLITE_OK) return causeOf(db_, rc);
   }
-  rc = sqlite3_prepare_v3(db_, kSelect, -1, SQLITE_PREPARE_PERSISTENT, &select_, nullptr);
-  if (rc != SQLITE_OK) return errorText(db_, rc);
-  rc = sqlite3_prepare_v3(db_, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr);
-  if (rc != SQLITE_OK) return errorText(db_, rc);
+  const std::pair<const char*, sqlite3_stmt**> statements[] = {
+      {kSelect, &select_}, {kUpsert, &upsert_}, {kReplace, &replace_},
+      {kBegin, &begin_},   {kCommit, &commit_}, {kRollback, &rollback_},
+  };
+  for (const auto& [sql, statement] : statements) {
+    rc = sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr);
+    if (rc != SQLITE_OK) return causeOf(db_, rc);
+  }
+  writable_ = !readOnly;
+  if (readOnly) {
+    // SQLite opened it for reading because the system refused writing: say why.
+    std::string cause = sqlite3_errstr(SQLITE_READONLY);
+    if (::access(file_.c_str(), W_OK) != 0) cause += std::string(": ") + std::strerror(errno);
+    cannotSave("the file " + file_.string() + " cannot be written (" + cause + ")");
+  }
   return {};
+}
+
+// Tried in turn: an ordinary read-only connection; then, when no write-ahead
+// log is waiting to be replayed, one that takes the file as unchanging (all a
+// read-only folder allows, as SQLite cannot make the log's index there); then
+// nothing at all, the game starting from the zero values with its file left
+// untouched.
+void SqlitePreferenceStore::connectForReading(const std::string& whyNotWritable) {
+  cannotSave("the file " + file_.string() + " cannot be written (" + whyNotWritable + ")");
+  std::error_code ec;
+  const bool logWaiting = fs::exists(fs::path(file_.string() + "-wal"), ec);
+  const std::pair<std::string, int> ways[] = {
+      {file_.string(), SQLITE_OPEN_READONLY},
+      {uriOf(file_), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI},
+  };
+  for (const auto& [name, flags] : ways) {
+    if ((flags & SQLITE_OPEN_URI) && logWaiting) break;
+    if (!fs::exists(file_, ec)) break;
+    int rc = sqlite3_open_v2(name.c_str(), &db_, flags, options_.vfs);
+    if (rc == SQLITE_OK) {
+      sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+      rc = sqlite3_prepare_v3(db_, kSelect, -1, SQLITE_PREPARE_PERSISTENT, &select_, nullptr);
+    }
+    // A first read proves the connection can see the rows.
+    if (rc == SQLITE_OK) {
+      bindText(select_, 1, "");
+      rc = sqlite3_step(select_);
+      sqlite3_reset(select_);
+      sqlite3_clear_bindings(select_);
+      if (rc == SQLITE_ROW || rc == SQLITE_DONE) return;
+    }
+    closeDatabase();
+  }
+  engine::Log::warning("the preferences in " + file_.string() +
+                       " cannot be read either; the game starts from the first values and leaves the file as it is");
+}
+
+void SqlitePreferenceStore::cannotSave(const std::string& cause) {
+  if (!problem_.empty()) return;  // said once, until saving works again
+  problem_ = "Progress cannot be saved: " + cause + ". The game goes on with the values in memory.";
+  engine::Log::error(problem_);
+}
+
+std::optional<PrefKind> SqlitePreferenceStore::catalogueKind(std::string_view key) const {
+  return options_.catalogue ? options_.catalogue(key) : std::nullopt;
+}
+
+std::optional<PrefValue> SqlitePreferenceStore::current(std::string_view key) {
+  if (auto found = pending_.find(key); found != pending_.end()) return found->second;
+  if (auto found = unsaved_.find(key); found != unsaved_.end()) return found->second;
+  if (!select_) return std::nullopt;
+  return load(key);
 }
 
 std::optional<PrefValue> SqlitePreferenceStore::load(std::string_view key) {
@@ -338,8 +591,20 @@ std::optional<PrefValue> SqlitePreferenceStore::load(std::string_view key) {
   }
   std::string fault;
   if (std::optional<PrefValue> value = decodeRow(select_, fault)) return value;
-  engine::Log::error("preference '" + std::string(key) + "' in " + file_.string() + " is unreadable (" + fault +
+  if (reportedRows_.insert(std::string(key)).second)  // once a row: it reads the same each time
+    engine::Log::error("preference '" + std::string(key) + "' in " + file_.string() + " is unreadable (" + fault +
                      "); reading it gives the zero value");
+  return std::nullopt;
+}
+
+std::optional<PrefValue> SqlitePreferenceStore::asCatalogueKind(std::string_view key, const PrefValue& value,
+                                                                PrefKind kind) {
+  if (std::optional<PrefValue> converted = convertExactly(value, kind)) return converted;
+  if (reportedRows_.insert(std::string(key)).second)
+    engine::Log::error("preference '" + std::string(key) + "' in " + file_.string() + " holds the " +
+                       std::string(platform::prefKindName(platform::prefKindOf(value))) + " " + describeValue(value) +
+                       ", which is no " + std::string(platform::prefKindName(kind)) +
+                       "; it reads as absent until the game next writes it");
   return std::nullopt;
 }
 
@@ -356,30 +621,145 @@ std::string SqlitePreferenceStore::storedKindName(std::string_view key) {
 
 template <typename T>
 T SqlitePreferenceStore::read(std::string_view key, PrefKind kind) {
-  std::optional<PrefValue> value = load(key);
+  std::optional<PrefValue> value = current(key);
   if (!value) return T{};
   if (const T* typed = std::get_if<T>(&*value)) return *typed;
+  if (catalogueKind(key) == kind) {
+    std::optional<PrefValue> converted = asCatalogueKind(key, *value, kind);
+    return converted ? std::get<T>(*converted) : T{};
+  }
   engine::Log::error(platform::wrongKindReadMessage(key, platform::prefKindName(platform::prefKindOf(*value)), kind));
   return T{};
 }
 
-void SqlitePreferenceStore::write(std::string_view key, const PrefValue& value) {
-  const PrefKind kind = platform::prefKindOf(value);
+std::optional<PrefValue> SqlitePreferenceStore::stored(std::string_view key) {
+  std::optional<PrefValue> value = current(key);
+  const std::optional<PrefKind> kind = catalogueKind(key);
+  if (value && kind && platform::prefKindOf(*value) != *kind) return asCatalogueKind(key, *value, *kind);
+  return value;
+}
+
+bool SqlitePreferenceStore::runStatement(sqlite3_stmt* statement) {
+  const int rc = sqlite3_step(statement);
+  sqlite3_reset(statement);
+  return rc == SQLITE_DONE;
+}
+
+void SqlitePreferenceStore::failDisk(int rc, std::string_view key) {
+  if (diskFailed_) return;
+  diskFailed_ = true;
+  diskFailure_ = key.empty() ? "saving to " + file_.string() + " failed (" + causeOf(db_, rc) + ")"
+                             : "saving '" + std::string(key) + "' to " + file_.string() + " failed (" +
+                                   causeOf(db_, rc) + ")";
+}
+
+bool SqlitePreferenceStore::putRow(std::string_view key, const PrefValue& value) {
+  if (!writable_ || diskFailed_) return true;
+  if (!began_) {
+    if (const int rc = sqlite3_step(begin_); rc != SQLITE_DONE) {
+      sqlite3_reset(begin_);
+      failDisk(rc, key);
+      return true;
+    }
+    sqlite3_reset(begin_);
+    began_ = true;
+  }
+  const bool catalogued = catalogueKind(key).has_value();
+  sqlite3_stmt* statement = catalogued ? replace_ : upsert_;
   {
-    ResetOnExit reset{upsert_};
-    bindText(upsert_, 1, key);
-    sqlite3_bind_int64(upsert_, 2, kindCode(kind));
-    if (const auto* i = std::get_if<std::int32_t>(&value)) sqlite3_bind_int64(upsert_, 3, *i);
-    if (const auto* f = std::get_if<float>(&value)) sqlite3_bind_double(upsert_, 3, *f);
-    if (const auto* s = std::get_if<std::string>(&value)) bindText(upsert_, 3, *s);
-    if (const int rc = sqlite3_step(upsert_); rc != SQLITE_DONE) {
-      engine::Log::error("could not save preference '" + std::string(key) + "' in " + file_.string() + ": " +
-                         errorText(db_, rc) + "; that value is not saved");
-      return;
+    ResetOnExit reset{statement};
+    bindText(statement, 1, key);
+    sqlite3_bind_int64(statement, 2, kindCode(platform::prefKindOf(value)));
+    if (const auto* i = std::get_if<std::int32_t>(&value)) sqlite3_bind_int64(statement, 3, *i);
+    if (const auto* f = std::get_if<float>(&value)) sqlite3_bind_double(statement, 3, *f);
+    if (const auto* s = std::get_if<std::string>(&value)) bindText(statement, 3, *s);
+    if (const int rc = sqlite3_step(statement); rc != SQLITE_DONE) {
+      failDisk(rc, key);
+      return true;
     }
   }
-  if (sqlite3_changes(db_) == 0)
-    engine::Log::error(platform::wrongKindWriteMessage(key, storedKindName(key), kind));
+  if (!catalogued && sqlite3_changes(db_) == 0) {
+    engine::Log::error(platform::wrongKindWriteMessage(key, storedKindName(key), platform::prefKindOf(value)));
+    return false;
+  }
+  if (hook_) hook_(StoreStep::RowWritten, key);
+  return true;
+}
+
+void SqlitePreferenceStore::write(std::string_view key, const PrefValue& value) {
+  const PrefKind kind = platform::prefKindOf(value);
+  if (const std::optional<PrefKind> catalogued = catalogueKind(key)) {
+    if (*catalogued != kind) {
+      engine::Log::error(platform::wrongKindWriteMessage(key, platform::prefKindName(*catalogued), kind));
+      return;
+    }
+  } else {
+    // The file's row is checked by the write itself; values held in memory here.
+    const Values* layers[] = {&pending_, &unsaved_};
+    for (const Values* layer : layers) {
+      if (auto found = layer->find(key); found != layer->end()) {
+        if (platform::prefKindOf(found->second) != kind) {
+          engine::Log::error(
+              platform::wrongKindWriteMessage(key, platform::prefKindName(platform::prefKindOf(found->second)), kind));
+          return;
+        }
+        break;
+      }
+    }
+  }
+  Transaction operation(*this);  // a write on its own is an operation of one write
+  if (putRow(key, value)) pending_.insert_or_assign(std::string(key), value);
+}
+
+void SqlitePreferenceStore::beginTransaction() {
+  if (depth_++ > 0) return;
+  doomed_ = false;
+  began_ = false;
+  diskFailed_ = false;
+  diskFailure_.clear();
+  pending_.clear();
+}
+
+void SqlitePreferenceStore::endTransaction(bool keep) noexcept {
+  if (!keep) doomed_ = true;
+  if (--depth_ > 0) return;
+  try {
+    if (doomed_) {
+      if (began_) runStatement(rollback_);
+      began_ = false;
+      pending_.clear();
+      engine::Log::error(platform::rolledBackMessage());
+      return;
+    }
+    if (began_ && !diskFailed_) {
+      // What earlier operations could not save goes along with this one.
+      for (const auto& [key, value] : unsaved_)
+        if (!pending_.contains(key) && !diskFailed_) putRow(key, value);
+      if (!diskFailed_) {
+        if (const int rc = sqlite3_step(commit_); rc != SQLITE_DONE) failDisk(rc, {});
+        sqlite3_reset(commit_);
+      }
+    }
+    const bool saved = began_ && !diskFailed_;
+    if (began_ && !saved && !sqlite3_get_autocommit(db_)) runStatement(rollback_);
+    began_ = false;
+    if (saved) {
+      unsaved_.clear();
+      pending_.clear();
+      if (!problem_.empty()) {
+        problem_.clear();
+        engine::Log::info("the preferences are saved again in " + file_.string());
+      }
+      if (hook_) hook_(StoreStep::Committed, {});
+      return;
+    }
+    for (auto& [key, value] : pending_) unsaved_.insert_or_assign(key, std::move(value));
+    pending_.clear();
+    if (diskFailed_) cannotSave(diskFailure_);
+  } catch (const std::exception& e) {
+    // Only memory can run out here; the values stay as they were.
+    engine::Log::error(std::string("the preferences could not finish an operation: ") + e.what());
+  }
 }
 
 std::int32_t SqlitePreferenceStore::getInt(std::string_view key) { return read<std::int32_t>(key, PrefKind::Int); }
@@ -404,7 +784,5 @@ std::string SqlitePreferenceStore::getString(std::string_view key) {
 void SqlitePreferenceStore::setString(std::string_view key, std::string_view value) {
   write(key, std::string(value));
 }
-
-std::optional<PrefValue> SqlitePreferenceStore::stored(std::string_view key) { return load(key); }
 
 }  // namespace services

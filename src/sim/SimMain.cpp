@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/PreferenceKeys.h"
 #include "engine/FrameSystem.h"
 #include "engine/Log.h"
 #include "engine/render/Offscreen.h"
@@ -156,7 +157,8 @@ int run(const RunOptions& options, const SceneSetup& addScenes, const StopSignal
   try {
     if (!options.prefsFile) temporary.emplace();
     store = services::SqlitePreferenceStore::open(options.prefsFile ? std::filesystem::path(*options.prefsFile)
-                                                                    : temporary->file());
+                                                                    : temporary->file(),
+                                                   {.catalogue = core::catalogueKind});
   } catch (const std::exception& e) {
     std::cerr << "curbside-sim: cannot start: " << e.what() << '\n';
     return 1;
@@ -202,6 +204,8 @@ int run(const RunOptions& options, const SceneSetup& addScenes, const StopSignal
   // not be UTF-8; the report stays JSON, with U+FFFD for each bad byte.
   std::cout << buildReport(world, *store, framesRun, &analytics).dump(2, ' ', false, ReportJson::error_handler_t::replace)
             << '\n';
+  // The log is in the report; a store that cannot save is said on stderr too.
+  if (!store->saving()) std::cerr << "curbside-sim: " << store->saveProblem() << '\n';
   if (shotsFailed) {
     std::cerr << "curbside-sim: a screenshot could not be written (see the report's log)\n";
     return 1;

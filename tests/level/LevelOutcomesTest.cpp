@@ -3,11 +3,18 @@
 // skip, and the rewards of finished videos.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <limits>
 
 #include "engine/OperationCall.h"
 #include "level/Complete.h"
 #include "level/GamePlayRewardChecker.h"
 #include "platform/Browser.h"
+#include "services/SqlitePreferenceStore.h"
+#include "services/StoreTestSupport.h"
 #include "support/SmallLevelScene.h"
 
 namespace {
@@ -155,6 +162,132 @@ TEST_F(Outcomes, DoublingPaysTheRewardOnceMore) {
   manager->RewardDoubler();
   EXPECT_EQ(stored().get(core::keys::Currency), 3300) << "each call pays once more";
 }
+
+// --- Counts at the 32-bit limit -------------------------------------------------
+
+constexpr std::int32_t kMost = std::numeric_limits<std::int32_t>::max();
+
+struct LimitCase {
+  const char* name;
+  core::IntKey key;
+  std::int32_t before;
+  void (*gain)(GameManager& manager);
+};
+
+void setToken(GameManager& manager, const char* token) {
+  core::Prefs(manager.world().service<platform::PreferenceStore>()).set(core::keys::Reward, token);
+  manager.Rewarded();
+}
+
+const LimitCase kLimits[] = {
+    {"a_win", core::keys::Currency, 2'147'483'000,
+     [](GameManager& m) { m.LevelComplete(); }},
+    {"a_doubled_reward", core::keys::Currency, kMost - 10, [](GameManager& m) { setToken(m, "double"); }},
+    {"the_offers_cash", core::keys::Currency, kMost - 1, [](GameManager& m) { m.RewardedCashOsprey(); }},
+    {"a_skip_won", core::keys::Skip, kMost, [](GameManager& m) { setToken(m, "skip"); }},
+    {"a_chance_won", core::keys::Chance, kMost, [](GameManager& m) { setToken(m, "chance"); }},
+};
+
+void PrintTo(const LimitCase& c, std::ostream* out) { *out << c.name; }
+
+class AtTheLimit : public Outcomes, public testing::WithParamInterface<LimitCase> {};
+
+TEST_P(AtTheLimit, CountsStopThereInsteadOfWrapping) {
+  const LimitCase& c = GetParam();
+  stored().set(core::keys::ThisReward, 999);
+  level::GamePlayRewardChecker::rewardAmount = 1000;
+  stored().set(c.key, c.before);
+  startLevel(4);
+  c.gain(*manager);
+  runGameSeconds(4.05 + 2.05);  // a win pays at 4 s; every count-up ends 2 s after it starts
+  EXPECT_EQ(stored().get(c.key), kMost);
+  const std::string shown = std::to_string(kMost);
+  if (c.key.name == core::keys::Currency.name) {
+    EXPECT_EQ(manager->upperBandCurrency->text, shown);
+    if (std::string(c.name) != "the_offers_cash") {
+      EXPECT_EQ(manager->totalCurrencyValue->text, shown) << "the complete panel's balance";
+    }
+  } else if (c.key.name == core::keys::Skip.name) {
+    EXPECT_EQ(manager->skipIndicator->text, shown);
+  } else {
+    EXPECT_EQ(GameManager::noOfChances.get(), kMost);
+    EXPECT_EQ(manager->chanceIndicator->text, shown);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(, AtTheLimit, testing::ValuesIn(kLimits),
+                         [](const testing::TestParamInfo<LimitCase>& info) { return info.param.name; });
+
+// --- A skip killed part-way ---------------------------------------------------
+
+// Where the child running the skip is killed: after its n-th row is written,
+// or once the operation is committed.
+struct KillCase {
+  const char* name;
+  services::StoreStep at;
+  int rows;
+  bool landed;
+};
+
+const KillCase kKills[] = {
+    {"after_the_skip_is_spent", services::StoreStep::RowWritten, 1, false},
+    {"after_the_level_is_passed", services::StoreStep::RowWritten, 2, false},
+    {"after_the_next_level_is_chosen", services::StoreStep::RowWritten, 3, false},
+    {"after_the_commit", services::StoreStep::Committed, 0, true},
+};
+
+void PrintTo(const KillCase& c, std::ostream* out) { *out << c.name; }
+
+class SkipKilled : public Outcomes, public testing::WithParamInterface<KillCase> {
+ protected:
+  std::unique_ptr<services::SqlitePreferenceStore> openStore() {
+    return services::SqlitePreferenceStore::open(dir_.path() / "prefs.sqlite3", {.catalogue = core::catalogueKind});
+  }
+  // The child: starts level 12 on the store, arms the kill, skips.
+  [[noreturn]] void skipUntilKilled() {
+    auto disk = openStore();
+    world.provide<platform::PreferenceStore>(disk.get());
+    buildScene();
+    step();
+    int rows = 0;
+    const KillCase c = GetParam();
+    disk->setStepHook([&rows, c](services::StoreStep step, std::string_view) {
+      if (step == services::StoreStep::RowWritten) ++rows;
+      if (step == c.at && (step == services::StoreStep::Committed || rows == c.rows)) raise(SIGKILL);
+    });
+    manager->SkipLevel();
+    _exit(0);
+  }
+
+  testsupport::TempDir dir_;
+};
+
+TEST_P(SkipKilled, LeavesAllOfItsWritesOrNone) {
+  {
+    auto disk = openStore();
+    core::Prefs prefs(*disk);
+    prefs.set(core::keys::Skip, 2);
+    prefs.set(core::keys::Level, 12);
+    prefs.set(core::keys::LevelPassed, 11);
+  }
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) skipUntilKilled();
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the skip ran to its end: status " << status;
+
+  auto disk = openStore();
+  core::Prefs prefs(*disk);
+  const std::array<std::int32_t, 3> after = {prefs.get(core::keys::Skip), prefs.get(core::keys::LevelPassed),
+                                             prefs.get(core::keys::Level)};
+  const std::array<std::int32_t, 3> expected =
+      GetParam().landed ? std::array<std::int32_t, 3>{1, 12, 13} : std::array<std::int32_t, 3>{2, 11, 12};
+  EXPECT_EQ(after, expected) << "Skip, LevelPassed, Level";
+}
+
+INSTANTIATE_TEST_SUITE_P(, SkipKilled, testing::ValuesIn(kKills),
+                         [](const testing::TestParamInfo<KillCase>& info) { return info.param.name; });
 
 TEST_F(Outcomes, FailSlowsTheGameAndBringsTheFailPanel) {
   startLevel(3);

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -131,6 +132,10 @@ TYPED_TEST(PreferenceStoreBehaviour, ValuesComeBackExactly) {
       std::string(), std::string("plain"), std::string("it's"), std::string("say \"hi\""),
       std::string("'); DROP TABLE prefs; --"), std::string("?1 :key %s %n \\"), std::string("line\nbreak\ttab"),
       std::string("\xC3\xA9\xE6\xBC\xA2\xF0\x9F\x9A\x97"), std::string("nul\0inside", 10), std::string(10000, 'x'),
+      // Not UTF-8 at all, kept as the bytes given: a stray continuation byte,
+      // a cut sequence, an overlong slash, a lone surrogate, bytes never used.
+      std::string("\x80"), std::string("car\xC3"), std::string("\xC0\xAF"), std::string("\xED\xA0\x80"),
+      std::string("\xFF\xFE skip"),
   };
   PreferenceStore& store = *this->store_;
   // All written first, then all read: a write must not disturb another key.
@@ -230,6 +235,53 @@ TYPED_TEST(PreferenceStoreBehaviour, WritingAnotherKindLogsAndKeepsTheStoredValu
       ASSERT_TRUE(store.stored(key).has_value()) << key;
       EXPECT_TRUE(sameBits(*store.stored(key), sampleOf(held))) << key << " lost its value";
     }
+  }
+}
+
+TYPED_TEST(PreferenceStoreBehaviour, AnOperationsWritesAreSeenInsideItAndLandTogether) {
+  PreferenceStore& store = *this->store_;
+  store.setInt("Skip", 2);
+  {
+    auto operation = store.transaction();
+    store.setInt("Skip", 1);
+    {
+      auto inner = store.transaction();  // an operation that calls another joins it
+      store.setInt("Level", 13);
+    }
+    EXPECT_EQ(store.getInt("Skip"), 1);
+    EXPECT_EQ(store.getInt("Level"), 13);
+  }
+  EXPECT_EQ(store.getInt("Skip"), 1);
+  EXPECT_EQ(store.getInt("Level"), 13);
+  EXPECT_THAT(testsupport::capturedErrors(), testing::IsEmpty());
+}
+
+TYPED_TEST(PreferenceStoreBehaviour, AnOperationLeftByAnExceptionKeepsNoneOfItsWrites) {
+  // Where the exception is caught: outside every scope, or between the inner
+  // scope and the outer one, which then ends normally.
+  for (const bool caughtInside : {false, true}) {
+    SCOPED_TRACE(caughtInside ? "caught between the scopes" : "caught outside");
+    PreferenceStore& store = *this->store_;
+    store.setInt("Skip", 2);
+    store.setInt("Level", 12);
+    engine::Log::clearCapture();
+    try {
+      auto operation = store.transaction();
+      store.setInt("Skip", 1);
+      try {
+        auto inner = store.transaction();
+        store.setInt("Level", 13);
+        throw std::runtime_error("the operation broke off");
+      } catch (const std::runtime_error&) {
+        if (!caughtInside) throw;
+      }
+      store.setInt("LevelPassed", 12);
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_EQ(store.getInt("Skip"), 2);
+    EXPECT_EQ(store.getInt("Level"), 12);
+    EXPECT_EQ(store.stored("LevelPassed"), std::nullopt);
+    EXPECT_THAT(testsupport::capturedErrors(), testing::ElementsAre(HasSubstr("none of its writes")));
   }
 }
 

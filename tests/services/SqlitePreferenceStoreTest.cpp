@@ -25,6 +25,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using services::SqlitePreferenceStore;
+using testing::AllOf;
 using testing::HasSubstr;
 using testsupport::capturedErrors;
 
@@ -32,41 +33,11 @@ using testsupport::capturedErrors;
 const auto kMoveTime = std::chrono::system_clock::time_point(std::chrono::seconds(1797999302));
 constexpr const char* kMovedName = "prefs.sqlite3.corrupt-20261223T041502Z";
 
-std::string readBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void writeBytes(const fs::path& path, std::string_view bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-fs::path sideFile(const fs::path& path, const char* suffix) {
-  fs::path out = path;
-  out += suffix;
-  return out;
-}
-
-// Runs SQL on a database file through a connection of the test's own, as a
-// tool or another program would.
-void runSql(const fs::path& file, const std::string& sql) {
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-  char* message = nullptr;
-  const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message);
-  const std::string text = message ? message : "";
-  sqlite3_free(message);
-  sqlite3_close(db);
-  ASSERT_EQ(rc, SQLITE_OK) << text;
-}
-
-std::vector<std::string> namesIn(const fs::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
+using testsupport::namesIn;
+using testsupport::readBytes;
+using testsupport::runSql;
+using testsupport::sideFile;
+using testsupport::writeBytes;
 
 class SqliteStore : public testing::Test {
  protected:
@@ -92,6 +63,7 @@ TEST_F(SqliteStore, EveryReturnedWriteSurvivesClosingAndReopening) {
     store->setFloat("A", 255.0f);
     store->setString("Time", "2026-12-23 04:15:02");
     store->setString("Reward", "'); DROP TABLE prefs; --");
+    store->setString("Note", "\xFF\xFE not UTF-8 \xC3");
     store->setFloat("Level", 9.0f);  // refused: Level holds an int
   }
   auto store = open();
@@ -101,6 +73,7 @@ TEST_F(SqliteStore, EveryReturnedWriteSurvivesClosingAndReopening) {
   EXPECT_EQ(std::bit_cast<std::uint32_t>(store->getFloat("Wait")), std::bit_cast<std::uint32_t>(0.0001f));
   EXPECT_EQ(std::bit_cast<std::uint32_t>(store->getFloat("A")), std::bit_cast<std::uint32_t>(255.0f));
   EXPECT_EQ(store->getString("Time"), "2026-12-23 04:15:02");
+  EXPECT_EQ(store->getString("Note"), "\xFF\xFE not UTF-8 \xC3") << "the bytes as given, after reopening";
   EXPECT_EQ(store->getString("Reward"), "'); DROP TABLE prefs; --");
   EXPECT_EQ(capturedErrors().size(), 1u) << "only the refused write";
 
@@ -267,7 +240,6 @@ std::string garbage() {
 struct DamageCase {
   const char* name;
   void (*damage)(const fs::path& file);
-  bool folder = false;  // the thing in the way is a folder, compared by its content
 };
 
 const DamageCase kDamageCases[] = {
@@ -294,12 +266,6 @@ const DamageCase kDamageCases[] = {
      [](const fs::path& file) { runSql(file, "CREATE TABLE prefs (name TEXT, number INTEGER)"); }},
     {"prefs_table_without_its_primary_key",
      [](const fs::path& file) { runSql(file, "CREATE TABLE prefs (key TEXT, kind INTEGER, value)"); }},
-    {"a_folder_in_its_place",
-     [](const fs::path& file) {
-       fs::create_directory(file);
-       writeBytes(file / "note.txt", "kept");
-     },
-     true},
 };
 
 void PrintTo(const DamageCase& c, std::ostream* out) { *out << c.name; }
@@ -312,7 +278,7 @@ TEST_P(DamagedFile, IsMovedAsideKeptAndReplacedByAFreshStore) {
   std::map<std::string, std::string> before;  // suffix -> bytes
   for (const char* suffix : {"", "-wal", "-shm"}) {
     const fs::path path = sideFile(file(), suffix);
-    if (fs::exists(path)) before[suffix] = GetParam().folder ? readBytes(path / "note.txt") : readBytes(path);
+    if (fs::exists(path)) before[suffix] = readBytes(path);
   }
   engine::Log::clearCapture();
 
@@ -327,7 +293,7 @@ TEST_P(DamagedFile, IsMovedAsideKeptAndReplacedByAFreshStore) {
   for (const auto& [suffix, bytes] : before) {
     const fs::path kept = sideFile(moved, suffix.c_str());
     ASSERT_TRUE(fs::exists(kept)) << kept;
-    EXPECT_TRUE((GetParam().folder ? readBytes(kept / "note.txt") : readBytes(kept)) == bytes)
+    EXPECT_TRUE(readBytes(kept) == bytes)
         << kept << " does not hold the old bytes";
     if (!suffix.empty()) {
       EXPECT_THAT(readBytes(sideFile(file(), suffix.c_str())), testing::Not(HasSubstr("noise")))
@@ -429,7 +395,7 @@ TEST_P(BadRow, ReadsAsZeroWithAnErrorNamingTheKey) {
     case platform::PrefKind::String: EXPECT_EQ(store->getString("Odd"), ""); break;
   }
   EXPECT_EQ(store->stored("Odd"), std::nullopt);
-  EXPECT_THAT(capturedErrors(), testing::ElementsAre(HasSubstr("'Odd'"), HasSubstr("'Odd'")));
+  EXPECT_THAT(capturedErrors(), testing::ElementsAre(HasSubstr("'Odd'"))) << "one line, however often it is read";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BadRow, testing::ValuesIn(kBadRows),
@@ -478,18 +444,25 @@ class WriteLockHolder {
   bool ok_ = false;
 };
 
-TEST_F(SqliteStore, AFailedWriteIsLoggedNamingTheKeyAndKeepsTheOldValue) {
+TEST_F(SqliteStore, AWriteTheFileRefusesIsKeptInMemoryAndSavedWithTheNextThatLands) {
   auto store = open();
   store->setInt("Currency", 100);
   {
     WriteLockHolder lock(file());
     ASSERT_TRUE(lock.ok());
     store->setInt("Currency", 900);
-    EXPECT_THAT(capturedErrors(), testing::ElementsAre(HasSubstr("'Currency'")));
+    EXPECT_THAT(capturedErrors(), testing::ElementsAre(AllOf(HasSubstr("'Currency'"), HasSubstr("locked"))));
+    EXPECT_FALSE(store->saving());
+    EXPECT_THAT(store->saveProblem(), HasSubstr("cannot be saved"));
+    EXPECT_EQ(store->getInt("Currency"), 900) << "the game plays on with the value it won";
   }
-  EXPECT_EQ(store->getInt("Currency"), 100);
-  store->setInt("Currency", 901);
-  EXPECT_EQ(store->getInt("Currency"), 901) << "writes work again once the lock is gone";
+  EXPECT_EQ(SqlitePreferenceStore::open(file())->getInt("Currency"), 100) << "not on disk yet";
+  store->setInt("Level", 4);
+  EXPECT_TRUE(store->saving()) << "writes work again once the lock is gone";
+  store.reset();
+  store = open();
+  EXPECT_EQ(store->getInt("Currency"), 900) << "saved along with the next write";
+  EXPECT_EQ(store->getInt("Level"), 4);
 }
 
 TEST_F(SqliteStore, AFileAnotherProgramHoldsIsNotMovedAside) {

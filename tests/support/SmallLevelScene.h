@@ -39,6 +39,10 @@ class CountingStore final : public platform::PreferenceStore {
   std::string getString(std::string_view key) override { return inner.getString(key); }
   void setString(std::string_view key, std::string_view value) override { inner.setString(key, value); }
   std::optional<platform::PrefValue> stored(std::string_view key) override { return inner.stored(key); }
+  bool saving() const override { return inner.saving(); }
+  std::string saveProblem() const override { return inner.saveProblem(); }
+  void beginTransaction() override { beginTransactionOf(inner); }
+  void endTransaction(bool keep) noexcept override { endTransactionOf(inner, keep); }
 
   services::MemoryPreferenceStore inner;
   std::map<std::string, int> intWrites;
