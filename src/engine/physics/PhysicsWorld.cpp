@@ -176,17 +176,43 @@ PhysicsWorld::~PhysicsWorld() = default;
 
 Vec3 PhysicsWorld::gravity() const { return toVec3(impl_->dynamics.getGravity()); }
 void PhysicsWorld::setGravity(const Vec3& g) { impl_->dynamics.setGravity(toBt(g)); }
+namespace {
+
+// What the static casts see: solid static colliders (ground, kerbs, walls,
+// parked obstacles), never triggers, bodies or kinematic objects.
+bool isSolidStatic(const btBroadphaseProxy* proxy) {
+  const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+  return o->isStaticObject() && !o->isKinematicObject() && !(o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE);
+}
+
+}  // namespace
+
 std::optional<float> PhysicsWorld::rayCastStatic(const Vec3& from, const Vec3& to) const {
   struct StaticOnly : btCollisionWorld::ClosestRayResultCallback {
     using ClosestRayResultCallback::ClosestRayResultCallback;
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-      const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-      return o->isStaticObject() && !o->isKinematicObject() && !(o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE);
-    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return isSolidStatic(proxy); }
   };
   impl_->joinWaiting();
   StaticOnly hit(toBt(from), toBt(to));
   impl_->dynamics.rayTest(toBt(from), toBt(to), hit);
+  if (!hit.hasHit()) return std::nullopt;
+  return hit.m_closestHitFraction;
+}
+
+std::optional<float> PhysicsWorld::sphereCastStatic(const Vec3& from, const Vec3& to, float radius) const {
+  if (glm::length(to - from) < 1e-5f) return std::nullopt;
+  struct StaticOnly : btCollisionWorld::ClosestConvexResultCallback {
+    using ClosestConvexResultCallback::ClosestConvexResultCallback;
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return isSolidStatic(proxy); }
+  };
+  const btSphereShape sphere(std::max(radius, 1e-3f));  // on the stack: a cast allocates nothing
+  btTransform start, end;
+  start.setIdentity();
+  end.setIdentity();
+  start.setOrigin(toBt(from));
+  end.setOrigin(toBt(to));
+  StaticOnly hit(toBt(from), toBt(to));
+  impl_->dynamics.convexSweepTest(&sphere, start, end, hit);
   if (!hit.hasHit()) return std::nullopt;
   return hit.m_closestHitFraction;
 }

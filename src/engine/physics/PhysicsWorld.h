@@ -46,6 +46,9 @@ class PhysicsWorld : public FrameSystem {
   // The first static collider (ground, kerb, wall) on the segment, as the
   // fraction 0..1 along it; nothing when the segment is clear.
   std::optional<float> rayCastStatic(const Vec3& from, const Vec3& to) const;
+  // The same for a ball of that radius swept along the segment: the fraction
+  // where it first touches, so a point put there keeps `radius` from them all.
+  std::optional<float> sphereCastStatic(const Vec3& from, const Vec3& to, float radius) const;
 
   Vec3 gravity() const;
   void setGravity(const Vec3& g);
