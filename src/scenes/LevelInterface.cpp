@@ -179,9 +179,11 @@ void buildFailPanel(Object& canvas, LevelInterface& out) {
       labelledButton(p.object, "SkipButton", "SKIP LEVEL", {palette::orange, 44, Icon::Skip}, kTop, {-250, 206}, offer);
   out.skipButton = skip.object().ref();
   out.skipLevelButton = refTo(skip);
-  out.skipIsNotEnough =
-      refTo(text(p.object, "SkipIsNotEnough", "", {32, palette::gold, ui::HorizontalAlign::Center, true}, kTop,
-                 {-250, 344}, {460, 44}));
+  // The game's "no skip left" sentence runs to two lines under the skip button.
+  ui::Text& noSkip = text(p.object, "SkipIsNotEnough", "", {30, palette::gold, ui::HorizontalAlign::Center, true}, kTop,
+                          {-250, 344}, {460, 72});
+  noSkip.wrap = true;
+  out.skipIsNotEnough = refTo(noSkip);
   out.chanceButton = refTo(labelledButton(p.object, "ChanceButton", "+1 CHANCE", {palette::purple, 44, Icon::Video},
                                           kTop, {250, 206}, offer));
 

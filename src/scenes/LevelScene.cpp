@@ -12,6 +12,7 @@
 #include "engine/render/Light.h"
 #include "engine/vehicle/ChaseCamera.h"
 #include "level/Complete.h"
+#include "level/DesktopKeys.h"
 #include "level/GameManager.h"
 #include "level/GamePlayRewardChecker.h"
 #include "level/LevelBuilder.h"
@@ -156,6 +157,14 @@ void bindLevelControls(const LevelInterface& ui) {
   bind(ui.controlPlayButton, {"GameManager.GameTutorial"});
 }
 
+// Escape and Enter press the same buttons a tap does.
+void addDesktopKeys(engine::World& w, const LevelInterface& ui) {
+  auto& keys = w.createObject("DesktopKeys").addComponent<level::DesktopKeys>();
+  keys.pauseButton = ui.pauseButton;
+  keys.resumeButton = ui.resumeButton;
+  keys.infoOkButton = ui.infoOkButton;
+}
+
 }  // namespace
 
 void buildLevelScene(engine::World& world) { buildLevelSceneFrom(world, engine::assetPath("levels")); }
@@ -170,6 +179,7 @@ void buildLevelSceneFrom(engine::World& world, const std::filesystem::path& leve
   addLevelAudio(world);
   const LevelInterface ui = buildLevelInterface(world);
   bindLevelControls(ui);
+  addDesktopKeys(world, ui);
   ui.completePanel->object().addComponent<level::Complete>();  // asks for the ad each time the panel comes in
   const level::GameManager& gm = buildLevelController(world, std::move(built), std::move(cars), ui, std::move(fireworks));
   addLevelPlay(world, gm.levels, gm.playerCars, ui);

@@ -416,7 +416,7 @@ TEST_F(LevelUi, EveryTextFitsItsBoxWithTheLongestContentTheGameWrites) {
   level.upperBandCurrency->text = "9999999";
   level.levelCompleteValue->text = "999999";
   level.totalCurrencyValue->text = "9999999";
-  level.skipIsNotEnough->text = "no skip left";
+  level.skipIsNotEnough->text = "Sorry! No, Skip Options is Available";  // as GameManager writes it
   level.infoText->text =
       "Hey! Welcome New User. \n This is Beginnner Level, So, hitting will not fail the Level. \n You have to Learn "
       "how to Avoid the hurdles";

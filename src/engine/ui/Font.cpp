@@ -212,12 +212,52 @@ void breakLines(const FontAtlas& atlas, std::string_view text, bool wrap, float 
   lines.push_back(line);
 }
 
+// The block the text takes at k reference pixels per atlas pixel, lines
+// broken for the box's width: its widest line and its height, in reference pixels.
+glm::vec2 blockSize(const FontAtlas& atlas, float k, std::string_view text, const TextStyle& style, glm::vec2 box,
+                    std::vector<TextLine>& lines) {
+  breakLines(atlas, text, style.wrap, box.x / k, lines);
+  float widest = 0;
+  for (const TextLine& line : lines) widest = std::max(widest, line.width);
+  const float lineHeight = atlas.lineHeight() * std::max(style.lineSpacing, 0.0f);
+  const float height = atlas.ascent() + atlas.descent() + lineHeight * static_cast<float>(lines.size() - 1);
+  return glm::vec2(widest, height) * k;
+}
+
+bool fitsIn(glm::vec2 block, glm::vec2 box) {
+  constexpr float kSlack = 1e-3f;  // reference pixels lost to rounding
+  return block.x <= box.x + kSlack && block.y <= box.y + kSlack;
+}
+
 }  // namespace
+
+float fitScale(const FontAtlas& atlas, float unitsPerPixel, std::string_view text, const TextStyle& style,
+               glm::vec2 box, std::vector<TextLine>& lines) {
+  if (!style.shrinkToFit || text.empty() || !(unitsPerPixel > 0) || !(box.x > 0) || !(box.y > 0)) return 1;
+  const float k = unitsPerPixel;
+  const glm::vec2 natural = blockSize(atlas, k, text, style, box, lines);
+  if (fitsIn(natural, box)) return 1;
+  if (!style.wrap) {
+    // One layout: every line keeps its breaks, so the block shrinks in proportion.
+    const float s = std::min(box.x / std::max(natural.x, 1e-6f), box.y / std::max(natural.y, 1e-6f));
+    return std::clamp(s, kSmallestFit, 1.0f);
+  }
+  // Wrapped, a smaller size takes more words a line: search for the largest that fits.
+  float fits = kSmallestFit, overflows = 1;
+  for (int step = 0; step < 12; ++step) {
+    const float s = 0.5f * (fits + overflows);
+    if (fitsIn(blockSize(atlas, k * s, text, style, box, lines), box))
+      fits = s;
+    else
+      overflows = s;
+  }
+  return fits;
+}
 
 int layoutText(const FontAtlas& atlas, float unitsPerPixel, std::string_view text, const TextStyle& style,
                glm::vec2 box, std::vector<GlyphQuad>& out, std::vector<TextLine>& lines) {
   if (text.empty() || !(unitsPerPixel > 0)) return 0;
-  const float k = unitsPerPixel;
+  const float k = unitsPerPixel * fitScale(atlas, unitsPerPixel, text, style, box, lines);
   breakLines(atlas, text, style.wrap, box.x / k, lines);
   const float lineHeight = atlas.lineHeight() * std::max(style.lineSpacing, 0.0f) * k;
   const float blockHeight =

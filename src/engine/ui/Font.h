@@ -85,7 +85,13 @@ struct TextStyle {
   VerticalAlign verticalAlign = VerticalAlign::Top;
   bool wrap = false;        // break lines at spaces (or inside a word too long) to fit the box width
   float lineSpacing = 1;    // times the font's line height
+  // A text that would run past its box is drawn smaller, just small enough to
+  // fit (with wrap, its lines are broken again at each size tried), but never
+  // below kSmallestFit of its size.
+  bool shrinkToFit = true;
 };
+
+inline constexpr float kSmallestFit = 0.25f;
 
 // A glyph placed in the text's box (reference pixels, origin its top left).
 struct GlyphQuad {
@@ -98,9 +104,16 @@ struct TextLine {
   float width = 0;                   // pixels of the atlas
 };
 
+// The share of its size (kSmallestFit..1) at which the text fits the box:
+// 1 when it fits as it is, when the style does not shrink, or when the box
+// has no room at all (nothing can fit there; the text is drawn as it is).
+float fitScale(const FontAtlas& atlas, float unitsPerPixel, std::string_view text, const TextStyle& style,
+               glm::vec2 box, std::vector<TextLine>& lines);
+
 // Lays the text out in a box of `box` reference pixels, with the atlas's
-// pixels worth `unitsPerPixel` reference pixels each. Appends the quads to
-// `out` (spaces give none), reuses `lines`, and returns the number of lines.
+// pixels worth `unitsPerPixel` reference pixels each, shrunk by fitScale.
+// Appends the quads to `out` (spaces give none), reuses `lines`, and returns
+// the number of lines.
 int layoutText(const FontAtlas& atlas, float unitsPerPixel, std::string_view text, const TextStyle& style,
                glm::vec2 box, std::vector<GlyphQuad>& out, std::vector<TextLine>& lines);
 

@@ -2,7 +2,8 @@
 // A text element: a string drawn in a TrueType font (DejaVu Sans, or its bold
 // face) inside its Rect, with "\n" starting a new line. The font size is in
 // reference pixels (the em size); the glyphs are baked at the size they take
-// in the window, so they stay sharp at any window size.
+// in the window, so they stay sharp at any window size. A text too long for
+// its Rect is drawn smaller until it fits (shrinkToFit), from the same glyphs.
 #include <cstdint>
 #include <string>
 
@@ -22,12 +23,13 @@ class Text : public Component {
   VerticalAlign verticalAlign = VerticalAlign::Top;
   bool wrap = false;
   float lineSpacing = 1;
+  bool shrinkToFit = true;  // drawn smaller when it would run past its Rect (see TextStyle)
 
   const std::string& font() const { return font_; }
   void setFont(std::string path);
   void setBold(bool bold) { setFont(bold ? kBoldFontPath : kRegularFontPath); }
 
-  TextStyle style() const { return {align, verticalAlign, wrap, lineSpacing}; }
+  TextStyle style() const { return {align, verticalAlign, wrap, lineSpacing, shrinkToFit}; }
 
   static void describe(ClassBuilder<Text>& c);
 

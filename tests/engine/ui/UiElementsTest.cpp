@@ -267,6 +267,76 @@ TEST_F(UiTextLayout, WrapBreaksAtSpacesToFitTheWidth) {
   EXPECT_GT(lineCount, 2);
 }
 
+// Texts longer than their box, as the panels hold them: each is drawn just
+// small enough to stay inside, wrapped first where the text wraps.
+TEST_F(UiTextLayout, ATextTooLongForItsBoxShrinksJustEnoughToFitInside) {
+  struct Case {
+    const char* text;
+    glm::vec2 box;
+    bool wrap;
+  };
+  const Case cases[] = {
+      {"Sorry! No, Skip Options is Available", {460, 44}, false},
+      {"Sorry! No, Skip Options is Available", {460, 72}, true},
+      {"9999999", {90, 48}, false},
+      {"LEVEL COMPLETE, AND THE NEXT ONE TOO", {420, 60}, false},
+      {"two lines\nof which the second is far longer than the first", {300, 200}, false},
+      {"Hey! Welcome New User. This is Beginnner Level, So, hitting will not fail the Level. You have to Learn how "
+       "to Avoid the hurdles and park between the white lines",
+       {700, 120}, true},
+      {"Supercalifragilisticexpialidocious", {200, 40}, true},
+      {"A", {30, 12}, false},  // too short for the line: shrinks to the height
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.text) + " in " + std::to_string(c.box.x) + "x" + std::to_string(c.box.y));
+    ui::TextStyle style;
+    style.wrap = c.wrap;
+    const float scale = ui::fitScale(*atlas, 1.0f, c.text, style, c.box, lines);
+    EXPECT_LT(scale, 1.0f);
+    EXPECT_GE(scale, ui::kSmallestFit);
+    const auto quads = lay(c.text, style, c.box);
+    ASSERT_FALSE(quads.empty());
+    for (const auto& q : quads) {
+      EXPECT_GE(q.min.x, -1.0f);
+      EXPECT_GE(q.min.y, -1.0f);
+      EXPECT_LE(q.max.x, c.box.x + 1.0f);
+      EXPECT_LE(q.max.y, c.box.y + 1.0f);
+    }
+    // Tight: the glyphs reach at least most of the way across or down the box.
+    float right = 0, bottom = 0;
+    for (const auto& q : quads) right = std::max(right, q.max.x), bottom = std::max(bottom, q.max.y);
+    EXPECT_TRUE(right > c.box.x * 0.85f || bottom > c.box.y * 0.75f) << "reached " << right << ", " << bottom;
+    // Not shrinking draws past the box.
+    style.shrinkToFit = false;
+    EXPECT_EQ(ui::fitScale(*atlas, 1.0f, c.text, style, c.box, lines), 1.0f);
+    float unfitRight = 0, unfitBottom = 0;
+    for (const auto& q : lay(c.text, style, c.box))
+      unfitRight = std::max(unfitRight, q.max.x), unfitBottom = std::max(unfitBottom, q.max.y);
+    EXPECT_TRUE(unfitRight > c.box.x + 1 || unfitBottom > c.box.y + 1);
+  }
+}
+
+TEST_F(UiTextLayout, ATextThatFitsKeepsItsSizeAndAWrappedOneBreaksBeforeItShrinks) {
+  ui::TextStyle style;
+  const auto fitted = lay("Parked!", style, {400, 60});
+  EXPECT_EQ(ui::fitScale(*atlas, 1.0f, "Parked!", style, {400, 60}, lines), 1.0f);
+  style.shrinkToFit = false;
+  const auto asIs = lay("Parked!", style, {400, 60});
+  ASSERT_EQ(fitted.size(), asIs.size());
+  for (std::size_t i = 0; i < fitted.size(); ++i) EXPECT_EQ(fitted[i].max, asIs[i].max);
+
+  // Two lines' room: the wrap uses it at full size.
+  style = {};
+  style.wrap = true;
+  const glm::vec2 twoLines{260, atlas->ascent() + atlas->descent() + atlas->lineHeight() + 2};
+  EXPECT_EQ(ui::fitScale(*atlas, 1.0f, "park the car here", style, twoLines, lines), 1.0f);
+  lay("park the car here", style, twoLines);
+  EXPECT_EQ(lineCount, 2);
+
+  // A box with no room at all draws the text as it is rather than nothing.
+  EXPECT_EQ(ui::fitScale(*atlas, 1.0f, "Parked!", style, {0, 0}, lines), 1.0f);
+}
+
 TEST_F(UiTextLayout, UnknownCharactersAndBrokenBytesDrawAsQuestionMarks) {
   const auto question = lay("?", {});
   ASSERT_EQ(question.size(), 1u);

@@ -1,0 +1,69 @@
+#include "level/DesktopKeys.h"
+
+#include "engine/Object.h"
+#include "engine/World.h"
+#include "engine/input/InputState.h"
+#include "engine/ui/PanelMotion.h"
+#include "engine/ui/Rect.h"
+#include "presentation/UIAnimatorGame.h"
+
+namespace level {
+namespace {
+
+using engine::ui::PanelMotion;
+using PanelRef = engine::Ref<PanelMotion>;
+
+bool active(const PanelRef& panel) { return panel && panel->object().activeInHierarchy(); }
+
+// Coming in or at rest: on screen, or about to be, with its buttons live.
+bool shown(const PanelRef& panel) {
+  return active(panel) &&
+         (panel->state() == PanelMotion::State::PlayingIn || panel->state() == PanelMotion::State::AtRest);
+}
+
+// What a tap on it would need: on screen, usable itself and through every group above it.
+bool pressable(const engine::Ref<engine::ui::Button>& button) {
+  if (!button || !button->interactable || !button->object().activeInHierarchy()) return false;
+  const auto* rect = button->object().getComponent<engine::ui::Rect>();
+  return !rect || rect->groupsInteractable();
+}
+
+}  // namespace
+
+void DesktopKeys::describe(engine::ClassBuilder<DesktopKeys>& c) {
+  c.name("DesktopKeys");
+  c.field("pauseButton", &DesktopKeys::pauseButton);
+  c.field("resumeButton", &DesktopKeys::resumeButton);
+  c.field("infoOkButton", &DesktopKeys::infoOkButton);
+}
+CURBSIDE_REGISTER_CLASS(DesktopKeys)
+
+void DesktopKeys::onUpdate() {
+  if (!input_) input_ = world().findService<engine::InputState>();
+  if (!input_) return;
+  if (input_->keyPressed(engine::Key::Escape)) escape();
+  if (input_->keyPressed(engine::Key::Enter)) enter();
+}
+
+void DesktopKeys::escape() {
+  const presentation::UIAnimatorGame* a = presentation::UIAnimatorGame::Instance.get();
+  if (!a) return;
+  if (active(a->pausePanel)) {
+    if (shown(a->pausePanel) && pressable(resumeButton)) resumeButton->press();
+    return;
+  }
+  for (const PanelRef* dialog : {&a->failPanel, &a->completePanel, &a->infoPanel, &a->controlPanel, &a->ratePanel})
+    if (active(*dialog)) return;
+  if (shown(a->playPanel) && pressable(pauseButton)) pauseButton->press();
+}
+
+void DesktopKeys::enter() {
+  const presentation::UIAnimatorGame* a = presentation::UIAnimatorGame::Instance.get();
+  if (!a) return;
+  // The card lies under the other panels: one of them up means the card is not what the player sees.
+  for (const PanelRef* over : {&a->pausePanel, &a->failPanel, &a->completePanel, &a->controlPanel, &a->ratePanel})
+    if (active(*over)) return;
+  if (shown(a->infoPanel) && pressable(infoOkButton)) infoOkButton->press();
+}
+
+}  // namespace level
