@@ -211,13 +211,17 @@ std::optional<float> PhysicsWorld::sphereCastStatic(const Vec3& from, const Vec3
   end.setIdentity();
   start.setOrigin(toBt(from));
   end.setOrigin(toBt(to));
+  impl_->joinWaiting();  // a cast before the first step still sees the level
   StaticOnly hit(toBt(from), toBt(to));
   impl_->dynamics.convexSweepTest(&sphere, start, end, hit);
   if (!hit.hasHit()) return std::nullopt;
   return hit.m_closestHitFraction;
 }
 
-void* PhysicsWorld::nativeWorld() const { return &impl_->dynamics; }
+void* PhysicsWorld::nativeWorld() const {
+  impl_->joinWaiting();  // whoever reads Bullet's world directly sees every collider
+  return &impl_->dynamics;
+}
 void PhysicsWorld::addStepListener(StepListener& l) { impl_->listeners.push_back(&l); }
 void PhysicsWorld::removeStepListener(StepListener& l) { std::erase(impl_->listeners, &l); }
 

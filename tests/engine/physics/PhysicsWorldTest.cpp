@@ -234,6 +234,18 @@ TEST_F(Physics, ADeactivatedObstacleNoLongerCollides) {
   EXPECT_EQ(events("Car").count("contact Wall"), 0);
 }
 
+// The camera places itself with casts in the frame a level appears, before
+// any physics step has run: colliders just built must already be there.
+TEST_F(Physics, CastsBeforeTheFirstStepSeeTheCollidersJustBuilt) {
+  build([](engine::World& w) { box(w, "Wall", {0, 1, 5}, {4, 2, 0.5f}); });
+  const std::optional<float> ball = physics.sphereCastStatic({0, 1, 0}, {0, 1, 10}, 0.2f);
+  const std::optional<float> ray = physics.rayCastStatic({0, 1, 0}, {0, 1, 10});
+  ASSERT_TRUE(ray.has_value());
+  ASSERT_TRUE(ball.has_value());
+  EXPECT_NEAR(*ray, 4.75f / 10, 1e-3f);
+  EXPECT_NEAR(*ball, 4.55f / 10, 1e-2f);
+}
+
 TEST_F(Physics, TriangleMeshGroundHoldsABody) {
   build([](engine::World& w) {
     engine::Object& ramp = w.createObject("Ramp");
