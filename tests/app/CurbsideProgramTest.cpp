@@ -89,6 +89,20 @@ TEST(CurbsideProgram, EachRunBeginsItsLogWithTimeVersionAndOptionsAndLogsWhyItCo
   }
 }
 
+TEST(CurbsideProgram, AStoreMovedAsideIsSaidInTheLog) {
+  // A display that is set but not there: the store opens, then the window fails.
+  const std::filesystem::path home = testHome();
+  std::filesystem::remove_all(home);
+  const std::filesystem::path prefs = home / ".local/share/curbside/prefs.sqlite3";
+  std::filesystem::create_directories(prefs.parent_path());
+  std::ofstream(prefs) << "not a store at all, and long enough to be read as one: " << std::string(4096, 'x');
+  ASSERT_EQ(runGameAt(home, "DISPLAY=:97531", "").status, 1);
+  const std::vector<std::string> lines = fileLines(home / ".local/state/curbside/curbside.log");
+  std::filesystem::remove_all(home);
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_NE(lines[1].find(prefs.string()), std::string::npos) << "after the run's first line: " << lines[1];
+}
+
 TEST(CurbsideProgram, CommandLine) {
   const Result version = runGame("", "--version");
   EXPECT_EQ(version.status, 0);
