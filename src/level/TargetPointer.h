@@ -30,9 +30,9 @@ namespace level {
 class PlayerCheckPoints;
 
 // Where the pointer goes on a canvas of `canvasSize` reference pixels for a
-// target seen at `clip` (the camera's clip coordinates of the target), or
-// nothing while the target is inside the view. `inset` is the margin kept
-// from the left, top, right and bottom edges.
+// target at `clipXyW` (the x, y and w of the target in the camera's clip
+// coordinates), or nothing while the target is inside the view. The pointer's
+// centre keeps `edgeMargin` from the sides and the bottom, `topMargin` from the top.
 struct PointerPlace {
   bool shown = false;
   glm::vec2 position{0, 0};  // reference pixels from the top left
