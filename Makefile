@@ -6,7 +6,10 @@ CMAKE_FLAGS ?=
 
 .PHONY: play test deps build build-asan unit unit-asan bench clean
 
-play: deps build
+# Only the game and what it links: the tests and benchmarks wait for `make test`.
+play: deps
+	cmake -S . -B build -DCURBSIDE_WERROR=ON $(CMAKE_FLAGS)
+	cmake --build build -j $(JOBS) --target curbside
 	./build/curbside $(ARGS)
 
 test: deps build build-asan

@@ -133,6 +133,7 @@ float iconDistance(Icon icon, vec2 p) {
           polygon(p, {end + ahead * 0.34f, end - ahead * 0.06f + out * 0.3f, end - ahead * 0.06f - out * 0.3f});
       return std::min(ring, head);
     }
+    case Icon::Pointer: return polygon(p, {{0, -0.92f}, {0.78f, 0.76f}, {0, 0.32f}, {-0.78f, 0.76f}}) - 0.04f;
   }
   return 1;
 }

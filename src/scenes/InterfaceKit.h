@@ -41,7 +41,8 @@ inline constexpr engine::Color chip = engine::Color::bytes(16, 22, 38, 215);
 }  // namespace palette
 
 // Small pictures drawn in code, white on clear (an Image's colour tints them).
-enum class Icon { Heart, Skip, Coin, Video, Wheel, Arrows, Tilt, Star, Check, Cross, Pause, Play, Home, Restart };
+// Pointer is a dart with its tip up (rotate it to point elsewhere).
+enum class Icon { Heart, Skip, Coin, Video, Wheel, Arrows, Tilt, Star, Check, Cross, Pause, Play, Home, Restart, Pointer };
 std::shared_ptr<const engine::UiTexture> iconTexture(Icon icon);
 // A strip that fades from dark at the top to clear, behind the top band.
 std::shared_ptr<const engine::UiTexture> topShadeTexture();

@@ -91,6 +91,19 @@ void buildTopBand(Object& canvas, LevelInterface& out) {
       statChip(band, "CashChip", {1, 0}, {-140, 14}, 320, Icon::Coin, palette::gold, "CASH", "UpperBandCurrency"));
 }
 
+// The dart that points at the target out of view: a shape, so it reads
+// without its colour; the dark rim keeps it seen on sky and asphalt alike.
+// Laid out from the canvas's top left; level::TargetPointer places and turns it.
+void buildTargetPointer(Object& playPanel, LevelInterface& out) {
+  constexpr float kSide = 96;
+  Object& pointer = element(playPanel, "TargetPointer", {0, 0}, {0, 0}, {kSide, kSide});
+  pointer.getComponent<ui::Rect>()->pivot = {0.5f, 0.5f};
+  iconImage(pointer, "Rim", Icon::Pointer, {0.5f, 0.5f}, {0, 0}, kSide, palette::chip);
+  iconImage(pointer, "Dart", Icon::Pointer, {0.5f, 0.5f}, {0, 3}, kSide * 0.72f, palette::gold);
+  pointer.setActive(false);
+  out.targetPointer = refTo(*pointer.getComponent<ui::Rect>());
+}
+
 void buildPlayPanel(Object& canvas, LevelInterface& out) {
   Object& panel = filler(canvas, "PlayPanel");
   auto& motion = panel.addComponent<ui::PanelMotion>();
@@ -100,6 +113,7 @@ void buildPlayPanel(Object& canvas, LevelInterface& out) {
   out.onScreenControls = refTo(controls);
   out.pauseButton =
       refTo(labelledButton(panel, "PauseButton", "", {palette::blue, 44, Icon::Pause}, {1, 0}, {-24, 12}, {100, 100}));
+  buildTargetPointer(panel, out);
   panel.setActive(false);
   out.playPanel = refTo(motion);
 }

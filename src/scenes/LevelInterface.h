@@ -8,7 +8,9 @@
 //   |   |- SkipChip/SkipIndicator         skip arrows, "SKIPS", the skips left
 //   |   |- LevelBadge/LevelIndicator      "LEVEL", the level number (top centre)
 //   |   `- CashChip/UpperBandCurrency     coin, "CASH", the balance (top right)
-//   |- PlayPanel                fades; the driving controls and the pause button (top right)
+//   |- PlayPanel                fades; the driving controls and the pause button (top right),
+//   |   `- TargetPointer        over them: a gold dart on a dark rim that points, from the screen's
+//   |                           edge, at the target out of view (level::TargetPointer); hidden
 //   |- ParkingMeter             the parking meter: its Image fills from the left (0 to 1) under a
 //   |                           "PARKING" tag; over the driving controls, at the bottom centre
 //   |                           between them; hidden until a parking starts (level::ParkingDetector)
@@ -48,6 +50,7 @@
 #include "engine/ui/Font.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PanelMotion.h"
+#include "engine/ui/Rect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiDrawList.h"
 
@@ -74,6 +77,7 @@ struct LevelInterface {
   // PlayPanel.
   engine::Ref<engine::vehicle::OnScreenControls> onScreenControls;
   engine::Ref<engine::ui::Button> pauseButton;
+  engine::Ref<engine::ui::Rect> targetPointer;  // inactive; its tip points up at rotation 0
 
   // The parking meter: the object whose Image's fill the parking bays fill; inactive, empty.
   engine::ObjectRef parkingSlider;

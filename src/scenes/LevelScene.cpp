@@ -17,6 +17,7 @@
 #include "level/GamePlayRewardChecker.h"
 #include "level/LevelBuilder.h"
 #include "level/LevelFile.h"
+#include "level/TargetPointer.h"
 #include "scenes/Garage.h"
 #include "scenes/LevelAudio.h"
 #include "scenes/LevelCelebration.h"
@@ -165,6 +166,13 @@ void addDesktopKeys(engine::World& w, const LevelInterface& ui) {
   keys.infoOkButton = ui.infoOkButton;
 }
 
+// The pointer to the next target, over the driving controls.
+void addTargetPointer(engine::World& w, const LevelInterface& ui) {
+  auto& pointer = w.createObject("TargetPointer").addComponent<level::TargetPointer>();
+  pointer.pointer = ui.targetPointer;
+  if (auto* canvas = ui.canvas->getComponent<engine::ui::Canvas>()) pointer.canvas = canvas->refAs(canvas);
+}
+
 }  // namespace
 
 void buildLevelScene(engine::World& world) { buildLevelSceneFrom(world, engine::assetPath("levels")); }
@@ -183,6 +191,7 @@ void buildLevelSceneFrom(engine::World& world, const std::filesystem::path& leve
   ui.completePanel->object().addComponent<level::Complete>();  // asks for the ad each time the panel comes in
   const level::GameManager& gm = buildLevelController(world, std::move(built), std::move(cars), ui, std::move(fireworks));
   addLevelPlay(world, gm.levels, gm.playerCars, ui);
+  addTargetPointer(world, ui);
   buildRewardOffer(world);
 }
 

@@ -37,6 +37,12 @@ glm::vec2 UiSystem::windowSize(const World& world) const {
 
 // [layout] --------------------------------------------------------------------
 
+float UiSystem::canvasScale(const Canvas& canvas, glm::vec2 size) {
+  const glm::vec2 window = glm::max(size, glm::vec2(1, 1));
+  const glm::vec2 least = glm::max(canvas.referenceSize, glm::vec2(1, 1)) * kLeastCanvasShare;
+  return std::min({canvas.scaleFor(window), window.x / least.x, window.y / least.y});
+}
+
 void UiSystem::collectCanvases(World& world) {
   canvases_.clear();
   for (Canvas* c : Canvas::all())
@@ -53,7 +59,7 @@ void UiSystem::layout(World& world, bool emit) {
   collectCanvases(world);
   hits_.clear();
   for (Canvas* canvas : canvases_) {
-    const float scale = canvas->scaleFor(layoutWindow_);
+    const float scale = canvasScale(*canvas, layoutWindow_);
     canvas->scale_ = scale;
     canvas->size_ = layoutWindow_ / scale;
     visit(canvas->object(), Affine2::scaling({scale, scale}), canvas->size_, Walk{}, emit, scale,

@@ -18,6 +18,14 @@
 //    warm a frame allocates nothing.
 // Only root objects with a Canvas are laid out (a Canvas further down is an
 // ordinary element). Canvases draw in increasing sortOrder, then creation order.
+//
+// The window size it lays out for is the drawable's (window/Viewport.h). A
+// canvas takes its blended scale (Canvas::scaleFor), but never so large that
+// the canvas is less than kLeastCanvasShare of the reference size on either
+// side: the room every panel is made to fit (1600x900 of 1920x1080). So on any
+// shape of screen, a wide phone, an old 4:3 or an ultra-wide monitor, a
+// window turned upright, the interface stays whole on it, the canvas growing
+// past the reference on the longer side.
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -37,6 +45,8 @@ struct InputState;
 
 namespace engine::ui {
 
+inline constexpr float kLeastCanvasShare = 5.0f / 6.0f;
+
 class UiSystem : public FrameSystem {
  public:
   UiSystem();
@@ -53,6 +63,9 @@ class UiSystem : public FrameSystem {
   const UiDrawList& drawList() const { return list_; }
   // Lays out and builds the draw list now, as the late phase does.
   void build(World& world);
+
+  // Reference pixels to window pixels for this canvas in a window of `size`.
+  static float canvasScale(const Canvas& canvas, glm::vec2 size);
 
   // The window size used when the world has no InputState (a tool, a test).
   void setWindowSize(glm::vec2 size) { windowSize_ = size; }

@@ -50,7 +50,15 @@ std::int64_t fingerPointerId(SDL_FingerID finger) {
   return finger >= 0 ? static_cast<std::int64_t>(finger) + 1 : static_cast<std::int64_t>(finger);
 }
 
-bool applyEvent(const SDL_Event& event, InputState& input, glm::vec2 windowSize, SDL_SensorID accelerometer) {
+bool togglesFullscreen(const SDL_Event& event) {
+  if (event.type != SDL_KEYDOWN || event.key.repeat) return false;
+  const SDL_Scancode code = event.key.keysym.scancode;
+  if (code == SDL_SCANCODE_F11) return true;
+  return (code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER) && (event.key.keysym.mod & KMOD_ALT);
+}
+
+bool applyEvent(const SDL_Event& event, InputState& input, glm::vec2 windowSize, SDL_SensorID accelerometer,
+                glm::vec2 pointerScale) {
   switch (event.type) {
     case SDL_QUIT:
       input.quitRequested = true;
@@ -59,6 +67,7 @@ bool applyEvent(const SDL_Event& event, InputState& input, glm::vec2 windowSize,
     case SDL_KEYUP: {
       const auto key = keyOf(event.key.keysym.scancode);
       if (!key) return false;
+      if (*key == Key::Enter && event.type == SDL_KEYDOWN && (event.key.keysym.mod & KMOD_ALT)) return false;
       if (event.type == SDL_KEYDOWN)
         input.keyDown(*key);
       else
@@ -69,7 +78,7 @@ bool applyEvent(const SDL_Event& event, InputState& input, glm::vec2 windowSize,
     case SDL_MOUSEBUTTONUP: {
       // Touches arrive as fingers; SDL's mouse copies of them would double them.
       if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) return false;
-      const glm::vec2 at{static_cast<float>(event.button.x), static_cast<float>(event.button.y)};
+      const glm::vec2 at = glm::vec2(static_cast<float>(event.button.x), static_cast<float>(event.button.y)) * pointerScale;
       if (event.type == SDL_MOUSEBUTTONDOWN)
         input.pointerDown(0, at);
       else
@@ -78,7 +87,7 @@ bool applyEvent(const SDL_Event& event, InputState& input, glm::vec2 windowSize,
     }
     case SDL_MOUSEMOTION:
       if (event.motion.which == SDL_TOUCH_MOUSEID) return false;
-      input.pointerMove(0, {static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)});
+      input.pointerMove(0, glm::vec2(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)) * pointerScale);
       return true;
     case SDL_FINGERDOWN:
       input.pointerDown(fingerPointerId(event.tfinger.fingerId), touchPosition(event.tfinger.x, event.tfinger.y, windowSize));

@@ -24,11 +24,19 @@ float axisValue(Sint16 raw);
 // The pointer id of a touch finger: never 0, which is the mouse.
 std::int64_t fingerPointerId(SDL_FingerID finger);
 
-// Applies one event to the input state. `windowSize` (window pixels) scales
-// touch positions, which SDL gives as 0..1; sensor events count only from
-// the accelerometer the window opened (`accelerometer`, -1 with none).
+// Applies one event to the input state. `windowSize` (the pixels the
+// interface is laid out in) scales touch positions, which SDL gives as 0..1;
+// `pointerScale` turns the mouse's window coordinates into those pixels (2 on
+// a screen of double density); sensor events count only from the
+// accelerometer the window opened (`accelerometer`, -1 with none). Enter
+// pressed with Alt is the window's (fullscreen), not the game's.
 // Returns true when the event was one the game reads.
-bool applyEvent(const SDL_Event& event, InputState& input, glm::vec2 windowSize, SDL_SensorID accelerometer = -1);
+bool applyEvent(const SDL_Event& event, InputState& input, glm::vec2 windowSize, SDL_SensorID accelerometer = -1,
+                glm::vec2 pointerScale = {1, 1});
+
+// Whether a key event switches fullscreen on or off: F11, or Alt+Enter (either
+// Enter), on the press itself and not on its repeats.
+bool togglesFullscreen(const SDL_Event& event);
 
 // Releases every held key, pointer and pad input (the window lost focus).
 void releaseAll(InputState& input);

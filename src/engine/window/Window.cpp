@@ -112,35 +112,63 @@ void Window::closeController(int instanceId) {
 
 void Window::pollEvents(InputState& input) {
   input.beginFrame();
-  input.windowSize = windowSize();
+  measure(input);
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
+    if (togglesFullscreen(e)) {
+      toggleFullscreen();
+      measure(input);
+    }
     switch (e.type) {
       case SDL_QUIT: closeRequested_ = true; break;
-      case SDL_KEYDOWN:
-        if (e.key.keysym.scancode == SDL_SCANCODE_F11 && !e.key.repeat) toggleFullscreen();
-        break;
       case SDL_CONTROLLERDEVICEADDED: openController(e.cdevice.which); break;
       case SDL_CONTROLLERDEVICEREMOVED: closeController(e.cdevice.which); break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) releaseAll(input);
-        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) input.windowSize = windowSize();
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) measure(input);
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) closeRequested_ = true;
         break;
       default: break;
     }
-    applyEvent(e, input, input.windowSize, accelerometerId_);
+    applyEvent(e, input, input.windowSize, accelerometerId_, viewport_.pointerScale);
   }
+  measure(input);  // a resize may have been applied without its event yet
   if (closeRequested_) input.quitRequested = true;
+}
+
+void Window::measure(InputState& input) {
+  viewport_ = viewportFor(drawableSize(), windowSize());
+  input.windowSize = viewport_.interfaceSize;
 }
 
 void Window::present() { SDL_GL_SwapWindow(sdl(sdlWindow_)); }
 
 void Window::toggleFullscreen() {
-  fullscreen_ = !fullscreen_;
-  if (SDL_SetWindowFullscreen(sdl(sdlWindow_), fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
-    Log::warning(std::string("window: cannot switch fullscreen: ") + SDL_GetError());
-    fullscreen_ = !fullscreen_;
+  SDL_Window* w = sdl(sdlWindow_);
+  if (!fullscreen_) {
+    SDL_GetWindowPosition(w, &windowed_.x, &windowed_.y);
+    SDL_GetWindowSize(w, &windowed_.w, &windowed_.h);
+    // Where no window manager answers the fullscreen request (a bare X
+    // server) SDL still takes the display's size while the window keeps its
+    // own, and the frame would hang off the screen: cover the display by hand
+    // first, which a window manager then makes proper fullscreen.
+    SDL_Rect display{};
+    const int index = SDL_GetWindowDisplayIndex(w);
+    if (index >= 0 && SDL_GetDisplayBounds(index, &display) == 0) {
+      SDL_SetWindowBordered(w, SDL_FALSE);
+      SDL_SetWindowPosition(w, display.x, display.y);
+      SDL_SetWindowSize(w, display.w, display.h);
+    }
+    if (SDL_SetWindowFullscreen(w, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+      Log::warning(std::string("window: no fullscreen mode (") + SDL_GetError() + "); the window covers the display instead");
+    fullscreen_ = true;
+  } else {
+    if (SDL_SetWindowFullscreen(w, 0) != 0)
+      Log::warning(std::string("window: cannot leave fullscreen: ") + SDL_GetError());
+    SDL_SetWindowBordered(w, SDL_TRUE);
+    SDL_SetWindowSize(w, windowed_.w, windowed_.h);
+    SDL_SetWindowPosition(w, windowed_.x, windowed_.y);
+    fullscreen_ = false;
   }
 }
 
@@ -159,9 +187,10 @@ glm::ivec2 Window::drawableSize() const {
 void WindowSystem::input(World&) { window_.pollEvents(input_); }
 
 void WindowSystem::render(World& world) {
-  const glm::ivec2 drawable = window_.drawableSize();
+  // The sizes this frame's interface was laid out for, so that the picture and the interface agree.
+  const Viewport& v = window_.viewport();
   window_.renderer().render(world, world.findService<const UiDrawList>(),
-                            render::RenderTarget{drawable.x, drawable.y, window_.windowSize(), 0});
+                            render::RenderTarget{v.framebuffer.x, v.framebuffer.y, v.interfaceSize, 0});
   window_.present();
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 // The game's window: SDL2 with an OpenGL 3.3 core context (through epoxy),
-// resizable and aware of high-density screens (the interface is laid out in
-// window pixels, the frame is drawn at the drawable's full size). F11
-// toggles fullscreen; the close button asks the game to quit.
+// resizable and aware of high-density screens: the frame and the interface
+// are drawn and laid out at the drawable's full size, measured again after
+// every resize (see Viewport.h). F11 or Alt+Enter switches fullscreen, the
+// same key again brings the window back as it was; the close button asks the
+// game to quit.
 //
 // WindowSystem puts it into the frame: in the input phase it turns the
 // window's events into the InputState, in the render phase it draws the
@@ -17,6 +19,7 @@
 #include "engine/FrameSystem.h"
 #include "engine/input/InputState.h"
 #include "engine/render/Renderer.h"
+#include "engine/window/Viewport.h"
 
 namespace engine::window {
 
@@ -47,6 +50,9 @@ class Window {
   void toggleFullscreen();
 
   bool closeRequested() const { return closeRequested_; }
+  bool fullscreen() const { return fullscreen_; }
+  // The sizes measured by the last pollEvents.
+  const Viewport& viewport() const { return viewport_; }
   glm::vec2 windowSize() const;    // window pixels
   glm::ivec2 drawableSize() const; // framebuffer pixels
   // Whether the driver accepted the request for vertical sync (it may still
@@ -56,6 +62,7 @@ class Window {
 
  private:
   Window() = default;
+  void measure(InputState& input);
   void openController(int deviceIndex);
   void closeController(int instanceId);
 
@@ -68,6 +75,10 @@ class Window {
   bool closeRequested_ = false;
   bool vsyncAccepted_ = false;
   bool fullscreen_ = false;
+  struct {
+    int x = 0, y = 0, w = 0, h = 0;
+  } windowed_;  // where the window was before fullscreen
+  Viewport viewport_;
 };
 
 class WindowSystem : public FrameSystem {

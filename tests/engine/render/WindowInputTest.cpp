@@ -69,6 +69,40 @@ TEST(WindowInput, KeysByPositionWithPressesOncePerHold) {
   EXPECT_FALSE(applyEvent(keyEvent(SDL_KEYDOWN, SDL_SCANCODE_Q), input, kWindow));
 }
 
+// F11 and Alt+Enter are the window's fullscreen switch; Alt+Enter is then not
+// the game's Enter, which would also press the tutorial's OK.
+TEST(WindowInput, F11AndAltEnterSwitchFullscreenOncePerPressAndAltEnterIsNotTheGamesEnter) {
+  const auto key = [](Uint32 type, SDL_Scancode code, Uint16 mod, bool repeat = false) {
+    SDL_Event e = keyEvent(type, code);
+    e.key.keysym.mod = mod;
+    e.key.repeat = repeat ? 1 : 0;
+    return e;
+  };
+  struct Case {
+    const char* name;
+    SDL_Event event;
+    bool toggles, gameEnter;
+  };
+  const Case cases[] = {
+      {"F11", key(SDL_KEYDOWN, SDL_SCANCODE_F11, KMOD_NONE), true, false},
+      {"F11 held (a repeat)", key(SDL_KEYDOWN, SDL_SCANCODE_F11, KMOD_NONE, true), false, false},
+      {"F11 let go", key(SDL_KEYUP, SDL_SCANCODE_F11, KMOD_NONE), false, false},
+      {"left Alt+Enter", key(SDL_KEYDOWN, SDL_SCANCODE_RETURN, KMOD_LALT), true, false},
+      {"right Alt+keypad Enter", key(SDL_KEYDOWN, SDL_SCANCODE_KP_ENTER, KMOD_RALT), true, false},
+      {"Alt+Enter held (a repeat)", key(SDL_KEYDOWN, SDL_SCANCODE_RETURN, KMOD_LALT, true), false, false},
+      {"Enter alone", key(SDL_KEYDOWN, SDL_SCANCODE_RETURN, KMOD_NONE), false, true},
+      {"Shift+Enter", key(SDL_KEYDOWN, SDL_SCANCODE_RETURN, KMOD_LSHIFT), false, true},
+      {"Alt+Escape", key(SDL_KEYDOWN, SDL_SCANCODE_ESCAPE, KMOD_LALT), false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(engine::window::togglesFullscreen(c.event), c.toggles);
+    InputState input;
+    applyEvent(c.event, input, kWindow);
+    EXPECT_EQ(input.keyPressed(Key::Enter), c.gameEnter);
+  }
+}
+
 TEST(WindowInput, TheMouseIsPointerZeroAndTouchesAreTheirOwn) {
   InputState input;
   applyEvent(mouseButton(SDL_MOUSEBUTTONDOWN, 100, 50), input, kWindow);
@@ -92,6 +126,23 @@ TEST(WindowInput, TheMouseIsPointerZeroAndTouchesAreTheirOwn) {
   EXPECT_EQ(input.find(engine::window::fingerPointerId(0))->position, glm::vec2(600, 300));
   EXPECT_TRUE(input.find(engine::window::fingerPointerId(7))->released);
   EXPECT_TRUE(input.find(0)->released);
+}
+
+// On a screen of double density the mouse reports window units and the
+// interface is laid out in the drawable's pixels; touches come as 0..1 of it.
+TEST(WindowInput, TheMouseIsScaledIntoTheDrawablesPixels) {
+  InputState input;
+  const glm::vec2 drawable = kWindow * 2.0f, scale{2, 2};
+  applyEvent(mouseButton(SDL_MOUSEBUTTONDOWN, 100, 50), input, drawable, -1, scale);
+  EXPECT_EQ(input.find(0)->position, glm::vec2(200, 100));
+  SDL_Event motion{};
+  motion.type = SDL_MOUSEMOTION;
+  motion.motion.x = 400;
+  motion.motion.y = 300;
+  applyEvent(motion, input, drawable, -1, scale);
+  EXPECT_EQ(input.find(0)->position, glm::vec2(800, 600));
+  applyEvent(finger(SDL_FINGERDOWN, 3, 0.5f, 0.5f), input, drawable, -1, scale);
+  EXPECT_EQ(input.find(engine::window::fingerPointerId(3))->position, glm::vec2(800, 600));
 }
 
 TEST(WindowInput, MouseCopiesOfTouchesAndOtherButtonsAreIgnored) {
