@@ -52,7 +52,9 @@ void DesktopKeys::escape() {
     if (shown(a->pausePanel) && pressable(resumeButton)) resumeButton->press();
     return;
   }
-  for (const PanelRef* dialog : {&a->failPanel, &a->completePanel, &a->infoPanel, &a->controlPanel, &a->ratePanel})
+  // The tutorial card is no dialog: it sits under the play panel's buttons,
+  // whose pause a tap reaches while the card is up.
+  for (const PanelRef* dialog : {&a->failPanel, &a->completePanel, &a->controlPanel, &a->ratePanel})
     if (active(*dialog)) return;
   if (shown(a->playPanel) && pressable(pauseButton)) pauseButton->press();
 }

@@ -2,9 +2,10 @@
 // The keyboard's way through the level's panels, for players at a desktop:
 //  - Escape presses the pause button while a tap could (the play panel shown,
 //    no other panel up), and the pause panel's resume button once that panel
-//    has come in. Anywhere else (the pause panel still on its way in or out,
-//    the tutorial card, the controls, a fail, a completion's panels, the rate
-//    question) it does nothing: those panels are answered with their own buttons.
+//    has come in, also while the tutorial card is up (a tap reaches the pause
+//    button then too). Anywhere else (the pause panel still on its way in or
+//    out, the controls, a fail, a completion's panels, the rate question) it
+//    does nothing: those panels are answered with their own buttons.
 //  - Enter presses the tutorial card's OK while the card is shown with no
 //    other panel over it.
 // Each key presses the very button, so it runs what a tap runs (its click,

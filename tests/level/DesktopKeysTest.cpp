@@ -86,18 +86,21 @@ TEST_F(DesktopKeysInLevel, EscapePausesAsThePauseButtonDoesAndResumesFromThePaus
   EXPECT_FLOAT_EQ(timeScale(), kPausedScale);
 }
 
-TEST_F(DesktopKeysInLevel, EnterSendsTheTutorialCardAwayAndEscapeLeavesItUp) {
+TEST_F(DesktopKeysInLevel, EscapePausesOverTheTutorialCardAndEnterSendsTheCardAway) {
   start(3);
   ASSERT_TRUE(untilAtRest(animator().infoPanel));
   ASSERT_TRUE(untilAtRest(animator().playPanel));
   press(Key::Escape);
-  EXPECT_FLOAT_EQ(timeScale(), 1.0f) << "the card is answered with its OK";
-  EXPECT_FALSE(animator().pausePanel->object().activeInHierarchy());
+  EXPECT_FLOAT_EQ(timeScale(), kPausedScale) << "a tap reaches the pause button while the card is up";
+  ASSERT_TRUE(untilAtRest(animator().pausePanel));
+  press(Key::Enter);
+  EXPECT_TRUE(atRest(animator().infoPanel)) << "the pause panel lies over the card: Enter leaves it";
+  press(Key::Escape);
+  EXPECT_FLOAT_EQ(timeScale(), 1.0f);
+  EXPECT_TRUE(runUntil([&] { return !animator().pausePanel->object().activeInHierarchy(); }, 400));
   press(Key::Enter);
   EXPECT_EQ(animator().infoPanel->state(), PanelMotion::State::PlayingOut);
   EXPECT_TRUE(runUntil([&] { return !animator().infoPanel->object().activeInHierarchy(); }, 400));
-  press(Key::Escape);
-  EXPECT_FLOAT_EQ(timeScale(), kPausedScale) << "with the card gone, Escape pauses";
 }
 
 // Panels that are answered only with their own buttons.
