@@ -43,6 +43,15 @@ Rect& Rect::stretch(glm::vec2 margin) {
   return *this;
 }
 
+Rect& Rect::pivotInPlace(glm::vec2 newPivot) {
+  // The rect's top left lies at the anchor box's corner + anchoredPosition -
+  // pivot * size, whatever the box's size: shift the position by what the
+  // pivot's move takes away.
+  anchoredPosition += (newPivot - pivot) * size;
+  pivot = newPivot;
+  return *this;
+}
+
 void Rect::worldCorners(glm::vec2 out[4]) const {
   out[0] = world_.apply({0, 0});
   out[1] = world_.apply({layoutSize_.x, 0});

@@ -81,6 +81,9 @@ class Rect final : public Component {
   // Shorthands for the usual set-ups.
   Rect& anchorAt(glm::vec2 anchor, glm::vec2 position, glm::vec2 rectSize);  // also sets the pivot to the anchor
   Rect& stretch(glm::vec2 margin = {0, 0});  // fills the parent, `margin` in from each edge
+  // Moves the pivot (the centre of rotation and scale) without moving the
+  // rect: a wheel laid out by its corner turns about its middle.
+  Rect& pivotInPlace(glm::vec2 newPivot);
 
   // The last layout (UiSystem, each input and late phase): the map from this
   // rect's local space (reference pixels, origin at its top left corner) to

@@ -71,7 +71,9 @@ OnScreenControls& OnScreenControls::build(Object& parent) {
 
   Object& wheelGroup = w.createObject("SteeringWheel", &root);
   wheelGroup.addComponent<ui::Rect>().stretch();
+  // Laid out by its lower left corner, turned about its middle.
   Object& wheel = element(wheelGroup, "Wheel", {0, 1}, {70, -50}, {340, 340});
+  wheel.getComponent<ui::Rect>()->pivotInPlace({0.5f, 0.5f});
   auto& rim = wheel.addComponent<ui::Image>();
   rim.sprite = ui::circleTexture(256);
   rim.color = Color::bytes(30, 34, 40, 220);
@@ -99,7 +101,17 @@ float OnScreenControls::throttle() const {
   return (go ? 1.0f : 0.0f) - (back ? 1.0f : 0.0f);
 }
 
-void OnScreenControls::turnWheel() {
+// The wheel on the screen shows the steering, whoever steers: the player's
+// finger while it holds the wheel; otherwise the car's front wheels (turned
+// by the keyboard, a gamepad or a driver in code) or the wheel springing
+// back, whichever is turned more.
+float OnScreenControls::shownDegrees(const VehicleController* car) const {
+  if (wheelPointer_ >= 0 || !car || car->tuning.maxSteerDegrees <= 0) return wheelAngle_;
+  const float frontWheels = std::clamp(car->steeringDegrees() / car->tuning.maxSteerDegrees, -1.0f, 1.0f) * wheelLockDegrees;
+  return std::fabs(frontWheels) > std::fabs(wheelAngle_) ? frontWheels : wheelAngle_;
+}
+
+void OnScreenControls::turnWheel(const VehicleController* car) {
   ui::Rect* rect = wheel.get();
   const auto* input = world().findService<InputState>();
   if (!rect || !input) return;
@@ -124,7 +136,7 @@ void OnScreenControls::turnWheel() {
     const float back = wheelReturnRate * world().time().unscaledDeltaTime;
     wheelAngle_ = std::fabs(wheelAngle_) <= back ? 0.0f : wheelAngle_ - std::copysign(back, wheelAngle_);
   }
-  rect->rotation = wheelAngle_;
+  rect->rotation = shownDegrees(car);
 }
 
 void OnScreenControls::onUpdate() {
@@ -132,13 +144,13 @@ void OnScreenControls::onUpdate() {
   const bool useButtons = !useWheel && !VehicleController::useAccelerometer.get();
   if (Object* g = wheelGroup.get(); g && g->activeSelf() != useWheel) g->setActive(useWheel);
   if (Object* g = buttonGroup.get(); g && g->activeSelf() != useButtons) g->setActive(useButtons);
-  if (useWheel) turnWheel();
   // The car is looked up again only when the one held is gone or put away.
   VehicleController* car = car_.get();
   if (!car || !car->object().activeInHierarchy()) {
     car = VehicleController::findActive(world());
     car_ = car ? car->refAs(car) : Ref<VehicleController>();
   }
+  if (useWheel) turnWheel(car);
   if (car) car->setOnScreenInput(DriveInput{throttle(), steer(), 0, false});
 }
 

@@ -5,6 +5,10 @@
 // accelerometer flag, nothing to steer with (the tilt steers); otherwise the
 // left and right buttons. The accelerate and brake/reverse pedals always
 // show. Each frame the controls hand the active car what they hold.
+//
+// The wheel turns about its middle and shows the steering whoever steers:
+// let go, it follows the car's front wheels, so the keyboard and a gamepad
+// turn it too (only the player's finger counts as the wheel's own input).
 #include "engine/Behaviour.h"
 #include "engine/ClassInfo.h"
 #include "engine/Ref.h"
@@ -27,7 +31,7 @@ class OnScreenControls : public Behaviour {
 
   float steer() const;  // -1..1, what this frame's controls give
   float throttle() const;
-  float wheelDegrees() const { return wheelAngle_; }
+  float wheelDegrees() const { return wheelAngle_; }  // as the player's finger turned it
 
   void onUpdate() override;
 
@@ -36,7 +40,8 @@ class OnScreenControls : public Behaviour {
   Ref<ui::Button> left, right, accelerate, brake;
 
  private:
-  void turnWheel();
+  void turnWheel(const VehicleController* car);
+  float shownDegrees(const VehicleController* car) const;
   Ref<VehicleController> car_;  // the car the controls drive
   std::int64_t wheelPointer_ = -1;
   float lastPointerAngle_ = 0;
