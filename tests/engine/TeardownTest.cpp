@@ -22,14 +22,9 @@ enum class Goes { ByDestroy, WithItsScene };
 
 // Records its steps and, in the chosen one, makes something.
 struct Maker : Recorder {
-  static void describe(engine::ClassBuilder<Maker>& c) {
-    c.name("TeardownTestMaker");
-    c.operation("Note", &Maker::Note);
-  }
-  inline static Step step = Step::Destroy;
+  inline static Step step = Step::Destroy;  // set by each case
   inline static Made made = Made::ChildOfTheDying;
 
-  void Note() { note(*this, "delayed call"); }
   void onDisable() override {
     Recorder::onDisable();
     if (step == Step::Disable) make();
@@ -51,7 +46,6 @@ struct Maker : Recorder {
     o.addComponent<Recorder>();
   }
 };
-CURBSIDE_REGISTER_CLASS(Maker)
 
 // A component with no steps, as a collider is.
 struct Fitting : engine::Component {};
