@@ -1,5 +1,6 @@
 // One headless frame of a scene with 1,000 behaviours that have per-frame
-// steps and 100 routines waiting on a timer.
+// steps and 100 routines: waiting on a timer, or on a condition tested every
+// frame (as the offer panels watch an ad network).
 #include <benchmark/benchmark.h>
 
 #include "engine/World.h"
@@ -25,18 +26,33 @@ struct Timer : engine::Behaviour {
   void onStart() override { startRoutine(waitLong()); }
 };
 
-void BM_HeadlessFrame(benchmark::State& state) {
+struct Watcher : engine::Behaviour {
+  bool ready = false;
+  engine::Routine waitReady() {
+    co_await engine::Until{[this] { return ready; }};
+    ready = false;
+  }
+  void onStart() override { startRoutine(waitReady()); }
+};
+
+template <class Waiting>
+void headlessFrame(benchmark::State& state) {
   engine::World world;
   world.addScene("Bench", [](engine::World& w) {
     engine::Object& root = w.createObject("Props");
     for (int i = 0; i < 1000; ++i) w.createObject("Prop", &root).addComponent<Spinner>();
-    for (int i = 0; i < 100; ++i) w.createObject("Timer").addComponent<Timer>();
+    for (int i = 0; i < 100; ++i) w.createObject("Waiting").addComponent<Waiting>();
   });
   world.loadSceneNow(0);
   world.frame();  // start-up steps
   for (auto _ : state) world.frame();
   state.SetItemsProcessed(state.iterations());
 }
+
+void BM_HeadlessFrame(benchmark::State& state) { headlessFrame<Timer>(state); }
 BENCHMARK(BM_HeadlessFrame);
+
+void BM_HeadlessFrameUntil(benchmark::State& state) { headlessFrame<Watcher>(state); }
+BENCHMARK(BM_HeadlessFrameUntil);
 
 }  // namespace

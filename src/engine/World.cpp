@@ -315,6 +315,11 @@ void collectSubtree(Object& root, std::vector<Object*>& out) {
   out.push_back(&root);
   for (Object* child : root.children()) collectSubtree(*child, out);
 }
+bool hangsUnder(const Object& o, const Object& root) {
+  for (const Object* p = &o; p; p = p->parent())
+    if (p == &root) return true;
+  return false;
+}
 }  // namespace
 
 void World::destroySubtree(Object& root) {
@@ -329,13 +334,21 @@ void World::destroySubtree(Object& root) {
     for (std::size_t i = 0; i < o->components().size(); ++i)
       if (auto* b = dynamic_cast<Behaviour*>(o->components()[i].get()); b && b->created_)
         guarded(*b, "destruction", [b] { b->onDestroy(); });
-  // The steps may have made children under the dying objects: born marked,
-  // they go with them rather than outlive their parent.
-  subtree.clear();
-  collectSubtree(root, subtree);
+  // What goes is the subtree as the steps left it: with the children they
+  // made under the dying objects (born marked, they must not outlive their
+  // parent), and with any part they moved elsewhere, taken off its new parent
+  // (its steps have run: it goes all the same, and only once).
+  std::vector<Object*> going;
+  collectSubtree(root, going);
+  for (Object* o : subtree) {
+    if (hangsUnder(*o, root) || (o->parent() && o->parent()->markedForDestroy())) continue;
+    if (o->parent()) std::erase(o->parent()->children_, o);
+    o->parent_ = nullptr;
+    collectSubtree(*o, going);
+  }
   if (root.parent()) std::erase(root.parent()->children_, &root);
   root.parent_ = nullptr;
-  for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) forget(**it);
+  for (auto it = going.rbegin(); it != going.rend(); ++it) forget(**it);
 }
 
 // Ends everything that refers to the object, then frees its slot.

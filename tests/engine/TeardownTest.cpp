@@ -22,14 +22,9 @@ enum class Goes { ByDestroy, WithItsScene };
 
 // Records its steps and, in the chosen one, makes something.
 struct Maker : Recorder {
-  static void describe(engine::ClassBuilder<Maker>& c) {
-    c.name("TeardownTestMaker");
-    c.operation("Note", &Maker::Note);
-  }
-  inline static Step step = Step::Destroy;
+  inline static Step step = Step::Destroy;  // set by each case
   inline static Made made = Made::ChildOfTheDying;
 
-  void Note() { note(*this, "delayed call"); }
   void onDisable() override {
     Recorder::onDisable();
     if (step == Step::Disable) make();
@@ -51,7 +46,6 @@ struct Maker : Recorder {
     o.addComponent<Recorder>();
   }
 };
-CURBSIDE_REGISTER_CLASS(Maker)
 
 // A component with no steps, as a collider is.
 struct Fitting : engine::Component {};
@@ -164,6 +158,38 @@ INSTANTIATE_TEST_SUITE_P(
                       "late Made"},
                      {"Made"}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A destruction step that moves its object's child away (to the root, or
+// under an object that stays): the child's steps have run, so it goes all the
+// same, once, and the object that stays is left without it.
+class MovedOutInADestructionStep : public Teardown, public testing::WithParamInterface<bool> {};
+
+TEST_P(MovedOutInADestructionStep, GoesOnceWithItsParent) {
+  struct Mover : Recorder {
+    bool toShelf = false;
+    void onDestroy() override {
+      Recorder::onDestroy();
+      object().findChild("Child")->setParent(toShelf ? world().findByPath("Shelf") : nullptr);
+    }
+  };
+  const bool toShelf = GetParam();
+  build([toShelf](engine::World& w) {
+    w.createObject("Shelf");
+    engine::Object& parent = w.createObject("Parent");
+    parent.addComponent<Mover>().toShelf = toShelf;
+    w.createObject("Child", &parent).addComponent<Recorder>();
+  });
+  step();
+  Recorder::records().clear();
+  world.find("Parent")->destroy();
+  step(2);
+  EXPECT_THAT(Recorder::steps(), ElementsAre("disable Parent", "disable Child", "destroy Parent", "destroy Child"));
+  EXPECT_THAT(livePaths(), ElementsAre("Shelf"));
+  EXPECT_TRUE(world.findByPath("Shelf")->children().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Where, MovedOutInADestructionStep, testing::Bool(),
+                         [](const auto& info) { return info.param ? "UnderAnObjectThatStays" : "ToTheRoot"; });
 
 TEST_F(Teardown, RoutinesAndDelayedCallsStartedInADestructionStepEndWithTheirObject) {
   struct Leaver : Recorder {
