@@ -533,7 +533,15 @@ std::string SqlitePreferenceStore::connect() {
 // nothing at all, the game starting from the zero values with its file left
 // untouched.
 void SqlitePreferenceStore::connectForReading(const std::string& whyNotWritable) {
-  cannotSave("the file " + file_.string() + " cannot be written (" + whyNotWritable + ")");
+  // SQLite's error names the file it last tried (often its -shm); the system
+  // says more plainly when it is the folder or the file that refuses.
+  const fs::path folder = file_.parent_path().empty() ? fs::path(".") : file_.parent_path();
+  if (::access(folder.c_str(), W_OK) != 0)
+    cannotSave("the folder " + folder.string() + " cannot be written (" + std::strerror(errno) + ")");
+  else if (::access(file_.c_str(), F_OK) == 0 && ::access(file_.c_str(), W_OK) != 0)
+    cannotSave("the file " + file_.string() + " cannot be written (" + std::strerror(errno) + ")");
+  else
+    cannotSave("the file " + file_.string() + " cannot be written (" + whyNotWritable + ")");
   std::error_code ec;
   const bool logWaiting = fs::exists(fs::path(file_.string() + "-wal"), ec);
   const std::pair<std::string, int> ways[] = {
