@@ -9,7 +9,7 @@ namespace scenes {
 namespace {
 
 constexpr int kAboveTheScenes = 100;  // canvases draw in increasing sortOrder
-constexpr float kLineHeight = 56;
+constexpr float kLineHeight = 84;  // room for the message on two lines
 
 }  // namespace
 
@@ -42,7 +42,7 @@ StoreStatusLine& addStoreStatusLine(engine::World& world) {
 
   engine::Object& band = kit::element(root, "Band", {0.5f, 1.0f}, {0, 0}, {1920, kLineHeight});
   kit::roundedImage(band, {1920, kLineHeight}, 0, kit::palette::chip);
-  engine::ui::Text& text = kit::text(band, "Line", "", {.fontSize = 28, .color = kit::palette::gold, .bold = false},
+  engine::ui::Text& text = kit::text(band, "Line", "", {.fontSize = 26, .color = kit::palette::gold, .bold = false},
                                      {0.5f, 0.5f}, {0, 0}, {1880, kLineHeight});
   text.wrap = true;
   band.setActive(false);
