@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "core/PreferenceKeys.h"
 #include "services/MemoryPreferenceStore.h"
 #include "services/SqlitePreferenceStore.h"
 
@@ -40,6 +41,22 @@ void SqliteIntWrite(benchmark::State& state) {
   if (store->getInt("Currency") != cash) state.SkipWithError("the last write did not read back");
 }
 BENCHMARK(SqliteIntWrite)->UseRealTime();
+
+// A skip's three writes as the one operation they are: one synced commit
+// for all three, so an operation costs about one write.
+void SqliteOperationOfThreeWrites(benchmark::State& state) {
+  ScratchFolder folder;
+  auto store = services::SqlitePreferenceStore::open(folder.file(), {.catalogue = core::catalogueKind});
+  std::int32_t n = 0;
+  for (auto _ : state) {
+    auto operation = store->transaction();
+    store->setInt("Skip", ++n);
+    store->setInt("LevelPassed", n);
+    store->setInt("Level", n);
+  }
+  if (store->getInt("Level") != n) state.SkipWithError("the last operation did not read back");
+}
+BENCHMARK(SqliteOperationOfThreeWrites)->UseRealTime();
 
 void SqliteIntRead(benchmark::State& state) {
   ScratchFolder folder;

@@ -20,6 +20,7 @@
 #include "scenes/GameRuntime.h"
 #include "scenes/GameScenes.h"
 #include "scenes/Garage.h"
+#include "scenes/StoreStatusLine.h"
 #include "services/AnalyticsLog.h"
 #include "services/DataPaths.h"
 #include "services/SqlitePreferenceStore.h"
@@ -112,6 +113,7 @@ int main(int argc, char** argv) {
   engine::window::WindowSystem windowSystem(*window, runtime.input);
   world.addSystemFirst(windowSystem);
   scenes::addGameScenes(world);
+  scenes::addStoreStatusLine(world);
   if (car >= 0) core::Prefs(*store).set(core::keys::PlayerCar, car);
   if (levelNumber > 0) core::Prefs(*store).set(core::keys::Level, levelNumber);
   try {

@@ -386,7 +386,7 @@ void GameManager::LoadNextLevel() {
 }
 
 // The skip spent, the level passed and the next level chosen are one
-// operation: a kill part-way never spends a skip without moving on.
+// operation: a kill half-way never spends a skip without moving on.
 void GameManager::SkipLevel() {
   core::Prefs prefs = prefsOf(world());
   auto operation = prefs.transaction();

@@ -1,24 +1,27 @@
+// The SQLite preference store. Sections:
+//   [rows]       the table, its statements and what a row may hold
+//   [inspection] what an existing file is: healthy, damaged, held, unreadable
+//   [opening]    the path checked, the folder made, the file inspected, connected
+//   [reading]    this operation's writes, then unsaved values, then the file
+//   [writing]    rows into the open operation, committed or kept in memory
 #include "services/SqlitePreferenceStore.h"
 
-#include <fcntl.h>
 #include <sqlite3.h>
-#include <sys/file.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
-#include <cstring>
-#include <thread>
 #include <cfloat>
 #include <cmath>
-#include <ctime>
+#include <cstring>
 #include <fstream>
 #include <limits>
 #include <stdexcept>
 #include <vector>
 
 #include "engine/Log.h"
+#include "services/PreferenceStoreConversion.h"
+#include "services/PreferenceStoreFiles.h"
 
 namespace services {
 namespace fs = std::filesystem;
@@ -26,6 +29,8 @@ using platform::PrefKind;
 using platform::PrefValue;
 
 namespace {
+
+// [rows] ----------------------------------------------------------------------
 
 // Another copy of the game briefly holding the file should not fail a write,
 // but a stuck one must not freeze the game either.
@@ -58,9 +63,6 @@ constexpr std::int64_t kindCode(PrefKind kind) {
   }
   return -1;
 }
-
-// Files SQLite may keep beside the database; they belong to it and move with it.
-constexpr const char* kSideFiles[] = {"-wal", "-shm", "-journal"};
 
 struct DbCloser {
   void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
@@ -126,6 +128,8 @@ std::optional<PrefValue> decodeRow(sqlite3_stmt* row, std::string& fault) {
   }
   return std::nullopt;
 }
+
+// [inspection] ----------------------------------------------------------------
 
 // What an existing file turned out to be, when it cannot simply be used.
 struct Problem {
@@ -230,126 +234,6 @@ std::optional<Problem> inspect(const fs::path& file, const char* vfs) {
   return schemaProblem(db.get());
 }
 
-std::string utcStamp(std::chrono::system_clock::time_point when) {
-  std::time_t seconds = std::chrono::system_clock::to_time_t(when);
-  std::tm utc{};
-  gmtime_r(&seconds, &utc);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
-  return text;
-}
-
-fs::path withSuffix(const fs::path& path, std::string_view suffix) {
-  fs::path out = path;
-  out += std::string(suffix);
-  return out;
-}
-
-bool taken(const fs::path& path) {
-  std::error_code ec;
-  return fs::exists(fs::symlink_status(path, ec));
-}
-
-struct MovedAside {
-  fs::path file;
-  std::vector<std::string> sideFiles;
-};
-
-// Renames the file and its side files to the first free
-// `<name>.corrupt-<UTC>[.N]`. Renaming never overwrites: a name counts as
-// taken if it or any of its side-file names exists.
-MovedAside moveAside(const fs::path& file, std::chrono::system_clock::time_point now) {
-  const fs::path base = withSuffix(file, ".corrupt-" + utcStamp(now));
-  MovedAside moved;
-  for (int n = 1;; ++n) {
-    moved.file = n == 1 ? base : withSuffix(base, "." + std::to_string(n));
-    bool free = !taken(moved.file);
-    for (const char* side : kSideFiles) free = free && !taken(withSuffix(moved.file, side));
-    if (free) break;
-  }
-  std::error_code ec;
-  fs::rename(file, moved.file, ec);
-  if (ec)
-    throw std::runtime_error("the preferences file " + file.string() +
-                             " cannot be used and could not be moved aside to " + moved.file.string() +
-                             ": " + ec.message() + "; move it away by hand to start afresh");
-  for (const char* side : kSideFiles) {
-    fs::path from = withSuffix(file, side);
-    if (!taken(from)) continue;
-    // Left behind, a stale log would be replayed into the fresh database.
-    fs::rename(from, withSuffix(moved.file, side), ec);
-    if (ec)
-      throw std::runtime_error("could not move " + from.string() + " aside to " +
-                               withSuffix(moved.file, side).string() + ": " + ec.message() +
-                               "; move it away by hand to start afresh");
-    moved.sideFiles.emplace_back(side);
-  }
-  return moved;
-}
-
-std::string movedAsideMessage(const fs::path& file, const Problem& problem, const MovedAside& moved) {
-  std::string sides;
-  for (const auto& side : moved.sideFiles) sides += (sides.empty() ? "" : " and ") + side;
-  return "the preferences file " + file.string() + " could not be used (" + problem.reason +
-         "); it has been moved to " + moved.file.string() +
-         (sides.empty() ? "" : " (with its " + sides + " file" + (moved.sideFiles.size() > 1 ? "s" : "") + ")") +
-         ". Nothing was deleted: the old preferences are kept in that file. The game goes on with fresh "
-         "preferences.";
-}
-
-
-// What stands at a path, in words, when it is not a regular file.
-std::optional<std::string> notAFile(const fs::path& path) {
-  std::error_code ec;
-  const fs::file_status own = fs::symlink_status(path, ec);
-  if (!fs::exists(own)) return std::nullopt;
-  const bool link = fs::is_symlink(own);
-  const fs::file_status target = link ? fs::status(path, ec) : own;
-  std::string what;
-  switch (target.type()) {
-    case fs::file_type::regular: return std::nullopt;
-    case fs::file_type::not_found: what = "nothing (the link points nowhere)"; break;
-    case fs::file_type::directory: what = "a folder"; break;
-    case fs::file_type::fifo: what = "a FIFO"; break;
-    case fs::file_type::socket: what = "a socket"; break;
-    case fs::file_type::block:
-    case fs::file_type::character: what = "a device"; break;
-    default: what = "not a regular file"; break;
-  }
-  return link ? "a link to " + what : what;
-}
-
-// Held while a store is opened, so that copies of the game opening the same
-// folder's store at once (the first may be creating it) take turns instead of
-// finding each other's half-made file locked. An advisory lock on the folder
-// itself, so no file of its own is left behind.
-class FolderLock {
- public:
-  explicit FolderLock(const fs::path& folder) {
-    fd_ = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd_ < 0) return;  // the store's own opening says what is wrong with the folder
-    constexpr auto kPatience = std::chrono::seconds(10);
-    const auto deadline = std::chrono::steady_clock::now() + kPatience;
-    while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
-      if (errno != EWOULDBLOCK && errno != EINTR) return;
-      if (std::chrono::steady_clock::now() > deadline) {
-        engine::Log::warning("another copy of the game has been opening the preferences in " + folder.string() +
-                             " for " + std::to_string(kPatience.count()) + " s; opening them anyway");
-        return;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-  }
-  ~FolderLock() {
-    if (fd_ >= 0) ::close(fd_);  // closing releases the lock
-  }
-  FolderLock(const FolderLock&) = delete;
-  FolderLock& operator=(const FolderLock&) = delete;
-
- private:
-  int fd_ = -1;
-};
-
 // A file name as a SQLite URI path, for the immutable read-only fallback.
 std::string uriOf(const fs::path& file) {
   std::string uri = "file:";
@@ -366,59 +250,9 @@ std::string uriOf(const fs::path& file) {
   return uri + "?immutable=1";
 }
 
-// The shortest decimal text of a number, which reads back to the same number.
-template <typename T>
-std::string numberText(T value) {
-  char text[32];
-  const auto result = std::to_chars(text, text + sizeof text, value);
-  return std::string(text, result.ptr);
-}
-
-// `value` as `kind`, only when nothing is lost on the way: a whole float in
-// range as an int, an int a float holds exactly, a number as its text, a text
-// that is wholly a number (of the kind) as that number.
-std::optional<PrefValue> convertExactly(const PrefValue& value, PrefKind kind) {
-  if (platform::prefKindOf(value) == kind) return value;
-  if (const auto* i = std::get_if<std::int32_t>(&value)) {
-    if (kind == PrefKind::String) return numberText(*i);
-    const float f = static_cast<float>(*i);
-    if (static_cast<double>(f) == static_cast<double>(*i)) return f;
-    return std::nullopt;
-  }
-  if (const auto* f = std::get_if<float>(&value)) {
-    if (kind == PrefKind::String) return numberText(*f);
-    const double d = *f;
-    if (std::isfinite(d) && std::trunc(d) == d && d >= -2147483648.0 && d < 2147483648.0)
-      return static_cast<std::int32_t>(d);
-    return std::nullopt;
-  }
-  const std::string& text = std::get<std::string>(value);
-  const char* first = text.data();
-  const char* last = text.data() + text.size();
-  if (kind == PrefKind::Int) {
-    std::int32_t i = 0;
-    const auto result = std::from_chars(first, last, i);
-    if (result.ec == std::errc() && result.ptr == last && !text.empty()) return i;
-  } else {
-    float f = 0;
-    const auto result = std::from_chars(first, last, f);
-    if (result.ec == std::errc() && result.ptr == last && !text.empty() && std::isfinite(f)) return f;
-  }
-  return std::nullopt;
-}
-
-std::string describeValue(const PrefValue& value) {
-  return std::visit(
-      [](const auto& v) -> std::string {
-        if constexpr (std::is_same_v<std::decay_t<decltype(v)>, std::string>)
-          return "\"" + v + "\"";
-        else
-          return numberText(v);
-      },
-      value);
-}
-
 }  // namespace
+
+// [opening] -------------------------------------------------------------------
 
 std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::open(const fs::path& file,
                                                                    std::chrono::system_clock::time_point now) {
@@ -459,7 +293,7 @@ std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::open(const fs::pat
           throw std::runtime_error("the preferences file " + file.string() + " is a link to a file that cannot be used (" +
                                    problem->reason + "); the link and its file were left alone: move them away by hand");
         MovedAside moved = moveAside(file, options.now);
-        engine::Log::error(movedAsideMessage(file, *problem, moved));
+        engine::Log::error(movedAsideMessage(file, problem->reason, moved));
         break;
       }
       case Problem::Kind::Unreadable: unreadable = problem->reason; break;
@@ -533,7 +367,15 @@ std::string SqlitePreferenceStore::connect() {
 // nothing at all, the game starting from the zero values with its file left
 // untouched.
 void SqlitePreferenceStore::connectForReading(const std::string& whyNotWritable) {
-  cannotSave("the file " + file_.string() + " cannot be written (" + whyNotWritable + ")");
+  // SQLite's error names the file it last tried (often its -shm); the system
+  // says more plainly when it is the folder or the file that refuses.
+  const fs::path folder = file_.parent_path().empty() ? fs::path(".") : file_.parent_path();
+  if (::access(folder.c_str(), W_OK) != 0)
+    cannotSave("the folder " + folder.string() + " cannot be written (" + std::strerror(errno) + ")");
+  else if (::access(file_.c_str(), F_OK) == 0 && ::access(file_.c_str(), W_OK) != 0)
+    cannotSave("the file " + file_.string() + " cannot be written (" + std::strerror(errno) + ")");
+  else
+    cannotSave("the file " + file_.string() + " cannot be written (" + whyNotWritable + ")");
   std::error_code ec;
   const bool logWaiting = fs::exists(fs::path(file_.string() + "-wal"), ec);
   const std::pair<std::string, int> ways[] = {
@@ -567,6 +409,8 @@ void SqlitePreferenceStore::cannotSave(const std::string& cause) {
   problem_ = "Progress cannot be saved: " + cause + ". The game goes on with the values in memory.";
   engine::Log::error(problem_);
 }
+
+// [reading] -------------------------------------------------------------------
 
 std::optional<PrefKind> SqlitePreferenceStore::catalogueKind(std::string_view key) const {
   return options_.catalogue ? options_.catalogue(key) : std::nullopt;
@@ -638,6 +482,8 @@ std::optional<PrefValue> SqlitePreferenceStore::stored(std::string_view key) {
   if (value && kind && platform::prefKindOf(*value) != *kind) return asCatalogueKind(key, *value, *kind);
   return value;
 }
+
+// [writing] -------------------------------------------------------------------
 
 bool SqlitePreferenceStore::runStatement(sqlite3_stmt* statement) {
   const int rc = sqlite3_step(statement);

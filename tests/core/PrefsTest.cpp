@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 #include <string>
 
 #include "services/MemoryPreferenceStore.h"
@@ -64,6 +65,19 @@ TEST(Prefs, ReadsWhatTheStoreHolds) {
   EXPECT_EQ(prefs.get(keys::Wait), 30.0f);
   EXPECT_EQ(prefs.get(keys::Time), "2026-12-23T04:15:02Z");
   EXPECT_EQ(prefs.get(keys::Skip), 0);
+}
+
+TEST(Prefs, CountsAddUpToTheLimitAndStopThere) {
+  constexpr std::int32_t most = std::numeric_limits<std::int32_t>::max();
+  constexpr std::int32_t least = std::numeric_limits<std::int32_t>::min();
+  const struct {
+    std::int32_t a, b, sum;
+  } cases[] = {
+      {1200, 700, 1900},       {-5, 3, -2},           {most - 1, 1, most},      {2'147'483'000, 999, most},
+      {most, 1, most},         {most, most, most},    {least, -1, least},       {least + 1, -1, least},
+      {most, least, -1},       {0, least, least},
+  };
+  for (const auto& c : cases) EXPECT_EQ(core::addWithinLimits(c.a, c.b), c.sum) << c.a << " + " << c.b;
 }
 
 }  // namespace

@@ -218,7 +218,7 @@ TEST_P(AtTheLimit, CountsStopThereInsteadOfWrapping) {
 INSTANTIATE_TEST_SUITE_P(, AtTheLimit, testing::ValuesIn(kLimits),
                          [](const testing::TestParamInfo<LimitCase>& info) { return info.param.name; });
 
-// --- A skip killed part-way ---------------------------------------------------
+// --- A skip killed half-way ---------------------------------------------------
 
 // Where the child running the skip is killed: after its n-th row is written,
 // or once the operation is committed.

@@ -312,6 +312,17 @@ TEST_P(DamagedFile, IsMovedAsideKeptAndReplacedByAFreshStore) {
 INSTANTIATE_TEST_SUITE_P(Cases, DamagedFile, testing::ValuesIn(kDamageCases),
                          [](const testing::TestParamInfo<DamageCase>& info) { return info.param.name; });
 
+// The programs open their log before the store, so that a store moved aside
+// is said in the log file and not only on a terminal nobody watches.
+TEST_F(SqliteStore, ItsMessagesGoToTheLogFileOpenedBeforeIt) {
+  const fs::path logFile = dir_.path() / "state" / "curbside.log";
+  ASSERT_TRUE(engine::Log::openFile(logFile));
+  writeBytes(file(), garbage());
+  open();
+  engine::Log::closeFile();
+  EXPECT_THAT(readBytes(logFile), AllOf(HasSubstr("error: "), HasSubstr(kMovedName)));
+}
+
 TEST_F(SqliteStore, AMovedAsideNameAlreadyTakenGetsANumber) {
   const fs::path first = dir_.path() / kMovedName;
   struct Case {

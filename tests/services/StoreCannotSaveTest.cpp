@@ -7,8 +7,13 @@
 // these tests run as root, here and in CI, where permission bits refuse
 // nothing and chattr or a read-only mount are not always allowed; the seam
 // refuses the same calls with the same errors whoever runs it.
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "core/PreferenceKeys.h"
 #include "engine/Log.h"
@@ -127,6 +132,57 @@ TEST_F(UnwritableStore, WhatWaitedInMemoryIsSavedOnceTheDiskHasRoomAgain) {
   auto reopened = SqlitePreferenceStore::open(file());
   EXPECT_EQ(reopened->getInt("Currency"), 1900);
   EXPECT_EQ(reopened->getInt("Skip"), 3);
+}
+
+// The same refusal made for real, where the machine allows it, so that the
+// seam is known to stay true to the system: as root the folder's immutable
+// flag (which binds root too), as anyone else its permission bits. Skipped
+// where neither can be had; the seam's cases above run everywhere.
+class ReadOnlyFolderForReal {
+ public:
+  explicit ReadOnlyFolderForReal(const fs::path& folder) : folder_(folder) {
+    fd_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    int flags = 0;
+    if (fd_ >= 0 && ioctl(fd_, FS_IOC_GETFLAGS, &flags) == 0) {
+      flags |= FS_IMMUTABLE_FL;
+      if (ioctl(fd_, FS_IOC_SETFLAGS, &flags) == 0) how_ = "immutable";
+    }
+    if (how_.empty() && geteuid() != 0 && ::chmod(folder.c_str(), 0555) == 0) how_ = "permission bits";
+  }
+  ~ReadOnlyFolderForReal() {
+    int flags = 0;
+    if (how_ == "immutable" && ioctl(fd_, FS_IOC_GETFLAGS, &flags) == 0) {
+      flags &= ~FS_IMMUTABLE_FL;
+      ioctl(fd_, FS_IOC_SETFLAGS, &flags);
+    }
+    if (how_ == "permission bits") ::chmod(folder_.c_str(), 0755);
+    if (fd_ >= 0) ::close(fd_);
+  }
+  const std::string& how() const { return how_; }
+
+ private:
+  fs::path folder_;
+  int fd_ = -1;
+  std::string how_;
+};
+
+TEST_F(UnwritableStore, AReallyReadOnlyFolderIsTreatedAsTheSeamsIs) {
+  makeHealthyStore();
+  const std::string bytes = readBytes(file());
+  engine::Log::clearCapture();
+  {
+    ReadOnlyFolderForReal readOnly(dir_.path());
+    if (readOnly.how().empty()) GTEST_SKIP() << "this machine lets nobody make a folder read-only here";
+    SCOPED_TRACE(readOnly.how());
+    auto store = SqlitePreferenceStore::open(file(), {.catalogue = core::catalogueKind});
+    EXPECT_FALSE(store->saving());
+    EXPECT_EQ(store->getInt("Currency"), 1200);
+    store->setInt("Currency", 1900);
+    EXPECT_EQ(store->getInt("Currency"), 1900);
+    EXPECT_THAT(capturedErrors(), ElementsAre(AllOf(HasSubstr("cannot be saved"), HasSubstr(dir_.path().string()))));
+  }
+  EXPECT_EQ(readBytes(file()), bytes);
+  EXPECT_THAT(namesIn(dir_.path()), ElementsAre("prefs.sqlite3"));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "core/PreferenceKeys.h"
 #include "engine/Log.h"
+#include "services/MemoryPreferenceStore.h"
 #include "services/SqlitePreferenceStore.h"
 #include "services/StoreTestSupport.h"
 
@@ -130,14 +131,19 @@ TEST_P(WrongKindRow, ReadsAsTheCatalogueKindOrAbsentAndTheNextWriteReplacesIt) {
 INSTANTIATE_TEST_SUITE_P(Cases, WrongKindRow, testing::ValuesIn(kRows),
                          [](const testing::TestParamInfo<RowCase>& info) { return info.param.name; });
 
-TEST_F(WrongKindRow, AWriteOfAnotherKindThanTheCataloguesIsRefused) {
-  auto store = open();
-  store->setInt("Currency", 1200);
-  store->setFloat("Currency", 1.5f);
-  store->setString("SVolume", "loud");
-  EXPECT_THAT(capturedErrors(), ElementsAre(HasSubstr("'Currency'"), HasSubstr("'SVolume'")));
-  EXPECT_EQ(store->getInt("Currency"), 1200);
-  EXPECT_EQ(store->stored("SVolume"), std::nullopt);
+TEST_F(WrongKindRow, AWriteOfAnotherKindThanTheCataloguesIsRefusedByEitherStore) {
+  services::MemoryPreferenceStore memory(core::catalogueKind);
+  auto disk = open();
+  for (platform::PreferenceStore* store : {static_cast<platform::PreferenceStore*>(&memory),
+                                           static_cast<platform::PreferenceStore*>(disk.get())}) {
+    engine::Log::clearCapture();
+    store->setInt("Currency", 1200);
+    store->setFloat("Currency", 1.5f);
+    store->setString("SVolume", "loud");  // before any write of its own kind, too
+    EXPECT_THAT(capturedErrors(), ElementsAre(HasSubstr("'Currency'"), HasSubstr("'SVolume'")));
+    EXPECT_EQ(store->getInt("Currency"), 1200);
+    EXPECT_EQ(store->stored("SVolume"), std::nullopt);
+  }
 }
 
 }  // namespace
