@@ -312,6 +312,27 @@ TEST(SimProgram, TheArrowKeysDriveTheCar) {
   EXPECT_LT(report(reverse)["car"]["position"][2].get<float>(), -25.5f);
 }
 
+// The play panel is in by frame 200 on level 12 (no tutorial card); the
+// pause panel has come in by 300.
+TEST(SimProgram, EscapePausesALevelAndResumesIt) {
+  struct Case {
+    const char* keys;
+    int frames;
+    float timeScale;
+    bool audioPaused;
+  };
+  for (const Case& c : {Case{"--key 200:Escape", 210, 0.0001f, true},
+                        Case{"--key 200:Escape --key 300:Escape", 310, 1.0f, false}}) {
+    SCOPED_TRACE(c.keys);
+    const Result r = sim(std::string("run --scene 1 --set Level=12 ") + c.keys + " --frames " + std::to_string(c.frames));
+    ASSERT_EQ(r.status, 0) << r.err;
+    const sim::ReportJson j = report(r);
+    EXPECT_FLOAT_EQ(j["timeScale"].get<float>(), c.timeScale);
+    EXPECT_EQ(j["audioPaused"].get<bool>(), c.audioPaused);
+    EXPECT_EQ(j["prefs"]["Pause"].get<int>(), 1) << "the key pauses as the button does, which stores that it did";
+  }
+}
+
 TEST(SimProgram, UnusableStoreIsAFailureToStart) {
   const Result r = sim("run --prefs /proc/curbside/prefs.sqlite3");
   EXPECT_EQ(r.status, 1);
