@@ -3,6 +3,8 @@
 // read and checked at the edge. A file that breaks the schema is refused as a
 // whole, with a message naming the file, the entry and the field, e.g.
 //   level03.json: obstacles[2]: 'size' must be [x, y, z] with each above 0
+// Every position, size, angle, count and name has its bound, all in
+// level/LevelLimits.h, and a message quotes a value only in part.
 //
 // Units and axes as everywhere in the game (docs/CONVENTIONS.md): metres and
 // degrees, Y up, +Z forward, Euler (x, y, z) composed as qY * qX * qZ. Every
