@@ -184,7 +184,7 @@ std::optional<float> PhysicsWorld::rayCastStatic(const Vec3& from, const Vec3& t
       return o->isStaticObject() && !o->isKinematicObject() && !(o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE);
     }
   };
-  impl_->joinWaiting();
+  impl_->joinWaiting();  // so that colliders made since the last step are seen too
   StaticOnly hit(toBt(from), toBt(to));
   impl_->dynamics.rayTest(toBt(from), toBt(to), hit);
   if (!hit.hasHit()) return std::nullopt;
