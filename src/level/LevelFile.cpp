@@ -194,9 +194,15 @@ Special special(const Json& o, const std::string& where) {
   return s;
 }
 
+bool flag(const Json& o, const std::string& where, const char* field) {
+  const Json& v = need(o, where, field);
+  if (!v.is_boolean()) throw Bad{at(where) + "'" + field + "' is " + v.dump() + ", not true or false"};
+  return v.get<bool>();
+}
+
 Prop prop(const Json& o, const std::string& where) {
   needObject(o, where);
-  allowOnly(o, where, {"name", "shape", "position", "size", "rotation", "colour", "spin"});
+  allowOnly(o, where, {"name", "shape", "position", "size", "rotation", "colour", "spin", "felt"});
   Prop p;
   if (o.contains("name")) p.name = text(o, where, "name");
   p.shape = shape(o, where, true);
@@ -205,7 +211,62 @@ Prop prop(const Json& o, const std::string& where) {
   p.rotation = optionalVec3(o, where, "rotation", Vec3(0));
   p.colour = colour(o, where, p.colour);
   if (o.contains("spin")) p.spin = number(o, where, "spin");
+  if (o.contains("felt")) p.felt = flag(o, where, "felt");
   return p;
+}
+
+// The barrier kinds as the file spells them, each with the height it has when
+// the file leaves the height out.
+struct BarrierKindEntry {
+  BarrierKind kind;
+  const char* name;
+  float height;
+};
+constexpr BarrierKindEntry kBarrierKinds[] = {
+    {BarrierKind::Wall, "wall", 1.2f},         {BarrierKind::Railing, "railing", 1.1f},
+    {BarrierKind::Fence, "fence", 1.8f},       {BarrierKind::Bollards, "bollards", 1.0f},
+    {BarrierKind::DeckRail, "deckRail", 1.1f},
+};
+
+const BarrierKindEntry& barrierKindEntry(BarrierKind kind) {
+  for (const BarrierKindEntry& e : kBarrierKinds)
+    if (e.kind == kind) return e;
+  return kBarrierKinds[0];
+}
+
+glm::vec2 groundPoint(const Json& o, const std::string& where, const char* field) {
+  const Json& v = need(o, where, field);
+  glm::vec2 p{0, 0};
+  if (!v.is_array() || v.size() != 2 || !finiteFloat(v[0], p.x) || !finiteFloat(v[1], p.y))
+    throw Bad{at(where) + "'" + field + "' must be [x, z] of finite numbers"};
+  return p;
+}
+
+Barrier barrier(const Json& o, const std::string& where) {
+  needObject(o, where);
+  allowOnly(o, where, {"kind", "from", "to", "base", "height"});
+  Barrier b;
+  const Json& kind = need(o, where, "kind");
+  const std::string k = kind.is_string() ? kind.get<std::string>() : kind.dump();
+  const BarrierKindEntry* found = nullptr;
+  for (const BarrierKindEntry& e : kBarrierKinds)
+    if (k == e.name) found = &e;
+  if (!found) {
+    std::string names;
+    for (const BarrierKindEntry& e : kBarrierKinds) names += (names.empty() ? "" : ", ") + std::string(e.name);
+    throw Bad{at(where) + "'kind' is " + (kind.is_string() ? "\"" + k + "\"" : k) + ", not one of " + names};
+  }
+  b.kind = found->kind;
+  b.from = groundPoint(o, where, "from");
+  b.to = groundPoint(o, where, "to");
+  if (b.from == b.to) throw Bad{at(where) + "'to' is the same point as 'from'; a barrier must run somewhere"};
+  if (o.contains("base")) b.base = number(o, where, "base");
+  b.height = found->height;
+  if (o.contains("height")) {
+    b.height = number(o, where, "height");
+    if (!(b.height > 0)) throw Bad{at(where) + "'height' must be above 0"};
+  }
+  return b;
 }
 
 Waypoint waypoint(const Json& o, const std::string& where) {
@@ -234,7 +295,7 @@ std::string number1(float f) {
 LevelFile parseDocument(const Json& doc, int expectedLevel) {
   needObject(doc, "");
   allowOnly(doc, "", {"level", "name", "kind", "start", "ground", "kerbs", "obstacles", "checkpoints", "zone", "finish",
-                      "special", "scenery", "route"});
+                      "special", "scenery", "route", "barriers", "barriersCostChance"});
   LevelFile f;
 
   const Json& levelField = need(doc, "", "level");
@@ -297,6 +358,10 @@ LevelFile parseDocument(const Json& doc, int expectedLevel) {
   const Json& scenery = list(doc, "", "scenery", false);
   for (std::size_t i = 0; i < scenery.size(); ++i) f.scenery.push_back(prop(scenery[i], entry("scenery", i)));
 
+  const Json& barriers = list(doc, "", "barriers", false);
+  for (std::size_t i = 0; i < barriers.size(); ++i) f.barriers.push_back(barrier(barriers[i], entry("barriers", i)));
+  if (doc.contains("barriersCostChance")) f.barriersCostChance = flag(doc, "", "barriersCostChance");
+
   const Json& route = list(doc, "", "route", true);
   for (std::size_t i = 0; i < route.size(); ++i) f.route.push_back(waypoint(route[i], entry("route", i)));
   if (f.route.size() < 2)
@@ -311,6 +376,9 @@ LevelFile parseDocument(const Json& doc, int expectedLevel) {
 }
 
 }  // namespace
+
+float defaultBarrierHeight(BarrierKind kind) { return barrierKindEntry(kind).height; }
+const char* barrierKindName(BarrierKind kind) { return barrierKindEntry(kind).name; }
 
 std::vector<int> existingLevels(const std::filesystem::path& folder) {
   std::vector<int> out;

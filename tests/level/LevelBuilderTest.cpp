@@ -92,7 +92,7 @@ TEST_F(LevelBuilder, ThePracticeLevelHasEveryPartTheGameLooksFor) {
   EXPECT_EQ(lvl.name(), "Level01");
   EXPECT_EQ(world.findByPath("Level01"), &lvl);
   EXPECT_THAT(childNames(lvl),
-              ElementsAre("StartPoint", "Ground", "Kerbs", "Obstacles", "CheckPoints", "ParkingZone", "Scenery"));
+              ElementsAre("StartPoint", "Ground", "Kerbs", "Obstacles", "CheckPoints", "ParkingZone", "Scenery", "Barriers"));
 
   const Object* start = lvl.findChild("StartPoint");
   expectNear(start->transform().position(), file.start.position, "start position");
