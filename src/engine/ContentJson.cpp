@@ -14,29 +14,32 @@ struct TooDeep {};
 // How long the parser's own explanation may be in a message.
 constexpr std::size_t kParserMessageLength = 160;
 
+// The bytes that may begin a UTF-8 sequence, its length and the range its
+// second byte must lie in (which rules out overlong forms, surrogates and
+// code points past U+10FFFF); later bytes are 0x80 to 0xBF.
+struct Lead {
+  unsigned char first, last;
+  std::size_t length;
+  unsigned char lo, hi;
+};
+constexpr Lead kLeads[] = {
+    {0xC2, 0xDF, 2, 0x80, 0xBF}, {0xE0, 0xE0, 3, 0xA0, 0xBF}, {0xE1, 0xEC, 3, 0x80, 0xBF}, {0xED, 0xED, 3, 0x80, 0x9F},
+    {0xEE, 0xEF, 3, 0x80, 0xBF}, {0xF0, 0xF0, 4, 0x90, 0xBF}, {0xF1, 0xF3, 4, 0x80, 0xBF}, {0xF4, 0xF4, 4, 0x80, 0x8F},
+};
+
 // The length of the UTF-8 sequence that starts at text[i], or 0 when the
-// bytes there are not one (a stray continuation, an overlong form, a
-// surrogate, beyond U+10FFFF, or cut short).
+// bytes there are not one.
 std::size_t sequenceAt(std::string_view text, std::size_t i) {
   const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-  const unsigned char b = byte(i);
-  if (b < 0x80) return 1;
-  std::size_t length = 0;
-  unsigned char lo = 0x80, hi = 0xBF;  // the range of the second byte
-  if (b >= 0xC2 && b <= 0xDF) length = 2;
-  else if (b == 0xE0) length = 3, lo = 0xA0;
-  else if (b >= 0xE1 && b <= 0xEC) length = 3;
-  else if (b == 0xED) length = 3, hi = 0x9F;
-  else if (b >= 0xEE && b <= 0xEF) length = 3;
-  else if (b == 0xF0) length = 4, lo = 0x90;
-  else if (b >= 0xF1 && b <= 0xF3) length = 4;
-  else if (b == 0xF4) length = 4, hi = 0x8F;
-  else return 0;
-  if (i + length > text.size()) return 0;
-  if (byte(i + 1) < lo || byte(i + 1) > hi) return 0;
-  for (std::size_t k = 2; k < length; ++k)
-    if (byte(i + k) < 0x80 || byte(i + k) > 0xBF) return 0;
-  return length;
+  if (byte(i) < 0x80) return 1;
+  for (const Lead& lead : kLeads) {
+    if (byte(i) < lead.first || byte(i) > lead.last) continue;
+    if (i + lead.length > text.size() || byte(i + 1) < lead.lo || byte(i + 1) > lead.hi) return 0;
+    for (std::size_t k = 2; k < lead.length; ++k)
+      if (byte(i + k) < 0x80 || byte(i + k) > 0xBF) return 0;
+    return lead.length;
+  }
+  return 0;
 }
 
 // The parser's message without its "[json.exception.parse_error.101] " prefix.

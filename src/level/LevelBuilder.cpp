@@ -1,12 +1,14 @@
 #include "level/LevelBuilder.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "engine/physics/Collider.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "level/OffLevelWatcher.h"
 #include "level/ReferenceRoute.h"
 
 namespace level {
@@ -177,13 +179,146 @@ void buildSpecial(World& w, Object& level, const Special& s) {
   }
 }
 
+// Tall scenery at an edge is solid as drawn: an unscaled object with the
+// shape's collider and its look as a child, like an obstacle.
+Object& feltProp(World& w, Object& group, const std::string& name, const Prop& p) {
+  Object& o = child(w, group, name, p.position, p.rotation);
+  Collider& c = o.addComponent<Collider>();
+  if (p.shape == MeshShape::Box) c.setBox(p.size);
+  else c.setMesh(meshTriangles(p.shape, p.size));
+  look(w, o, p.shape, p.size, p.colour);
+  return o;
+}
+
 void buildScenery(World& w, Object& level, const std::vector<Prop>& scenery) {
   Object& group = w.createObject("Scenery", &level);
   for (std::size_t i = 0; i < scenery.size(); ++i) {
     const Prop& p = scenery[i];
     const std::string name = p.name.empty() ? "Prop" + std::to_string(i + 1) : p.name;
-    engine::MeshRenderer& r = look(w, group, p.shape, p.size, p.colour, name, p.position, p.rotation);
-    if (p.spin != 0) r.object().addComponent<Rotor>().degreesPerSecond = p.spin;
+    Object& prop = p.felt ? feltProp(w, group, name, p)
+                          : look(w, group, p.shape, p.size, p.colour, name, p.position, p.rotation).object();
+    if (p.spin != 0) prop.addComponent<Rotor>().degreesPerSecond = p.spin;
+  }
+}
+
+// ---- Barriers -------------------------------------------------------------
+// Each barrier is an object standing at the middle of its run on the road
+// surface, turned so that its local +Z runs from `from` to `to`; its parts are
+// children in that frame. The object's own "Look" child is the part that turns
+// red when a hit fails the level.
+
+constexpr Color kConcrete = Color::bytes(168, 166, 158);
+constexpr Color kSteel = Color::bytes(150, 156, 162);
+constexpr Color kSafetyYellow = Color::bytes(232, 188, 40);
+constexpr Color kFencePanel = Color::bytes(64, 96, 72);
+constexpr Color kFenceWire = Color::bytes(150, 176, 156);
+constexpr Color kBollardBody = Color::bytes(58, 60, 66);
+
+constexpr float kWallThickness = 0.3f;
+// Railings, fences and deck rails are felt as one box this thick, their full
+// length and height: thick enough that a car at full speed meets it within a
+// physics step rather than passing between two.
+constexpr float kRailFeltThickness = 0.2f;
+constexpr float kDeckUpstandThickness = 0.25f;
+constexpr float kDeckUpstandHeight = 0.5f;
+constexpr float kPostSide = 0.08f;
+constexpr float kRailPostSpacing = 2.0f;
+constexpr float kFencePostSpacing = 2.5f;
+constexpr float kBollardDiameter = 0.22f;
+// The narrowest car is 1.7 m wide: posts 1.2 m apart centre to centre leave
+// about a metre between them.
+constexpr float kBollardSpacing = 1.2f;
+
+// How many equal gaps a run of `length` needs so that none is longer than `most`.
+int gapsAtMost(float length, float most) { return std::max(1, static_cast<int>(std::ceil(length / most - 1e-4f))); }
+
+// Posts along the run's local Z, from one end to the other, each `spacing` apart at most.
+void posts(World& w, Object& owner, float length, float bottom, float top, float spacing, Color colour) {
+  const int gaps = gapsAtMost(length, spacing);
+  for (int i = 0; i <= gaps; ++i) {
+    const float z = -length * 0.5f + length * static_cast<float>(i) / static_cast<float>(gaps);
+    look(w, owner, MeshShape::Box, Vec3(kPostSide, top - bottom, kPostSide), colour, "Post" + std::to_string(i + 1),
+         Vec3(0, (bottom + top) * 0.5f, z));
+  }
+}
+
+// A horizontal rail the run's whole length, centred at `y`.
+engine::MeshRenderer& rail(World& w, Object& owner, float length, float y, Color colour, const std::string& name) {
+  return look(w, owner, MeshShape::Box, Vec3(kPostSide, kPostSide, length), colour, name, Vec3(0, y, 0));
+}
+
+void feltBox(Object& o, float thickness, float height, float length) {
+  o.addComponent<Collider>().setBox(Vec3(thickness, height, length), Vec3(0, height * 0.5f, 0));
+}
+
+void buildWall(World& w, Object& o, float length, float height) {
+  feltBox(o, kWallThickness, height, length);
+  look(w, o, MeshShape::Box, Vec3(kWallThickness, height, length), kConcrete, "Look", Vec3(0, height * 0.5f, 0));
+}
+
+void buildRailing(World& w, Object& o, float length, float height) {
+  feltBox(o, kRailFeltThickness, height, length);
+  rail(w, o, length, height - kPostSide * 0.5f, kSafetyYellow, "Look");
+  rail(w, o, length, height * 0.55f, kSafetyYellow, "MidRail");
+  posts(w, o, length, 0, height, kRailPostSpacing, kSafetyYellow);
+}
+
+void buildFence(World& w, Object& o, float length, float height) {
+  feltBox(o, kRailFeltThickness, height, length);
+  look(w, o, MeshShape::Box, Vec3(0.03f, height - 0.1f, length), kFencePanel, "Look", Vec3(0, height * 0.5f + 0.05f, 0));
+  // Strands a little proud of the panel on both faces read as a mesh from afar.
+  constexpr int kStrands = 5;
+  for (int i = 0; i < kStrands; ++i) {
+    const float y = 0.1f + (height - 0.2f) * (static_cast<float>(i) + 0.5f) / kStrands;
+    look(w, o, MeshShape::Box, Vec3(0.05f, 0.02f, length), kFenceWire, "Strand" + std::to_string(i + 1), Vec3(0, y, 0));
+  }
+  rail(w, o, length, height - kPostSide * 0.5f, kSteel, "TopRail");
+  posts(w, o, length, 0, height, kFencePostSpacing, kSteel);
+}
+
+void buildDeckRail(World& w, Object& o, float length, float height) {
+  feltBox(o, std::max(kRailFeltThickness, kDeckUpstandThickness), height, length);
+  const float upstand = std::min(height, kDeckUpstandHeight);
+  look(w, o, MeshShape::Box, Vec3(kDeckUpstandThickness, upstand, length), kConcrete, "Look", Vec3(0, upstand * 0.5f, 0));
+  if (height - upstand < kPostSide * 2) return;  // too low for a rail above the concrete
+  rail(w, o, length, height - kPostSide * 0.5f, kSteel, "TopRail");
+  posts(w, o, length, upstand, height, kRailPostSpacing, kSteel);
+}
+
+// Each post felt as drawn, no gap between two wide enough for a car.
+void buildBollards(World& w, Object& o, float length, float height, const std::string& tag) {
+  const int gaps = gapsAtMost(length, kBollardSpacing);
+  const Vec3 size(kBollardDiameter, height, kBollardDiameter);
+  for (int i = 0; i <= gaps; ++i) {
+    const float z = -length * 0.5f + length * static_cast<float>(i) / static_cast<float>(gaps);
+    Object& post = child(w, o, "Post" + std::to_string(i + 1), Vec3(0, height * 0.5f, z));
+    post.setTag(tag);
+    post.addComponent<Collider>().setMesh(meshTriangles(MeshShape::Cylinder, size));
+    look(w, post, MeshShape::Cylinder, size, kBollardBody);
+    look(w, post, MeshShape::Cylinder, Vec3(kBollardDiameter * 1.05f, 0.08f, kBollardDiameter * 1.05f), kSafetyYellow,
+         "Band", Vec3(0, height * 0.5f - 0.12f, 0));
+  }
+}
+
+void buildBarriers(World& w, Object& level, const LevelFile& file) {
+  Object& group = w.createObject("Barriers", &level);
+  const std::string tag = file.barriersCostChance ? kObstacleTag : "";
+  group.setTag(tag);
+  for (std::size_t i = 0; i < file.barriers.size(); ++i) {
+    const Barrier& b = file.barriers[i];
+    const glm::vec2 run = b.to - b.from;
+    const float length = glm::length(run);
+    const glm::vec2 middle = (b.from + b.to) * 0.5f;
+    const float yaw = glm::degrees(std::atan2(run.x, run.y));
+    Object& o = child(w, group, "Barrier" + std::to_string(i + 1), Vec3(middle.x, b.base, middle.y), Vec3(0, yaw, 0));
+    o.setTag(tag);
+    switch (b.kind) {
+      case BarrierKind::Wall: buildWall(w, o, length, b.height); break;
+      case BarrierKind::Railing: buildRailing(w, o, length, b.height); break;
+      case BarrierKind::Fence: buildFence(w, o, length, b.height); break;
+      case BarrierKind::DeckRail: buildDeckRail(w, o, length, b.height); break;
+      case BarrierKind::Bollards: buildBollards(w, o, length, b.height, tag); break;
+    }
   }
 }
 
@@ -192,6 +327,7 @@ void buildScenery(World& w, Object& level, const std::vector<Prop>& scenery) {
 Object& buildLevel(World& world, const LevelFile& file, Object* parent) {
   Object& level = world.createObject(levelObjectName(file.level), parent);
   level.addComponent<ReferenceRoute>().waypoints = file.route;
+  level.addComponent<OffLevelWatcher>().setExtent(levelExtent(file));
 
   Object& start = world.createObject("StartPoint", &level);
   start.transform().setLocalPosition(file.start.position);
@@ -210,6 +346,7 @@ Object& buildLevel(World& world, const LevelFile& file, Object* parent) {
   if (file.finish) buildFinish(world, level, *file.finish);
   for (const Special& s : file.special) buildSpecial(world, level, s);
   buildScenery(world, level, file.scenery);
+  buildBarriers(world, level, file);
   return level;
 }
 

@@ -9,9 +9,14 @@
 //   ParkingZone  (parking levels) an untagged trigger with painted bay lines
 //   Finish       (finish levels) a trigger tagged "Finish" under a chequered arch
 //   <special>    each level-specific object under its own name
-//   Scenery      looks only: lamps, trees, buildings, spinning props
+//   Scenery      looks: lamps, trees, buildings, spinning props; a prop marked
+//                felt is solid as drawn
+//   Barriers     walls, railings, fences, bollard rows and deck rails that
+//                keep the car on the level, tagged "Fuck" when the level
+//                says they cost a chance
 // and the level object itself carries its ReferenceRoute, the route the
-// autopilot drives to prove the level can be won.
+// autopilot drives to prove the level can be won, and its OffLevelWatcher,
+// the safety net that fails the level when the car leaves it.
 // Objects with a collider stay unscaled; their looks are "Look" children
 // scaled to the size. Nothing here reads files: load the level first.
 #include "engine/Behaviour.h"

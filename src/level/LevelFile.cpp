@@ -232,9 +232,15 @@ Special special(const Json& o, const std::string& where) {
   return s;
 }
 
+bool flag(const Json& o, const std::string& where, const char* field) {
+  const Json& v = need(o, where, field);
+  if (!v.is_boolean()) throw Bad{at(where) + "'" + field + "' is " + quoteValue(v) + ", not true or false"};
+  return v.get<bool>();
+}
+
 Prop prop(const Json& o, const std::string& where) {
   needObject(o, where);
-  allowOnly(o, where, {"name", "shape", "position", "size", "rotation", "colour", "spin"});
+  allowOnly(o, where, {"name", "shape", "position", "size", "rotation", "colour", "spin", "felt"});
   Prop p;
   if (o.contains("name")) p.name = text(o, where, "name");
   p.shape = shape(o, where, true);
@@ -243,7 +249,64 @@ Prop prop(const Json& o, const std::string& where) {
   p.rotation = rotation(o, where);
   p.colour = colour(o, where, p.colour);
   if (o.contains("spin")) p.spin = number(o, where, "spin", limits::kSpin);
+  if (o.contains("felt")) p.felt = flag(o, where, "felt");
   return p;
+}
+
+// The barrier kinds as the file spells them, each with the height it has when
+// the file leaves the height out.
+struct BarrierKindEntry {
+  BarrierKind kind;
+  const char* name;
+  float height;
+};
+constexpr BarrierKindEntry kBarrierKinds[] = {
+    {BarrierKind::Wall, "wall", 1.2f},         {BarrierKind::Railing, "railing", 1.1f},
+    {BarrierKind::Fence, "fence", 1.8f},       {BarrierKind::Bollards, "bollards", 1.0f},
+    {BarrierKind::DeckRail, "deckRail", 1.1f},
+};
+
+const BarrierKindEntry& barrierKindEntry(BarrierKind kind) {
+  for (const BarrierKindEntry& e : kBarrierKinds)
+    if (e.kind == kind) return e;
+  return kBarrierKinds[0];
+}
+
+glm::vec2 groundPoint(const Json& o, const std::string& where, const char* field) {
+  const Json& v = need(o, where, field);
+  glm::vec2 p{0, 0};
+  if (!v.is_array() || v.size() != 2 || !finiteFloat(v[0], p.x) || !finiteFloat(v[1], p.y))
+    throw Bad{at(where) + "'" + field + "' must be [x, z] of finite numbers"};
+  bounded(p.x, limits::kAcross, where, field, "x");
+  bounded(p.y, limits::kAcross, where, field, "z");
+  return p;
+}
+
+Barrier barrier(const Json& o, const std::string& where) {
+  needObject(o, where);
+  allowOnly(o, where, {"kind", "from", "to", "base", "height"});
+  Barrier b;
+  const Json& kind = need(o, where, "kind");
+  const BarrierKindEntry* found = nullptr;
+  for (const BarrierKindEntry& e : kBarrierKinds)
+    if (kind == e.name) found = &e;
+  if (!found) {
+    std::string names;
+    for (const BarrierKindEntry& e : kBarrierKinds) names += (names.empty() ? "" : ", ") + std::string(e.name);
+    throw Bad{at(where) + "'kind' is " + quoteValue(kind) + ", not one of " + names};
+  }
+  b.kind = found->kind;
+  b.from = groundPoint(o, where, "from");
+  b.to = groundPoint(o, where, "to");
+  if (b.from == b.to) throw Bad{at(where) + "'to' is the same point as 'from'; a barrier must run somewhere"};
+  if (o.contains("base")) b.base = number(o, where, "base", limits::kHeight);
+  b.height = found->height;
+  if (o.contains("height")) {
+    if (!finiteFloat(o.at("height"), b.height)) throw Bad{at(where) + "'height' must be a finite number"};
+    if (!(b.height > 0)) throw Bad{at(where) + "'height' must be above 0"};
+    bounded(b.height, limits::kTall, where, "height");
+  }
+  return b;
 }
 
 Waypoint waypoint(const Json& o, const std::string& where) {
@@ -273,7 +336,7 @@ std::string number1(float f) {
 LevelFile parseDocument(const Json& doc, int expectedLevel) {
   needObject(doc, "");
   allowOnly(doc, "", {"level", "name", "kind", "start", "ground", "kerbs", "obstacles", "checkpoints", "zone", "finish",
-                      "special", "scenery", "route"});
+                      "special", "scenery", "route", "barriers", "barriersCostChance"});
   LevelFile f;
 
   const Json& levelField = need(doc, "", "level");
@@ -335,6 +398,15 @@ LevelFile parseDocument(const Json& doc, int expectedLevel) {
   const Json& scenery = list(doc, "", "scenery", false);
   for (std::size_t i = 0; i < scenery.size(); ++i) f.scenery.push_back(prop(scenery[i], entry("scenery", i)));
 
+  const Json& barriers = list(doc, "", "barriers", false);
+  for (std::size_t i = 0; i < barriers.size(); ++i) f.barriers.push_back(barrier(barriers[i], entry("barriers", i)));
+  float run = 0;
+  for (const Barrier& b : f.barriers) run += glm::length(b.to - b.from);
+  if (run > limits::kBarrierRun)
+    throw Bad{"'barriers' run " + shown(run) + " m in all; a level's barriers run at most " + shown(limits::kBarrierRun) +
+              " m"};
+  if (doc.contains("barriersCostChance")) f.barriersCostChance = flag(doc, "", "barriersCostChance");
+
   const Json& route = list(doc, "", "route", true);
   for (std::size_t i = 0; i < route.size(); ++i) f.route.push_back(waypoint(route[i], entry("route", i)));
   if (const std::size_t least = limits::countOf("route").least; f.route.size() < least)
@@ -349,6 +421,9 @@ LevelFile parseDocument(const Json& doc, int expectedLevel) {
 }
 
 }  // namespace
+
+float defaultBarrierHeight(BarrierKind kind) { return barrierKindEntry(kind).height; }
+const char* barrierKindName(BarrierKind kind) { return barrierKindEntry(kind).name; }
 
 std::vector<int> existingLevels(const std::filesystem::path& folder) {
   std::vector<int> out;

@@ -3,6 +3,8 @@
 // read and checked at the edge. A file that breaks the schema is refused as a
 // whole, with a message naming the file, the entry and the field, e.g.
 //   level03.json: obstacles[2]: 'size' must be [x, y, z] with each above 0
+// Every position, size, angle, count and name has its bound, all in
+// level/LevelLimits.h, and a message quotes a value only in part.
 //
 // Units and axes as everywhere in the game (docs/CONVENTIONS.md): metres and
 // degrees, Y up, +Z forward, Euler (x, y, z) composed as qY * qX * qZ. Every
@@ -81,7 +83,24 @@ struct Prop {
   engine::Vec3 rotation{0, 0, 0};
   engine::Color colour = engine::Color::white();
   float spin = 0;  // degrees per second of game time
+  bool felt = false;  // solid as drawn: tall scenery at an edge that the car must not pass through
 };
+
+// A straight barrier along the ground that keeps the car on the level.
+enum class BarrierKind { Wall, Railing, Fence, Bollards, DeckRail };
+
+struct Barrier {
+  BarrierKind kind = BarrierKind::Wall;
+  glm::vec2 from{0, 0};  // (x, z), metres
+  glm::vec2 to{0, 0};
+  float base = 0;    // the road surface it stands on
+  float height = 0;  // its top above `base`
+};
+
+// The height of a barrier of this kind when its file leaves it out.
+float defaultBarrierHeight(BarrierKind kind);
+// "wall", "railing", "fence", "bollards", "deckRail": as written in a level's file.
+const char* barrierKindName(BarrierKind kind);
 
 struct Waypoint {
   float x = 0;
@@ -108,6 +127,8 @@ struct LevelFile {
   std::vector<Special> special;
   std::vector<Prop> scenery;
   std::vector<Waypoint> route;
+  std::vector<Barrier> barriers;
+  bool barriersCostChance = false;  // the level's choice: every barrier part tagged "Fuck"
 };
 
 // Whether the level's start-up hides its special object at `special`.

@@ -42,6 +42,7 @@ struct Count {
 inline constexpr Count kCounts[] = {
     {"ground", 1, 500},       {"kerbs", 0, 1000},  {"obstacles", 0, 3000}, {"checkpoints", 1, 200},
     {"special", 0, 16},       {"boxes", 1, 64},    {"scenery", 0, 3000},   {"route", 2, 2000},
+    {"barriers", 0, 500},
 };
 // A list the table does not name.
 inline constexpr Count kOtherList{"", 0, 1000};
@@ -51,6 +52,10 @@ constexpr const Count& countOf(std::string_view list) {
     if (c.list == list) return c;
   return kOtherList;
 }
+
+// All of a level's barriers end to end, in metres: a fence round a lot a
+// kilometre square. A barrier is built of a post every metre or two.
+inline constexpr float kBarrierRun = 5000;
 
 // Characters in a name (the level's, a special object's, a prop's) and in a tag.
 inline constexpr std::size_t kNameLength = 40;

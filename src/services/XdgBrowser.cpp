@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <thread>
@@ -50,6 +51,60 @@ std::string lower(std::string_view s) {
   return out;
 }
 
+int hexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// %XX as the byte it stands for, over and over until nothing changes: a mail
+// program may decode what it is handed once more than we would.
+std::string percentDecoded(std::string_view text) {
+  std::string now(text);
+  for (;;) {
+    std::string next;
+    next.reserve(now.size());
+    for (std::size_t i = 0; i < now.size(); ++i) {
+      const int hi = now[i] == '%' && i + 2 < now.size() ? hexDigit(now[i + 1]) : -1;
+      const int lo = hi >= 0 ? hexDigit(now[i + 2]) : -1;
+      if (lo >= 0) {
+        next += static_cast<char>(hi * 16 + lo);
+        i += 2;
+      } else {
+        next += now[i];
+      }
+    }
+    if (next == now) return now;
+    now = std::move(next);
+  }
+}
+
+// Mail programs attach a file named by a parameter of the address, so a
+// mailto link could send the player's files away as surely as file: shows
+// them. Which names carry a file varies by program: any name holding
+// "attach" (attach, attachment, attachments, x-attachment, ...) and these.
+constexpr std::string_view kFileParameters[] = {"file", "files", "path"};
+
+// The parameter of a mailto address (after "mailto:") that carries a file, if any.
+std::optional<std::string> fileCarryingParameter(std::string_view address) {
+  const std::string decoded = percentDecoded(address);
+  std::size_t start = 0;
+  while (start <= decoded.size()) {
+    const std::size_t end = std::min(decoded.find_first_of("?&", start), decoded.size());
+    std::string_view piece = std::string_view(decoded).substr(start, end - start);
+    piece = piece.substr(0, piece.find('='));
+    while (!piece.empty() && (piece.front() == ' ' || piece.front() == '\t')) piece.remove_prefix(1);
+    while (!piece.empty() && (piece.back() == ' ' || piece.back() == '\t')) piece.remove_suffix(1);
+    const std::string name = lower(piece);
+    const bool carries = name.find("attach") != std::string::npos ||
+                         std::find(std::begin(kFileParameters), std::end(kFileParameters), name) != std::end(kFileParameters);
+    if (start > 0 && carries) return std::string(piece);
+    start = end + 1;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<std::string> refusalReason(std::string_view url) {
@@ -73,6 +128,8 @@ std::optional<std::string> refusalReason(std::string_view url) {
   }
   if (scheme == "mailto") {
     if (rest.empty()) return std::string("a mailto address needs a recipient");
+    if (const std::optional<std::string> name = fileCarryingParameter(rest))
+      return "a mailto address that attaches a file ('" + printable(*name) + "') is refused, as file: addresses are";
     return std::nullopt;
   }
   return "only http, https and mailto addresses are opened, not " + scheme + ":";

@@ -7,8 +7,10 @@
 // never one holding whitespace, control characters, bytes outside ASCII or
 // any of ` $ ; | < > " ' \ — though nothing reaches a shell, xdg-open hands
 // the address on to other programs, and the game's addresses never need them.
-// '&' between query parameters is fine. A refused address is logged as a
-// warning naming it.
+// '&' between query parameters is fine. A mailto address whose parameters
+// attach a file (attach, attachment, ... in any case, percent-encoded or not)
+// is refused as a file: address is. A refused address is logged as a warning
+// naming it.
 #include <functional>
 #include <optional>
 #include <string>

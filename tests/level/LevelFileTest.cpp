@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <filesystem>
@@ -291,6 +292,10 @@ TEST_P(LevelFileBounds, AdmitTheEdgeAndRefuseBeyondIt) {
   }
 }
 
+Json wall(std::array<double, 2> from, std::array<double, 2> to) {
+  return {{"kind", "wall"}, {"from", from}, {"to", to}};
+}
+
 // `n` copies of the list's first entry.
 void fill(Json& doc, const char* list, std::size_t n) {
   const Json first = doc[list][0];
@@ -369,6 +374,40 @@ INSTANTIATE_TEST_SUITE_P(
                 for (int i = 0; i < 64; ++i) boxes.push_back(boxes[0]);
               },
               "special[0]: 'boxes' lists 65 entries; a level holds at most 64"},
+        // Barriers: ends within the level, a base as any height, a height as any size, and so much of them.
+        Bound{"a barrier past the east edge", [](Json& d) { d["barriers"] = {wall({0, 0}, {501, 0})}; },
+              "barriers[0]: 'to' x is 501, outside -500 to 500 m"},
+        Bound{"a barrier from a continent away", [](Json& d) { d["barriers"] = {wall({0, -1e7}, {0, 0})}; },
+              "barriers[0]: 'from' z is -1e+07, outside -500 to 500 m"},
+        Bound{"a barrier above the towers",
+              [](Json& d) {
+                d["barriers"] = {wall({0, 0}, {5, 0})};
+                d["barriers"][0]["base"] = 101;
+              },
+              "barriers[0]: 'base' is 101, outside -50 to 100 m"},
+        Bound{"a barrier taller than any tower",
+              [](Json& d) {
+                d["barriers"] = {wall({0, 0}, {5, 0})};
+                d["barriers"][0]["height"] = 150;
+              },
+              "barriers[0]: 'height' is 150, outside 0.01 to 100 m"},
+        Bound{"5000 m of barriers",
+              [](Json& d) {
+                for (int i = 0; i < 10; ++i) d["barriers"].push_back(wall({-250, i * 10.0}, {250, i * 10.0}));
+              },
+              ""},
+        Bound{"6000 m of barriers",
+              [](Json& d) {
+                for (int i = 0; i < 12; ++i) d["barriers"].push_back(wall({-250, i * 10.0}, {250, i * 10.0}));
+              },
+              "'barriers' run 6000 m in all; a level's barriers run at most 5000 m"},
+        Bound{"501 barriers",
+              [](Json& d) {
+                for (int i = 0; i < 501; ++i) d["barriers"].push_back(wall({0, i * 1.0}, {1, i * 1.0}));
+              },
+              "'barriers' lists 501 entries; a level holds at most 500"},
+        Bound{"a felt flag of a long text", [](Json& d) { d["scenery"][0]["felt"] = std::string(100, 'y'); },
+              "scenery[0]: 'felt' is \"" + std::string(40, 'y') + "...\", not true or false"},
         // Names and tags.
         Bound{"a name of 40 characters, some not ASCII",
               [](Json& d) { d["name"] = std::string(36, 'a') + "\u00e9\u00e9\u00e9\u00e9"; }, ""},

@@ -77,6 +77,45 @@ TEST_F(BrowserTest, RefusedAddressesStartNothingAndAreNamedInAWarning) {
   EXPECT_TRUE(launches.empty());
 }
 
+// Mail programs attach the files such parameters name; those addresses are
+// refused as file: ones are, however the name is spelt or encoded.
+TEST_F(BrowserTest, MailtoAddressesThatAttachAFileAreRefused) {
+  struct Case {
+    const char* url;
+    const char* parameter;  // as the warning names it
+  };
+  const Case cases[] = {
+      {"mailto:a@b.org?attach=/home/player/.ssh/id_rsa", "attach"},
+      {"mailto:a@b.org?subject=Hi&attachment=/etc/passwd", "attachment"},
+      {"mailto:a@b.org?body=x&Attachments=file:///etc/passwd", "Attachments"},
+      {"mailto:a@b.org?ATTACH=~/x", "ATTACH"},
+      {"mailto:a@b.org?x-attachment=/etc/passwd", "x-attachment"},
+      {"mailto:a@b.org?%61ttach=/etc/passwd", "attach"},            // a letter percent-encoded
+      {"mailto:a@b.org?%2561ttach=/etc/passwd", "attach"},          // and encoded again
+      {"mailto:a@b.org%3Fattach=/etc/passwd", "attach"},            // the '?' encoded
+      {"mailto:a@b.org?subject=x%26attach%3D/etc/passwd", "attach"},  // an '&' hidden in a value
+      {"mailto:?attach=/etc/passwd", "attach"},
+      {"mailto:a@b.org?%20attach%20=/etc/passwd", "attach"},
+      {"mailto:a@b.org?file=/etc/passwd", "file"},
+      {"mailto:a@b.org?path=/etc/passwd", "path"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.url);
+    engine::Log::clearCapture();
+    EXPECT_FALSE(browser.open(c.url));
+    EXPECT_THAT(warnings(), testing::ElementsAre(testing::AllOf(
+                                testing::HasSubstr(std::string("'") + c.url + "'"),
+                                testing::HasSubstr(std::string("attaches a file ('") + c.parameter + "')"))));
+  }
+  EXPECT_TRUE(launches.empty());
+  // Words like it in a subject or a body, or in the recipient, attach nothing.
+  for (const char* url : {"mailto:a@b.org?subject=attach%20the%20receipt", "mailto:attach@b.org",
+                          "mailto:a@b.org?body=see%20attachment&subject=files"}) {
+    SCOPED_TRACE(url);
+    EXPECT_TRUE(browser.open(url));
+  }
+}
+
 TEST_F(BrowserTest, AcceptedAddressesStartXdgOpenWithExactlyThatOneArgument) {
   const char* const urls[] = {"https://example.org/a?b=c&d=e", "mailto:a@b.org", "HTTP://Example.org/Path",
                               "hTTpS://example.org/#top", "MailTo:support@curbside.example?subject=Hi%20there"};

@@ -192,7 +192,7 @@ std::optional<float> PhysicsWorld::rayCastStatic(const Vec3& from, const Vec3& t
     using ClosestRayResultCallback::ClosestRayResultCallback;
     bool needsCollision(btBroadphaseProxy* proxy) const override { return isSolidStatic(proxy); }
   };
-  impl_->joinWaiting();
+  impl_->joinWaiting();  // so that colliders made since the last step are seen too
   StaticOnly hit(toBt(from), toBt(to));
   impl_->dynamics.rayTest(toBt(from), toBt(to), hit);
   if (!hit.hasHit()) return std::nullopt;

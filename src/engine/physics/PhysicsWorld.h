@@ -66,7 +66,9 @@ class PhysicsWorld : public FrameSystem {
   // For the engine's vehicle controller: the Bullet dynamics world.
   void* nativeWorld() const;
 
-  // Called by the components.
+  // Called by the components. A static collider or trigger is felt from the
+  // next step (or ray) on: added ones join then, in an order that keeps
+  // Bullet's tree balanced.
   void add(Collider& c);
   void remove(Collider& c);
   void add(RigidBody& b);

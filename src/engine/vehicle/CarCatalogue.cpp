@@ -2,9 +2,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <array>
-#include <fstream>
-#include <sstream>
+#include <cstdio>
+#include <string_view>
+
+#include "engine/ClassInfo.h"
+#include "engine/ContentJson.h"
 
 namespace engine::vehicle {
 namespace {
@@ -18,14 +22,45 @@ struct Bad {
 
 constexpr std::array<const char*, 8> kStyles = {"hatchback", "city", "estate", "van", "suv", "coupe", "saloon", "pickup"};
 
-float number(const Json& car, const std::string& where, const char* field, float lo, float hi) {
+// The bounds of every number of a car, in one place (docs/cars.md is the same
+// table). Two more rules tie a car to itself: the wheelbase leaves 0.4 m of
+// overhang, and the track is no wider than the body.
+struct Bound {
+  std::string_view field;
+  float lo, hi;
+};
+constexpr Bound kBounds[] = {
+    {"width", 1.4f, 2.4f},        {"height", 1.0f, 2.4f},     {"length", 3.0f, 6.5f},         {"mass", 500, 4000},
+    {"wheelRadius", 0.25f, 0.5f}, {"wheelbase", 1.8f, 6.1f},  {"track", 1.1f, 2.4f},          {"engineForce", 500, 10000},
+    {"brakeForce", 500, 12000},   {"maxSteer", 20, 45},
+};
+constexpr float kOverhang = 0.4f;
+constexpr std::size_t kNameLength = 24;
+// The catalogue is about 3 kB and nests 4 deep.
+constexpr ContentFileLimits kFile{256 * 1024, 8};
+
+const Bound& boundOf(std::string_view field) {
+  for (const Bound& b : kBounds)
+    if (b.field == field) return b;
+  throw ProgrammerError("the car catalogue has no bound for '" + std::string(field) + "'");
+}
+
+std::string shown(float f) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%g", static_cast<double>(f));
+  return buf;
+}
+
+float number(const Json& car, const std::string& where, const char* field, float most = 0) {
   if (!car.contains(field)) throw Bad{where + ": '" + field + "' is missing"};
   const Json& v = car.at(field);
   if (!v.is_number()) throw Bad{where + ": '" + field + "' must be a number"};
-  const float f = v.get<float>();
-  if (!(f >= lo && f <= hi))
-    throw Bad{where + ": '" + field + "' is " + v.dump() + ", outside " + std::to_string(lo) + " to " + std::to_string(hi)};
-  return f;
+  const Bound& b = boundOf(field);
+  const float hi = most > 0 ? std::min(most, b.hi) : b.hi;
+  const double d = v.get<double>();
+  if (!(d >= b.lo && d <= hi))
+    throw Bad{where + ": '" + field + "' is " + quoteValue(v) + ", outside " + shown(b.lo) + " to " + shown(hi)};
+  return static_cast<float>(d);
 }
 
 Color color(const Json& colors, const std::string& where, const char* field) {
@@ -33,7 +68,7 @@ Color color(const Json& colors, const std::string& where, const char* field) {
     throw Bad{where + ": 'colors." + field + "' must be a colour like \"#e8c547\""};
   const std::string s = colors.at(field).get<std::string>();
   if (s.size() != 7 || s[0] != '#' || s.find_first_not_of("0123456789abcdefABCDEF", 1) != std::string::npos)
-    throw Bad{where + ": 'colors." + field + "' is \"" + s + "\", not #rrggbb"};
+    throw Bad{where + ": 'colors." + field + "' is " + quoteValue(colors.at(field)) + ", not #rrggbb"};
   const auto channel = [&](int i) { return std::stoi(s.substr(1 + 2 * i, 2), nullptr, 16); };
   return Color::bytes(channel(0), channel(1), channel(2));
 }
@@ -43,26 +78,31 @@ CarSpec parseCar(const Json& car, const std::string& where) {
   CarSpec spec;
   if (!car.contains("name") || !car.at("name").is_string()) throw Bad{where + ": 'name' must be a string"};
   spec.name = car.at("name").get<std::string>();
-  if (spec.name.empty() || spec.name.size() > 24) throw Bad{where + ": 'name' must have 1 to 24 characters"};
+  const std::size_t characters = characterCount(spec.name);
+  if (characters == 0 || characters > kNameLength ||
+      std::any_of(spec.name.begin(), spec.name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; }))
+    throw Bad{where + ": 'name' " + quoteValue(car.at("name")) + " must have 1 to " + std::to_string(kNameLength) +
+              " characters, none a control character"};
   const std::string at = where + " (" + spec.name + ")";
   if (!car.contains("style") || !car.at("style").is_string()) throw Bad{at + ": 'style' must be a string"};
   spec.look.style = car.at("style").get<std::string>();
   if (std::find(kStyles.begin(), kStyles.end(), spec.look.style) == kStyles.end())
-    throw Bad{at + ": 'style' \"" + spec.look.style + "\" is not one of hatchback, city, estate, van, suv, coupe, saloon, pickup"};
+    throw Bad{at + ": 'style' " + quoteValue(car.at("style")) +
+              " is not one of hatchback, city, estate, van, suv, coupe, saloon, pickup"};
   if (!car.contains("size") || !car.at("size").is_array() || car.at("size").size() != 3)
     throw Bad{at + ": 'size' must be [width, height, length]"};
   const Json size = {{"width", car["size"][0]}, {"height", car["size"][1]}, {"length", car["size"][2]}};
   CarTuning& t = spec.tuning;
-  t.width = number(size, at + " size", "width", 1.4f, 2.4f);
-  t.height = number(size, at + " size", "height", 1.0f, 2.4f);
-  t.length = number(size, at + " size", "length", 3.0f, 6.5f);
-  t.mass = number(car, at, "mass", 500, 4000);
-  t.wheelRadius = number(car, at, "wheelRadius", 0.25f, 0.5f);
-  t.wheelbase = number(car, at, "wheelbase", 1.8f, t.length - 0.4f);
-  t.track = number(car, at, "track", 1.1f, t.width);
-  t.engineForce = number(car, at, "engineForce", 500, 10000);
-  t.brakeForce = number(car, at, "brakeForce", 500, 12000);
-  t.maxSteerDegrees = number(car, at, "maxSteer", 20, 45);
+  t.width = number(size, at + " size", "width");
+  t.height = number(size, at + " size", "height");
+  t.length = number(size, at + " size", "length");
+  t.mass = number(car, at, "mass");
+  t.wheelRadius = number(car, at, "wheelRadius");
+  t.wheelbase = number(car, at, "wheelbase", t.length - kOverhang);
+  t.track = number(car, at, "track", t.width);
+  t.engineForce = number(car, at, "engineForce");
+  t.brakeForce = number(car, at, "brakeForce");
+  t.maxSteerDegrees = number(car, at, "maxSteer");
   // The hold brake scales with the car, as the brakes do.
   t.holdBrakeForce = t.brakeForce * 0.6f;
   if (!car.contains("colors") || !car.at("colors").is_object()) throw Bad{at + ": 'colors' must be an object"};
@@ -77,7 +117,10 @@ CarSpec parseCar(const Json& car, const std::string& where) {
 std::vector<CarSpec> parseCarCatalogue(const std::string& text, const std::string& source, std::string& error) {
   error.clear();
   try {
-    const Json doc = Json::parse(text);
+    std::string why;
+    const std::optional<Json> parsed = parseContentJson(text, kFile, why);
+    if (!parsed) throw Bad{why};
+    const Json& doc = *parsed;
     if (!doc.is_object() || !doc.contains("cars") || !doc.at("cars").is_array())
       throw Bad{"it must be an object with a list 'cars'"};
     const Json& cars = doc.at("cars");
@@ -88,21 +131,14 @@ std::vector<CarSpec> parseCarCatalogue(const std::string& text, const std::strin
     return out;
   } catch (const Bad& b) {
     error = source + ": " + b.why;
-  } catch (const nlohmann::json::exception& e) {
-    error = source + ": not valid JSON: " + e.what();
   }
   return {};
 }
 
 std::vector<CarSpec> loadCarCatalogue(const std::filesystem::path& file, std::string& error) {
-  std::ifstream in(file);
-  if (!in) {
-    error = file.string() + ": cannot be read";
-    return {};
-  }
-  std::stringstream text;
-  text << in.rdbuf();
-  return parseCarCatalogue(text.str(), file.string(), error);
+  const std::optional<std::string> text = readContentFile(file, file.string(), kFile, error);
+  if (!text) return {};
+  return parseCarCatalogue(*text, file.string(), error);
 }
 
 }  // namespace engine::vehicle

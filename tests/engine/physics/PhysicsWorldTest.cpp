@@ -246,6 +246,50 @@ TEST_F(Physics, CastsBeforeTheFirstStepSeeTheCollidersJustBuilt) {
   EXPECT_NEAR(*ball, 4.55f / 10, 1e-2f);
 }
 
+// Colliders join the physics world when it next needs them and leave it at
+// once: one that leaves before it ever joined is never felt, the others are,
+// and a ray sees a collider made in the same frame.
+TEST_F(Physics, CollidersThatComeAndGoBetweenStepsAreFeltExactlyWhileActive) {
+  build([](engine::World& w) {
+    ground(w);
+    for (int i = 0; i < 3; ++i) {
+      const std::string n = std::to_string(i);
+      box(w, "Shelf" + n, {3.0f * static_cast<float>(i), 2, 0}, {2, 0.2f, 2});
+      crate(w, "Crate" + n, {3.0f * static_cast<float>(i), 4, 0});
+    }
+  });
+  world.findByPath("Shelf1")->setActive(false);  // before the first step: it never joined
+  step(120);
+  EXPECT_NEAR(y("Crate0"), 2.6f, 0.03f);
+  EXPECT_NEAR(y("Crate1"), 0.5f, 0.03f) << "its shelf left before it was ever felt";
+  EXPECT_NEAR(y("Crate2"), 2.6f, 0.03f);
+
+  box(world, "Roof", {20, 5, 0}, {2, 0.2f, 2});
+  const auto hit = physics.rayCastStatic({20, 10, 0}, {20, 0, 0});
+  ASSERT_TRUE(hit) << "a collider made this frame is seen before the next step";
+  EXPECT_NEAR(*hit, 0.49f, 0.01f);
+}
+
+// Removes its own object from the physics world when a body enters it.
+struct Vanish : engine::Behaviour {
+  void onTriggerEnter(engine::Object&) override { object().setActive(false); }
+};
+
+TEST_F(Physics, ATriggerThatLeavesInItsOwnReportLetsTheOthersReport) {
+  build([](engine::World& w) {
+    ground(w);
+    trigger(w, "First", {3, 1, 0}, {2, 2, 2}).addComponent<Vanish>();
+    trigger(w, "Second", {3, 1, 0}, {2, 2, 2});
+    trigger(w, "Third", {3, 1, 0}, {2, 2, 2});
+    crate(w, "Car", {0, 0.5f, 0}).getComponent<RigidBody>()->friction = 0;
+  });
+  world.findByPath("Car")->getComponent<RigidBody>()->setVelocity({4, 0, 0});
+  step(60);
+  EXPECT_THAT(events("Second").seen, testing::Contains("enter Car"));
+  EXPECT_THAT(events("Third").seen, testing::Contains("enter Car"));
+  EXPECT_FALSE(world.findByPath("First")->activeSelf());
+}
+
 TEST_F(Physics, TriangleMeshGroundHoldsABody) {
   build([](engine::World& w) {
     engine::Object& ramp = w.createObject("Ramp");
