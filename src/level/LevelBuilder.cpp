@@ -220,12 +220,16 @@ constexpr float kBollardSpacing = 1.2f;
 
 // How many equal gaps a run of `length` needs so that none is longer than `most`.
 int gapsAtMost(float length, float most) { return std::max(1, static_cast<int>(std::ceil(length / most - 1e-4f))); }
+// Where the i-th of gaps + 1 evenly spaced posts stands along a run centred on 0.
+float station(float length, int i, int gaps) {
+  return -length * 0.5f + length * static_cast<float>(i) / static_cast<float>(gaps);
+}
 
 // Posts along the run's local Z, from one end to the other, each `spacing` apart at most.
 void posts(World& w, Object& owner, float length, float bottom, float top, float spacing, Color colour) {
   const int gaps = gapsAtMost(length, spacing);
   for (int i = 0; i <= gaps; ++i) {
-    const float z = -length * 0.5f + length * static_cast<float>(i) / static_cast<float>(gaps);
+    const float z = station(length, i, gaps);
     look(w, owner, MeshShape::Box, Vec3(kPostSide, top - bottom, kPostSide), colour, "Post" + std::to_string(i + 1),
          Vec3(0, (bottom + top) * 0.5f, z));
   }
@@ -282,7 +286,7 @@ void buildBollards(World& w, Object& o, float length, float height, const std::s
   const float across = barrierThickness(BarrierKind::Bollards);
   const Vec3 size(across, height, across);
   for (int i = 0; i <= gaps; ++i) {
-    const float z = -length * 0.5f + length * static_cast<float>(i) / static_cast<float>(gaps);
+    const float z = station(length, i, gaps);
     Object& post = child(w, o, "Post" + std::to_string(i + 1), Vec3(0, height * 0.5f, z));
     post.setTag(tag);
     post.addComponent<Collider>().setMesh(meshTriangles(MeshShape::Cylinder, size));
