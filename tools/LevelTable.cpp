@@ -24,6 +24,12 @@ std::string cell(const std::string& text) {
   return out;
 }
 
+// "none", "12, free" or "12, cost a chance".
+std::string barrierCell(const LevelRow& r) {
+  if (r.barriers == 0) return "none";
+  return std::to_string(r.barriers) + (r.barriersCostChance ? ", cost a chance" : ", free");
+}
+
 std::string driveCell(const DriveResult& d) {
   std::string out = d.atRest ? fixed(d.seconds, 1) : "not at rest after " + fixed(d.seconds, 0) + " s";
   if (d.hits > 0) out += " (hit " + std::to_string(d.hits) + ")";
@@ -45,6 +51,8 @@ LevelRow measureLevel(const LevelEntry& entry, const TableSettings& settings) {
   row.routeLength = level::routeLength(file.route);
   row.reversals = level::routeReversals(file.route);
   row.clearance = level::tightestClearance(file, settings.halfWidth);
+  row.barriers = static_cast<int>(file.barriers.size());
+  row.barriersCostChance = file.barriersCostChance;
   try {
     for (const TimedCar& car : settings.cars) row.drives.push_back(driveLevel(file, car.index));
   } catch (const std::exception& e) {  // the autopilot refuses a route it cannot follow
@@ -66,25 +74,27 @@ std::string levelTable(const std::vector<LevelRow>& rows, const std::vector<std:
         "route's line is widened by "
      << fixed(settings.halfWidth, 3) << " m each side (half the widest car, " << settings.widestCar << ", "
      << fixed(settings.halfWidth * 2, 2) << " m wide), and the gap is the least distance from that band to the outline, seen from above, of any obstacle "
-        "(walls included) or solid special box; ground and kerbs are driven on and do not count, nor do level 21's "
+        "(walls included), barrier, felt prop or solid special box; ground and kerbs are driven on and do not count, nor do level 21's "
         "two hidden objects. The band is the route widened, not the car: in a bend the car's corners swing outside "
         "it (docs/levels.md), and heights are not looked at, so an obstacle on another deck counts as if it stood beside the "
         "route. Negative: the band overlaps it. **Nearest** names what is that close.\n";
+  md << "- **Barriers**: how many barriers the level stands along its edges, and whether touching one costs a chance "
+        "(the level's choice, `barriersCostChance`) or is free.\n";
   md << "- **Autopilot**: the game time, in seconds, the autopilot takes to drive the route to rest, headless in a bare "
         "world as tests/level/LevelRouteTest.cpp drives it";
   for (std::size_t i = 0; i < settings.cars.size(); ++i)
     md << (i == 0 ? ", with " : " and ") << settings.cars[i].name << " (car " << settings.cars[i].index << ")";
   md << "; \"hit N\" counts touches of what costs the attempt.\n\n";
 
-  md << "| Level | Name | Kind | Route (m) | Reversals | Clearance (m) | Nearest |";
+  md << "| Level | Name | Kind | Route (m) | Reversals | Clearance (m) | Nearest | Barriers |";
   for (const TimedCar& car : settings.cars) md << " Autopilot, " << cell(car.name) << " (s) |";
-  md << "\n| ---: | --- | --- | ---: | ---: | ---: | --- |";
+  md << "\n| ---: | --- | --- | ---: | ---: | ---: | --- | --- |";
   for (std::size_t i = 0; i < settings.cars.size(); ++i) md << " ---: |";
   md << '\n';
   for (const LevelRow& r : rows) {
     md << "| " << r.number << " | ";
     if (!r.error.empty()) {
-      md << "**does not load**: " << cell(r.error) << " | | | | | |";
+      md << "**does not load**: " << cell(r.error) << " | | | | | | |";
       for (std::size_t i = 0; i < settings.cars.size(); ++i) md << " |";
       md << '\n';
       continue;
@@ -92,7 +102,7 @@ std::string levelTable(const std::vector<LevelRow>& rows, const std::vector<std:
     md << cell(r.name) << " | " << (r.kind == level::LevelKind::Finish ? "finish" : "parking") << " | "
        << fixed(r.routeLength, 1) << " | " << r.reversals << " | "
        << (r.clearance ? fixed(r.clearance->metres, 2) + " | " + cell(r.clearance->what) : std::string("none | "))
-       << " |";
+       << " | " << barrierCell(r) << " |";
     if (!r.driveError.empty()) {
       md << " route refused: " << cell(r.driveError) << " |";
       for (std::size_t i = 1; i < settings.cars.size(); ++i) md << " |";

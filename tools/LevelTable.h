@@ -2,7 +2,8 @@
 // The level table, docs/level-table.md: one row per level file with what a
 // designer weighs a level by: its kind, the route's length, its changes of
 // direction, the tightest clearance along it for the widest car, and the game
-// time the autopilot needs with the smallest and the biggest car. A level
+// time the autopilot needs with the smallest and the biggest car, and its
+// barriers with whether they cost a chance. A level
 // that fails to load gets a row saying so.
 #include <string>
 #include <vector>
@@ -33,6 +34,8 @@ struct LevelRow {
   float routeLength = 0;
   int reversals = 0;
   std::optional<level::Clearance> clearance;
+  int barriers = 0;                 // along the level's edges
+  bool barriersCostChance = false;  // the level's choice
   std::vector<DriveResult> drives;  // one per timed car
   std::string driveError;           // a route the autopilot refused
 };

@@ -88,10 +88,10 @@ TEST(LevelToolsProgram, TableHasOneSaneRowPerLevelFile) {
   for (const auto& [n, cells] : rows) listed.push_back(n);
   EXPECT_EQ(listed, expected);
 
-  // Level, name, kind, route, reversals, clearance, nearest, then a time per car.
+  // Level, name, kind, route, reversals, clearance, nearest, barriers, then a time per car.
   for (const auto& [n, cells] : rows) {
     SCOPED_TRACE("level " + std::to_string(n));
-    ASSERT_EQ(cells.size(), 9u) << r.out;
+    ASSERT_EQ(cells.size(), 10u) << r.out;
     EXPECT_FALSE(cells[1].empty());
     EXPECT_THAT(cells[2], testing::AnyOf("parking", "finish"));
     EXPECT_GT(number(cells[3]), 0);
@@ -102,9 +102,10 @@ TEST(LevelToolsProgram, TableHasOneSaneRowPerLevelFile) {
     }
     if (cells[5] != "none") {
       EXPECT_GT(number(cells[5]), -1.1) << "no band overlaps by more than a car's half-width";
-      EXPECT_THAT(cells[6], testing::ContainsRegex("^(obstacles|scenery|special)\\["));
+      EXPECT_THAT(cells[6], testing::ContainsRegex("^(obstacles|barriers|scenery|special)\\["));
     }
-    for (std::size_t car = 7; car < 9; ++car) {
+    EXPECT_THAT(cells[7], testing::MatchesRegex("none|[0-9]+, (free|cost a chance)"));
+    for (std::size_t car = 8; car < 10; ++car) {
       const double seconds = number(cells[car]);
       EXPECT_GT(seconds, 0);
       EXPECT_LT(seconds, 200);
