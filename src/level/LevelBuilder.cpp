@@ -8,6 +8,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "level/OffLevelWatcher.h"
 #include "level/ReferenceRoute.h"
 
 namespace level {
@@ -322,6 +323,7 @@ void buildBarriers(World& w, Object& level, const LevelFile& file) {
 Object& buildLevel(World& world, const LevelFile& file, Object* parent) {
   Object& level = world.createObject(levelObjectName(file.level), parent);
   level.addComponent<ReferenceRoute>().waypoints = file.route;
+  level.addComponent<OffLevelWatcher>().setExtent(levelExtent(file));
 
   Object& start = world.createObject("StartPoint", &level);
   start.transform().setLocalPosition(file.start.position);

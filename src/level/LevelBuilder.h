@@ -15,7 +15,8 @@
 //                keep the car on the level, tagged "Fuck" when the level
 //                says they cost a chance
 // and the level object itself carries its ReferenceRoute, the route the
-// autopilot drives to prove the level can be won.
+// autopilot drives to prove the level can be won, and its OffLevelWatcher,
+// the safety net that fails the level when the car leaves it.
 // Objects with a collider stay unscaled; their looks are "Look" children
 // scaled to the size. Nothing here reads files: load the level first.
 #include "engine/Behaviour.h"
