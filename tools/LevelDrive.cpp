@@ -41,31 +41,46 @@ struct BareWorld {
   scenes::GameRuntime runtime{world};
 };
 
-}  // namespace
-
-DriveResult driveLevel(const level::LevelFile& file, int carIndex, double limitSeconds) {
-  BareWorld bare;
-  engine::World& world = bare.world;
-
+// The level alone, as the game builds it, and the car on its start point.
+engine::vehicle::VehicleController& setUp(BareWorld& bare, const level::LevelFile& file, int carIndex) {
   engine::vehicle::VehicleController* car = nullptr;
-  HitCounter* counter = nullptr;
-  engine::vehicle::Autopilot* pilot = nullptr;
-  world.addScene("Drive", [&](engine::World& w) {
+  bare.world.addScene("Drive", [&](engine::World& w) {
     engine::Object& built = level::buildLevel(w, file, nullptr);
     level::hideAsStartUpDoes(built, file);
     car = &scenes::makeGarageCar(w, nullptr, carIndex);
     car->transform().setPosition(file.start.position);
     car->transform().setEuler(file.start.rotation);
-    counter = &car->object().addComponent<HitCounter>();
-    pilot = &car->object().addComponent<engine::vehicle::Autopilot>();
   });
-  world.loadSceneNow(0);
+  bare.world.loadSceneNow(0);
+  return *car;
+}
 
-  pilot->drive(*car, level::autopilotRoute(file.route));
+}  // namespace
+
+DriveResult driveLevel(const level::LevelFile& file, int carIndex, double limitSeconds) {
+  BareWorld bare;
+  engine::World& world = bare.world;
+  engine::vehicle::VehicleController& car = setUp(bare, file, carIndex);
+  HitCounter& counter = car.object().addComponent<HitCounter>();
+  auto& pilot = car.object().addComponent<engine::vehicle::Autopilot>();
+  pilot.drive(car, level::autopilotRoute(file.route));
 
   const auto frames = static_cast<long>(limitSeconds / engine::World::kHeadlessStep);
-  for (long i = 0; i < frames && !pilot->finished(); ++i) world.frame(engine::World::kHeadlessStep);
-  return {pilot->finished(), world.time().time, counter->hits};
+  for (long i = 0; i < frames && !pilot.finished(); ++i) world.frame(engine::World::kHeadlessStep);
+  return {pilot.finished(), world.time().time, counter.hits};
+}
+
+HeldResult holdInput(const level::LevelFile& file, int carIndex, const engine::vehicle::DriveInput& input, int frames,
+                     const std::function<bool(const engine::Vec3&)>& stop) {
+  BareWorld bare;
+  engine::vehicle::VehicleController& car = setUp(bare, file, carIndex);
+  car.setCodeInput(input);
+  for (int i = 1; i <= frames; ++i) {
+    bare.world.frame(engine::World::kHeadlessStep);
+    const engine::Vec3 at = car.transform().position();
+    if (stop(at)) return {true, i, at};
+  }
+  return {false, frames, car.transform().position()};
 }
 
 }  // namespace tools

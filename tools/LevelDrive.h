@@ -4,6 +4,10 @@
 // bare world, the car on the start point, the autopilot at the wheel through
 // a player's inputs. Level 21's first two special objects are hidden, as its
 // start-up hides them.
+#include <functional>
+
+#include "engine/Math.h"
+#include "engine/vehicle/VehicleController.h"
 #include "level/LevelFile.h"
 
 namespace tools {
@@ -17,5 +21,17 @@ struct DriveResult {
 };
 
 DriveResult driveLevel(const level::LevelFile& file, int carIndex, double limitSeconds = kDriveLimit);
+
+struct HeldResult {
+  bool stopped = false;    // `stop` held at some frame
+  int frame = 0;           // that frame (1 for the first), or the frames driven
+  engine::Vec3 where{0};   // the car's position then
+};
+
+// Holds one input from the start for up to `frames` frames, the level and the
+// car set up as driveLevel sets them up, and stops at the first frame after
+// which `stop` holds for the car's position.
+HeldResult holdInput(const level::LevelFile& file, int carIndex, const engine::vehicle::DriveInput& input, int frames,
+                     const std::function<bool(const engine::Vec3&)>& stop);
 
 }  // namespace tools

@@ -1,5 +1,6 @@
 // curbside-levels: the level content tools.
-//   check       every level file loads and passes level::checkLevel
+//   check       every level file loads, passes level::checkLevel and keeps
+//               the car on it (the enclosure survey)
 //   table       the level table (docs/level-table.md)
 //   thumbnails  a picture of each level from above, for the menu's level buttons
 #include <CLI/CLI.hpp>
@@ -18,6 +19,7 @@
 #include "engine/render/Offscreen.h"
 #include "level/LevelCheck.h"
 #include "scenes/Garage.h"
+#include "tools/EnclosureSurvey.h"
 #include "tools/LevelSet.h"
 #include "tools/LevelTable.h"
 #include "tools/Thumbnail.h"
@@ -54,20 +56,28 @@ void parseSize(const std::string& text, int& width, int& height) {
   whole(std::string_view(text).substr(x + 1), height);
 }
 
-int runCheck(const std::filesystem::path& folder) {
+int runCheck(const std::filesystem::path& folder, const std::vector<int>& only) {
   const tools::LevelSet set = tools::loadLevels(folder);
   const level::CarSize car = scenes::biggestGarageCar();
-  std::vector<std::string> problems = set.strays;
+  const std::vector<tools::SurveyCar> surveyCars = tools::surveyCars();
+  std::vector<std::string> problems = only.empty() ? set.strays : std::vector<std::string>{};
+  int checked = 0, enclosed = 0;
   for (const tools::LevelEntry& e : set.levels) {
+    if (!only.empty() && std::find(only.begin(), only.end(), e.number) == only.end()) continue;
+    ++checked;
     if (!e.level) {
       problems.push_back(e.error);
       continue;
     }
     for (std::string& p : level::checkLevel(*e.level, car)) problems.push_back(std::move(p));
+    std::vector<std::string> escapes = tools::surveyEnclosure(*e.level, surveyCars);
+    if (escapes.empty()) ++enclosed;
+    for (std::string& p : escapes) problems.push_back(std::move(p));
   }
   for (const std::string& p : problems) std::cout << p << '\n';
-  std::cout << "curbside-levels check: " << set.levels.size() << " level files in " << folder.string() << ", "
-            << (problems.empty() ? std::string("no problems") : std::to_string(problems.size()) + " problems") << '\n';
+  std::cout << "curbside-levels check: " << checked << " level files in " << folder.string() << ", "
+            << (problems.empty() ? std::string("no problems") : std::to_string(problems.size()) + " problems") << "; "
+            << enclosed << " of " << checked << " levels enclosed\n";
   return problems.empty() ? 0 : 1;
 }
 
@@ -136,7 +146,10 @@ int main(int argc, char** argv) {
   std::string levels;
   app.add_option("--levels", levels, "folder of the level files (default: the assets folder's levels/)");
 
-  CLI::App* check = app.add_subcommand("check", "check every level file; exit 1 with the problems listed when any");
+  CLI::App* check = app.add_subcommand(
+      "check", "check every level file and drive each to see that it keeps the car on it; exit 1 with the problems listed when any");
+  std::vector<int> only;
+  check->add_option("--only", only, "check only these levels (numbers), e.g. --only 5 7")->check(CLI::Range(1, level::kLevelCount));
   CLI::App* table = app.add_subcommand("table", "write the level table (Markdown)");
   std::string tableOut;
   table->add_option("--out", tableOut, "file to write, e.g. docs/level-table.md (default: standard output)");
@@ -158,7 +171,7 @@ int main(int argc, char** argv) {
   engine::Log::setEcho(false);  // the tools' own lines are their output
   try {
     const std::filesystem::path folder = levelsFolder(levels);
-    if (*check) return runCheck(folder);
+    if (*check) return runCheck(folder, only);
     if (*table) return runTable(folder, tableOut);
     return runThumbnails(folder, thumbOut, size);
   } catch (const UsageError& e) {
