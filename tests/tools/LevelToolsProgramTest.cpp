@@ -133,8 +133,9 @@ TEST(LevelToolsProgram, TableSaysWhichFilesDoNotLoadAndWhichAreNoLevelsAndStillW
 // The levels whose edges keep the car on them so far. Until every level is
 // enclosed, the check's escapes from the others are let pass here; once all
 // 45 are, this list goes and the check must find no problem at all.
-const std::set<int> kEnclosedLevels = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13,
-                                       14, 15, 16, 17, 18, 19, 20, 21, 22, 25, 33, 34};
+const std::set<int> kEnclosedLevels = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15,
+                                       16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30,
+                                       31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43, 44, 45};
 
 // The level an escape line is about ("level05.json: enclosure: ..."), or 0.
 int escapedLevel(const std::string& line) {
