@@ -226,6 +226,13 @@ std::vector<Solid> solidsOf(const LevelFile& file) {
     const std::vector<Vec3> corners = cornersOf(file.obstacles[i]);
     out.push_back({entry("obstacles", i), outlineOfPoints(corners), heightSpan(corners)});
   }
+  // Felt scenery is as solid as an obstacle, shaped as drawn.
+  for (std::size_t i = 0; i < file.scenery.size(); ++i) {
+    const Prop& p = file.scenery[i];
+    if (!p.felt) continue;
+    const std::vector<Vec3> corners = cornersOf(Obstacle{p.shape, p.position, p.size, p.rotation, p.colour, ""});
+    out.push_back({entry("scenery", i), outlineOfPoints(corners), heightSpan(corners)});
+  }
   for (std::size_t i = 0; i < file.special.size(); ++i) {
     const Special& s = file.special[i];
     if (s.collider != SpecialCollider::Solid || hiddenWhilePlayed(file, i)) continue;

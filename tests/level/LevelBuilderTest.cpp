@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -161,7 +162,9 @@ TEST_F(LevelBuilder, ThePracticeLevelHasEveryPartTheGameLooksFor) {
 
   const Object* scenery = lvl.findChild("Scenery");
   EXPECT_EQ(scenery->children().size(), file.scenery.size());
-  EXPECT_EQ(collidersIn(*scenery), 0);
+  const auto felt = std::count_if(file.scenery.begin(), file.scenery.end(), [](const level::Prop& p) { return p.felt; });
+  EXPECT_GE(felt, 1) << "the building at the north end stands where a car could reach it";
+  EXPECT_EQ(collidersIn(*scenery), felt) << "only felt props are solid";
   EXPECT_EQ(renderersIn(*scenery), static_cast<int>(file.scenery.size()));
   EXPECT_EQ(lvl.findChild("Finish"), nullptr);
 }

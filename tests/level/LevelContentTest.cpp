@@ -100,6 +100,11 @@ const Fault kFaults[] = {
     {"StartInsideASolidSpecial",
      [](LevelFile& f) { f.special.push_back(barrier("", level::SpecialCollider::Solid, {0, 0.5f, -21})); },
      "start: the biggest car (2.05 x 5.50 m) placed here overlaps special[0] 'Barrier' boxes[0]"},
+    {"StartInsideFeltScenery",  // a shed marked felt is as solid as a wall
+     [](LevelFile& f) {
+       f.scenery.push_back({"Shed", engine::MeshShape::Box, {1, 1.5f, -20}, {3, 3, 3}, {0, 0, 0}, {}, 0, true});
+     },
+     "start: the biggest car (2.05 x 5.50 m) placed here overlaps scenery[0]"},
     {"StartOffTheGround",
      [](LevelFile& f) {
        f.start.position = {0, 0, -31};
@@ -176,6 +181,10 @@ const Sound kSound[] = {
     {"ConesBesideTheCar", [](LevelFile& f) { f.obstacles = {cone(1.3f, -20), cone(-1.3f, -20)}; }},
     {"BeamOverTheStart",  // above the tallest car's roof
      [](LevelFile& f) { f.obstacles.push_back({engine::MeshShape::Box, {0, 2.5f, -20}, {8, 0.4f, 0.4f}, {0, 0, 0}, {}, ""}); }},
+    {"UnfeltSceneryOverTheStart",  // only seen: the car drives through it
+     [](LevelFile& f) {
+       f.scenery.push_back({"Shed", engine::MeshShape::Box, {1, 1.5f, -20}, {3, 3, 3}, {0, 0, 0}, {}, 0, false});
+     }},
     {"SeamBetweenGroundBoxes",
      [](LevelFile& f) {
        f.ground = {{{0, -0.25f, -15}, {20, 0.5f, 30}, {0, 0, 0}, {}}, {{0, -0.25f, 15}, {20, 0.5f, 30}, {0, 0, 0}, {}}};

@@ -102,7 +102,7 @@ TEST(LevelToolsProgram, TableHasOneSaneRowPerLevelFile) {
     }
     if (cells[5] != "none") {
       EXPECT_GT(number(cells[5]), -1.1) << "no band overlaps by more than a car's half-width";
-      EXPECT_THAT(cells[6], testing::ContainsRegex("^(obstacles|special)\\["));
+      EXPECT_THAT(cells[6], testing::ContainsRegex("^(obstacles|scenery|special)\\["));
     }
     for (std::size_t car = 7; car < 9; ++car) {
       const double seconds = number(cells[car]);
@@ -183,6 +183,7 @@ TEST(LevelToolsProgram, CheckDrivesEachLevelAndNamesEveryEscapeWithTheCarTheInpu
   nlohmann::json open = nlohmann::json::parse(levelText(1));
   ASSERT_TRUE(open.contains("barriers")) << "level 1 is enclosed by its barriers";
   open.erase("barriers");
+  open.erase("scenery");  // its building at the north end is felt
   dir.write("level01.json", open.dump());
   dir.write("level03.json", "[]");
   const ProgramResult r = levels("check --only 1 --levels " + (dir.path / "levels").string());
