@@ -210,17 +210,10 @@ constexpr Color kFencePanel = Color::bytes(64, 96, 72);
 constexpr Color kFenceWire = Color::bytes(150, 176, 156);
 constexpr Color kBollardBody = Color::bytes(58, 60, 66);
 
-constexpr float kWallThickness = 0.3f;
-// Railings, fences and deck rails are felt as one box this thick, their full
-// length and height: thick enough that a car at full speed meets it within a
-// physics step rather than passing between two.
-constexpr float kRailFeltThickness = 0.2f;
-constexpr float kDeckUpstandThickness = 0.25f;
 constexpr float kDeckUpstandHeight = 0.5f;
 constexpr float kPostSide = 0.08f;
 constexpr float kRailPostSpacing = 2.0f;
 constexpr float kFencePostSpacing = 2.5f;
-constexpr float kBollardDiameter = 0.22f;
 // The narrowest car is 1.7 m wide: posts 1.2 m apart centre to centre leave
 // about a metre between them.
 constexpr float kBollardSpacing = 1.2f;
@@ -243,24 +236,26 @@ engine::MeshRenderer& rail(World& w, Object& owner, float length, float y, Color
   return look(w, owner, MeshShape::Box, Vec3(kPostSide, kPostSide, length), colour, name, Vec3(0, y, 0));
 }
 
-void feltBox(Object& o, float thickness, float height, float length) {
-  o.addComponent<Collider>().setBox(Vec3(thickness, height, length), Vec3(0, height * 0.5f, 0));
+// The one box a barrier is felt as, its whole run and height.
+void feltBox(Object& o, BarrierKind kind, float height, float length) {
+  o.addComponent<Collider>().setBox(Vec3(barrierThickness(kind), height, length), Vec3(0, height * 0.5f, 0));
 }
 
 void buildWall(World& w, Object& o, float length, float height) {
-  feltBox(o, kWallThickness, height, length);
-  look(w, o, MeshShape::Box, Vec3(kWallThickness, height, length), kConcrete, "Look", Vec3(0, height * 0.5f, 0));
+  feltBox(o, BarrierKind::Wall, height, length);
+  look(w, o, MeshShape::Box, Vec3(barrierThickness(BarrierKind::Wall), height, length), kConcrete, "Look",
+       Vec3(0, height * 0.5f, 0));
 }
 
 void buildRailing(World& w, Object& o, float length, float height) {
-  feltBox(o, kRailFeltThickness, height, length);
+  feltBox(o, BarrierKind::Railing, height, length);
   rail(w, o, length, height - kPostSide * 0.5f, kSafetyYellow, "Look");
   rail(w, o, length, height * 0.55f, kSafetyYellow, "MidRail");
   posts(w, o, length, 0, height, kRailPostSpacing, kSafetyYellow);
 }
 
 void buildFence(World& w, Object& o, float length, float height) {
-  feltBox(o, kRailFeltThickness, height, length);
+  feltBox(o, BarrierKind::Fence, height, length);
   look(w, o, MeshShape::Box, Vec3(0.03f, height - 0.1f, length), kFencePanel, "Look", Vec3(0, height * 0.5f + 0.05f, 0));
   // Strands a little proud of the panel on both faces read as a mesh from afar.
   constexpr int kStrands = 5;
@@ -273,9 +268,9 @@ void buildFence(World& w, Object& o, float length, float height) {
 }
 
 void buildDeckRail(World& w, Object& o, float length, float height) {
-  feltBox(o, std::max(kRailFeltThickness, kDeckUpstandThickness), height, length);
+  feltBox(o, BarrierKind::DeckRail, height, length);
   const float upstand = std::min(height, kDeckUpstandHeight);
-  look(w, o, MeshShape::Box, Vec3(kDeckUpstandThickness, upstand, length), kConcrete, "Look", Vec3(0, upstand * 0.5f, 0));
+  look(w, o, MeshShape::Box, Vec3(barrierThickness(BarrierKind::DeckRail), upstand, length), kConcrete, "Look", Vec3(0, upstand * 0.5f, 0));
   if (height - upstand < kPostSide * 2) return;  // too low for a rail above the concrete
   rail(w, o, length, height - kPostSide * 0.5f, kSteel, "TopRail");
   posts(w, o, length, upstand, height, kRailPostSpacing, kSteel);
@@ -284,14 +279,15 @@ void buildDeckRail(World& w, Object& o, float length, float height) {
 // Each post felt as drawn, no gap between two wide enough for a car.
 void buildBollards(World& w, Object& o, float length, float height, const std::string& tag) {
   const int gaps = gapsAtMost(length, kBollardSpacing);
-  const Vec3 size(kBollardDiameter, height, kBollardDiameter);
+  const float across = barrierThickness(BarrierKind::Bollards);
+  const Vec3 size(across, height, across);
   for (int i = 0; i <= gaps; ++i) {
     const float z = -length * 0.5f + length * static_cast<float>(i) / static_cast<float>(gaps);
     Object& post = child(w, o, "Post" + std::to_string(i + 1), Vec3(0, height * 0.5f, z));
     post.setTag(tag);
     post.addComponent<Collider>().setMesh(meshTriangles(MeshShape::Cylinder, size));
     look(w, post, MeshShape::Cylinder, size, kBollardBody);
-    look(w, post, MeshShape::Cylinder, Vec3(kBollardDiameter * 1.05f, 0.08f, kBollardDiameter * 1.05f), kSafetyYellow,
+    look(w, post, MeshShape::Cylinder, Vec3(across * 1.05f, 0.08f, across * 1.05f), kSafetyYellow,
          "Band", Vec3(0, height * 0.5f - 0.12f, 0));
   }
 }
@@ -302,11 +298,10 @@ void buildBarriers(World& w, Object& level, const LevelFile& file) {
   group.setTag(tag);
   for (std::size_t i = 0; i < file.barriers.size(); ++i) {
     const Barrier& b = file.barriers[i];
-    const glm::vec2 run = b.to - b.from;
-    const float length = glm::length(run);
-    const glm::vec2 middle = (b.from + b.to) * 0.5f;
-    const float yaw = glm::degrees(std::atan2(run.x, run.y));
-    Object& o = child(w, group, "Barrier" + std::to_string(i + 1), Vec3(middle.x, b.base, middle.y), Vec3(0, yaw, 0));
+    const Box placed = barrierBox(b);
+    const float length = placed.size.z;
+    Object& o = child(w, group, "Barrier" + std::to_string(i + 1),
+                      Vec3(placed.position.x, b.base, placed.position.z), placed.rotation);
     o.setTag(tag);
     switch (b.kind) {
       case BarrierKind::Wall: buildWall(w, o, length, b.height); break;

@@ -226,6 +226,10 @@ std::vector<Solid> solidsOf(const LevelFile& file) {
     const std::vector<Vec3> corners = cornersOf(file.obstacles[i]);
     out.push_back({entry("obstacles", i), outlineOfPoints(corners), heightSpan(corners)});
   }
+  for (std::size_t i = 0; i < file.barriers.size(); ++i) {
+    const std::vector<Vec3> corners = cornersOf(barrierBox(file.barriers[i]));
+    out.push_back({entry("barriers", i), outlineOfPoints(corners), heightSpan(corners)});
+  }
   // Felt scenery is as solid as an obstacle, shaped as drawn.
   for (std::size_t i = 0; i < file.scenery.size(); ++i) {
     const Prop& p = file.scenery[i];

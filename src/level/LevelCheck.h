@@ -47,11 +47,11 @@ int routeReversals(const std::vector<Waypoint>& route);
 
 struct Clearance {
   float metres = 0;  // negative: the band overlaps it
-  std::string what;  // "obstacles[3]", "scenery[2]", "special[0] 'Gate' boxes[1]"
+  std::string what;  // "obstacles[3]", "barriers[1]", "scenery[2]", "special[0] 'Gate' boxes[1]"
 };
 // The least distance, in the ground plane, between the band the route sweeps
 // `halfWidth` to each side of its line and anything solid the car must keep
-// off: every obstacle (walls included), every felt prop and every solid
+// off: every obstacle (walls included), every barrier, every felt prop and every solid
 // special box (level 21's first two, hidden while it is played, left out). Kerbs and ground are
 // driven on, so they do not count. Nothing when there is nothing solid.
 std::optional<Clearance> tightestClearance(const LevelFile& file, float halfWidth);

@@ -216,16 +216,21 @@ Prop prop(const Json& o, const std::string& where) {
 }
 
 // The barrier kinds as the file spells them, each with the height it has when
-// the file leaves the height out.
+// the file leaves the height out and the thickness it is felt with. Railings,
+// fences and deck rails are drawn thinner than they are felt: one box thick
+// enough that a car at full speed meets it within a physics step.
 struct BarrierKindEntry {
   BarrierKind kind;
   const char* name;
   float height;
+  float thickness;
 };
 constexpr BarrierKindEntry kBarrierKinds[] = {
-    {BarrierKind::Wall, "wall", 1.2f},         {BarrierKind::Railing, "railing", 1.1f},
-    {BarrierKind::Fence, "fence", 1.8f},       {BarrierKind::Bollards, "bollards", 1.0f},
-    {BarrierKind::DeckRail, "deckRail", 1.1f},
+    {BarrierKind::Wall, "wall", 1.2f, 0.3f},
+    {BarrierKind::Railing, "railing", 1.1f, 0.2f},
+    {BarrierKind::Fence, "fence", 1.8f, 0.2f},
+    {BarrierKind::Bollards, "bollards", 1.0f, 0.22f},
+    {BarrierKind::DeckRail, "deckRail", 1.1f, 0.25f},
 };
 
 const BarrierKindEntry& barrierKindEntry(BarrierKind kind) {
@@ -378,6 +383,17 @@ LevelFile parseDocument(const Json& doc, int expectedLevel) {
 }  // namespace
 
 float defaultBarrierHeight(BarrierKind kind) { return barrierKindEntry(kind).height; }
+float barrierThickness(BarrierKind kind) { return barrierKindEntry(kind).thickness; }
+
+Box barrierBox(const Barrier& b) {
+  const glm::vec2 run = b.to - b.from;
+  const glm::vec2 middle = (b.from + b.to) * 0.5f;
+  Box box;
+  box.position = Vec3(middle.x, b.base + b.height * 0.5f, middle.y);
+  box.size = Vec3(barrierThickness(b.kind), b.height, glm::length(run));
+  box.rotation = Vec3(0, glm::degrees(std::atan2(run.x, run.y)), 0);
+  return box;
+}
 const char* barrierKindName(BarrierKind kind) { return barrierKindEntry(kind).name; }
 
 std::vector<int> existingLevels(const std::filesystem::path& folder) {

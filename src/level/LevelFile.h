@@ -97,6 +97,15 @@ struct Barrier {
 
 // The height of a barrier of this kind when its file leaves it out.
 float defaultBarrierHeight(BarrierKind kind);
+// How thick a barrier of this kind is felt, centred on its line: a wall's
+// slab, the one box a railing, fence or deck rail is felt as, a bollard's
+// diameter.
+float barrierThickness(BarrierKind kind);
+// The box the barrier fills in the world: centred on the middle of its run,
+// from its base to its top, turned about Y so that its +Z runs from `from`
+// to `to`. A railing, fence or deck rail is felt as exactly this box; a
+// bollard row's posts stand inside it.
+Box barrierBox(const Barrier& barrier);
 // "wall", "railing", "fence", "bollards", "deckRail": as written in a level's file.
 const char* barrierKindName(BarrierKind kind);
 

@@ -1,6 +1,7 @@
 #include "level/OffLevelWatcher.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <limits>
 
 #include "engine/Log.h"
@@ -73,8 +74,10 @@ void OffLevelWatcher::onUpdate() {
 
   failed_ = true;
   const engine::Vec3 at = car->transform().position();
-  engine::Log::info("OffLevelWatcher: the car left " + object().name() + " at (" + std::to_string(at.x) + ", " +
-                    std::to_string(at.y) + ", " + std::to_string(at.z) + "); the level is lost");
+  char where[96];
+  std::snprintf(where, sizeof where, "(%.2f, %.2f, %.2f)", static_cast<double>(at.x), static_cast<double>(at.y),
+                static_cast<double>(at.z));
+  engine::Log::info("OffLevelWatcher: the car left " + object().name() + " at " + where + "; the level is lost");
   GameManager::levelFail = true;
   if (GameManager* manager = GameManager::Instance.get())
     manager->LevelFail();

@@ -105,6 +105,9 @@ const Fault kFaults[] = {
        f.scenery.push_back({"Shed", engine::MeshShape::Box, {1, 1.5f, -20}, {3, 3, 3}, {0, 0, 0}, {}, 0, true});
      },
      "start: the biggest car (2.05 x 5.50 m) placed here overlaps scenery[0]"},
+    {"StartAgainstABarrier",  // a fence drawn through the start, felt 0.2 m thick
+     [](LevelFile& f) { f.barriers.push_back({level::BarrierKind::Fence, {1.1f, -30}, {1.1f, -10}, 0, 1.8f}); },
+     "start: the biggest car (2.05 x 5.50 m) placed here overlaps barriers[0]"},
     {"StartOffTheGround",
      [](LevelFile& f) {
        f.start.position = {0, 0, -31};
@@ -185,6 +188,8 @@ const Sound kSound[] = {
      [](LevelFile& f) {
        f.scenery.push_back({"Shed", engine::MeshShape::Box, {1, 1.5f, -20}, {3, 3, 3}, {0, 0, 0}, {}, 0, false});
      }},
+    {"BarrierBesideTheStart",  // its felt half-thickness just clear of the pickup's side
+     [](LevelFile& f) { f.barriers.push_back({level::BarrierKind::Fence, {1.15f, -30}, {1.15f, -10}, 0, 1.8f}); }},
     {"SeamBetweenGroundBoxes",
      [](LevelFile& f) {
        f.ground = {{{0, -0.25f, -15}, {20, 0.5f, 30}, {0, 0, 0}, {}}, {{0, -0.25f, 15}, {20, 0.5f, 30}, {0, 0, 0}, {}}};

@@ -102,7 +102,7 @@ TEST(LevelToolsProgram, TableHasOneSaneRowPerLevelFile) {
     }
     if (cells[5] != "none") {
       EXPECT_GT(number(cells[5]), -1.1) << "no band overlaps by more than a car's half-width";
-      EXPECT_THAT(cells[6], testing::ContainsRegex("^(obstacles|scenery|special)\\["));
+      EXPECT_THAT(cells[6], testing::ContainsRegex("^(obstacles|barriers|scenery|special)\\["));
     }
     for (std::size_t car = 7; car < 9; ++car) {
       const double seconds = number(cells[car]);
