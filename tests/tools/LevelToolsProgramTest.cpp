@@ -9,7 +9,6 @@
 #include <fstream>
 #include <cstdio>
 #include <map>
-#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -131,36 +130,11 @@ TEST(LevelToolsProgram, TableSaysWhichFilesDoNotLoadAndWhichAreNoLevelsAndStillW
   EXPECT_THAT(text.str(), HasSubstr("- level2.json: not a level's file"));
 }
 
-// The levels whose edges keep the car on them so far. Until every level is
-// enclosed, the check's escapes from the others are let pass here; once all
-// 45 are, this list goes and the check must find no problem at all.
-const std::set<int> kEnclosedLevels = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13,
-                                       14, 15, 16, 17, 18, 19, 20, 21, 22, 25, 33, 34};
-
-// The level an escape line is about ("level05.json: enclosure: ..."), or 0.
-int escapedLevel(const std::string& line) {
-  int n = 0;
-  char rest[16] = {};
-  if (std::sscanf(line.c_str(), "level%2d.json: enclosure%c", &n, rest) == 2 && rest[0] == ':') return n;
-  return 0;
-}
-
 TEST(LevelToolsProgram, CheckExitsOneListingEachProblemAndZeroWhenSound) {
+  // Every level, the enclosure survey included, is sound.
   const ProgramResult sound = levels("check");
-  std::vector<std::string> problems, unexpected;
-  std::istringstream lines(sound.out);
-  for (std::string line; std::getline(lines, line);) {
-    if (line.rfind("curbside-levels check: ", 0) == 0) continue;
-    problems.push_back(line);
-    // Only the escapes of levels not yet enclosed may be left.
-    const int escaped = escapedLevel(line);
-    if (escaped == 0 || kEnclosedLevels.contains(escaped)) unexpected.push_back(line);
-  }
-  EXPECT_THAT(unexpected, testing::IsEmpty()) << sound.err;
-  EXPECT_EQ(sound.status, problems.empty() ? 0 : 1) << sound.out << sound.err;
-  if (problems.empty()) {
-    EXPECT_THAT(sound.out, HasSubstr("no problems"));
-  }
+  EXPECT_EQ(sound.status, 0) << sound.out << sound.err;
+  EXPECT_THAT(sound.out, HasSubstr("no problems; 45 of 45 levels enclosed"));
 
   TempFolder dir("check");
   nlohmann::json mistagged = nlohmann::json::parse(levelText(1));
