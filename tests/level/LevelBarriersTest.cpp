@@ -18,6 +18,7 @@
 #include "level/LevelFile.h"
 #include "scenes/GameRuntime.h"
 #include "scenes/Garage.h"
+#include "support/ComponentCounts.h"
 #include "support/WorldFixture.h"
 
 namespace {
@@ -150,17 +151,8 @@ INSTANTIATE_TEST_SUITE_P(
       return name;
     });
 
-int collidersIn(const Object& o) {
-  int n = static_cast<int>(o.getComponents<Collider>().size());
-  for (const Object* c : o.children()) n += collidersIn(*c);
-  return n;
-}
-
-int renderersIn(const Object& o) {
-  int n = static_cast<int>(o.getComponents<engine::MeshRenderer>().size());
-  for (const Object* c : o.children()) n += renderersIn(*c);
-  return n;
-}
+using testing_support::collidersIn;
+using testing_support::renderersIn;
 
 // Every object under `o` (itself included) with a collider, and its tag.
 void collect(const Object& o, std::vector<const Object*>& out) {

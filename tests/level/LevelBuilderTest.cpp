@@ -16,6 +16,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "level/LevelBuilder.h"
 #include "scenes/GameRuntime.h"
+#include "support/ComponentCounts.h"
 #include "support/WorldFixture.h"
 
 namespace {
@@ -31,17 +32,8 @@ std::vector<std::string> childNames(const Object& o) {
   return out;
 }
 
-int collidersIn(const Object& o) {
-  int n = static_cast<int>(o.getComponents<Collider>().size());
-  for (const Object* c : o.children()) n += collidersIn(*c);
-  return n;
-}
-
-int renderersIn(const Object& o) {
-  int n = static_cast<int>(o.getComponents<engine::MeshRenderer>().size());
-  for (const Object* c : o.children()) n += renderersIn(*c);
-  return n;
-}
+using testing_support::collidersIn;
+using testing_support::renderersIn;
 
 void expectNear(const Vec3& got, const Vec3& want, const std::string& what) {
   EXPECT_NEAR(got.x, want.x, 1e-3f) << what;

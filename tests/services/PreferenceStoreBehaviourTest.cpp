@@ -19,6 +19,10 @@
 
 namespace {
 
+using testsupport::readAs;
+using testsupport::writeValue;
+using testsupport::zeroOf;
+
 using platform::PreferenceStore;
 using platform::PrefKind;
 using platform::PrefValue;
@@ -39,23 +43,6 @@ struct MakerNames {
     return std::is_same_v<T, MemoryStoreMaker> ? "Memory" : "Sqlite";
   }
 };
-
-void writeValue(PreferenceStore& store, const std::string& key, const PrefValue& value) {
-  switch (platform::prefKindOf(value)) {
-    case PrefKind::Int: store.setInt(key, std::get<std::int32_t>(value)); break;
-    case PrefKind::Float: store.setFloat(key, std::get<float>(value)); break;
-    case PrefKind::String: store.setString(key, std::get<std::string>(value)); break;
-  }
-}
-
-PrefValue readAs(PreferenceStore& store, const std::string& key, PrefKind kind) {
-  switch (kind) {
-    case PrefKind::Int: return store.getInt(key);
-    case PrefKind::Float: return store.getFloat(key);
-    case PrefKind::String: return store.getString(key);
-  }
-  return {};
-}
 
 // Floats compare by bit pattern: 0.1f must come back as exactly 0.1f, and
 // -0.0f must not come back as 0.0f.
@@ -82,15 +69,6 @@ PrefValue sampleOf(PrefKind kind) {
     case PrefKind::Int: return std::int32_t{45};
     case PrefKind::Float: return 0.75f;
     case PrefKind::String: return std::string("car9");
-  }
-  return {};
-}
-
-PrefValue zeroOf(PrefKind kind) {
-  switch (kind) {
-    case PrefKind::Int: return std::int32_t{0};
-    case PrefKind::Float: return 0.0f;
-    case PrefKind::String: return std::string();
   }
   return {};
 }

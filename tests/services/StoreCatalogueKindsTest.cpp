@@ -13,6 +13,10 @@
 
 namespace {
 
+using testsupport::readAs;
+using testsupport::writeValue;
+using testsupport::zeroOf;
+
 namespace fs = std::filesystem;
 using platform::PrefKind;
 using platform::PrefValue;
@@ -50,24 +54,6 @@ void PrintTo(const RowCase& c, std::ostream* out) { *out << c.name; }
 
 PrefKind catalogued(const RowCase& c) { return *core::catalogueKind(c.key); }
 
-PrefValue readAs(platform::PreferenceStore& store, const char* key, PrefKind kind) {
-  switch (kind) {
-    case PrefKind::Int: return store.getInt(key);
-    case PrefKind::Float: return store.getFloat(key);
-    case PrefKind::String: return store.getString(key);
-  }
-  return {};
-}
-
-PrefValue zeroOf(PrefKind kind) {
-  switch (kind) {
-    case PrefKind::Int: return std::int32_t{0};
-    case PrefKind::Float: return 0.0f;
-    case PrefKind::String: return std::string();
-  }
-  return {};
-}
-
 // A value of the key's kind that no case stores, to write over the row.
 PrefValue freshOf(PrefKind kind) {
   switch (kind) {
@@ -76,17 +62,6 @@ PrefValue freshOf(PrefKind kind) {
     case PrefKind::String: return std::string("double");
   }
   return {};
-}
-
-void writeAs(platform::PreferenceStore& store, const char* key, const PrefValue& value) {
-  std::visit(
-      [&](const auto& v) {
-        using T = std::decay_t<decltype(v)>;
-        if constexpr (std::is_same_v<T, std::int32_t>) store.setInt(key, v);
-        if constexpr (std::is_same_v<T, float>) store.setFloat(key, v);
-        if constexpr (std::is_same_v<T, std::string>) store.setString(key, v);
-      },
-      value);
 }
 
 class WrongKindRow : public testing::TestWithParam<RowCase> {
@@ -121,7 +96,7 @@ TEST_P(WrongKindRow, ReadsAsTheCatalogueKindOrAbsentAndTheNextWriteReplacesIt) {
     EXPECT_THAT(capturedErrors(), ElementsAre(HasSubstr(std::string("'") + c.key + "'"))) << "one line";
 
   engine::Log::clearCapture();
-  writeAs(*store, c.key, freshOf(kind));
+  writeValue(*store, c.key, freshOf(kind));
   EXPECT_THAT(capturedErrors(), testing::IsEmpty()) << "a write never fails because of what the file held";
   store.reset();
   EXPECT_EQ(open()->stored(c.key), freshOf(kind));

@@ -17,8 +17,37 @@
 #include <vector>
 
 #include "engine/Log.h"
+#include "platform/PreferenceStore.h"
 
 namespace testsupport {
+
+// A value written or read by its kind, as the tables of cases hold them.
+inline void writeValue(platform::PreferenceStore& store, const std::string& key, const platform::PrefValue& value) {
+  switch (platform::prefKindOf(value)) {
+    case platform::PrefKind::Int: store.setInt(key, std::get<std::int32_t>(value)); break;
+    case platform::PrefKind::Float: store.setFloat(key, std::get<float>(value)); break;
+    case platform::PrefKind::String: store.setString(key, std::get<std::string>(value)); break;
+  }
+}
+
+inline platform::PrefValue readAs(platform::PreferenceStore& store, const std::string& key, platform::PrefKind kind) {
+  switch (kind) {
+    case platform::PrefKind::Int: return store.getInt(key);
+    case platform::PrefKind::Float: return store.getFloat(key);
+    case platform::PrefKind::String: return store.getString(key);
+  }
+  return {};
+}
+
+// What a name never written reads as, by kind.
+inline platform::PrefValue zeroOf(platform::PrefKind kind) {
+  switch (kind) {
+    case platform::PrefKind::Int: return std::int32_t{0};
+    case platform::PrefKind::Float: return 0.0f;
+    case platform::PrefKind::String: return std::string();
+  }
+  return {};
+}
 
 // A fresh, uniquely named folder under the system temp folder, removed with
 // everything in it when the test ends.
