@@ -20,13 +20,14 @@ void destroyTask(RoutineTask& task) {
   task.wait = RoutineTask::Wait::Finished;
 }
 
-void logEscapedError(const std::exception_ptr& error) {
+void logEscapedError(const std::exception_ptr& error, const std::string* starter) {
+  const std::string routine = starter ? *starter + ": a routine" : std::string("a routine");
   try {
     std::rethrow_exception(error);
   } catch (const std::exception& e) {
-    Log::error(std::string("a routine ended with an error: ") + e.what());
+    Log::error(routine + " ended with an error: " + e.what());
   } catch (...) {
-    Log::error("a routine ended with an unknown error");
+    Log::error(routine + " ended with an unknown error");
   }
 }
 
@@ -47,25 +48,28 @@ RoutineScheduler::~RoutineScheduler() {
   for (Entry& e : entries_) destroyTask(*e.task);
 }
 
-void RoutineScheduler::start(ObjectId owner, Routine routine, double now, std::int64_t frame) {
+void RoutineScheduler::start(ObjectId owner, Routine routine, double now, std::int64_t frame,
+                             const std::string* starter) {
   if (!routine.valid()) return;
   auto task = std::make_unique<RoutineTask>();
   task->root = routine.release();
   task->root.promise().task = task.get();
   task->leaf = task->root;
-  entries_.push_back(Entry{owner, std::move(task)});
+  entries_.push_back(Entry{owner, std::move(task), starter});
   // Index, not reference: the routine may start others, which grows entries_.
   resume(entries_.back(), now, frame);
 }
 
 void RoutineScheduler::resume(Entry& entry, double now, std::int64_t frame) {
+  // Read before resuming: the routine may start others, which moves entries_.
   RoutineTask* task = entry.task.get();
+  const std::string* starter = entry.starter;
   task->now = now;
   task->frame = frame;
   task->wait = RoutineTask::Wait::Running;
   task->leaf.resume();
   if (task->wait == RoutineTask::Wait::Finished) {
-    if (task->error) logEscapedError(task->error);
+    if (task->error) logEscapedError(task->error, starter);
     destroyTask(*task);
   }
 }

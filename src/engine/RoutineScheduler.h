@@ -2,6 +2,7 @@
 // Keeps the started routines of a world and resumes them in their phases.
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/Ref.h"
@@ -17,7 +18,10 @@ class RoutineScheduler {
   RoutineScheduler& operator=(const RoutineScheduler&) = delete;
 
   // Runs the routine up to its first wait, now, and keeps it for its owner.
-  void start(ObjectId owner, Routine routine, double now, std::int64_t frame);
+  // `starter` names the class that started it in the error line of a routine
+  // that ends with an error (null: "a routine"); it must outlive the routine,
+  // as a class's registered name does.
+  void start(ObjectId owner, Routine routine, double now, std::int64_t frame, const std::string* starter = nullptr);
 
   // Routines phase: Seconds, NextFrame and Until waits that are due.
   void resumeDue(double now, std::int64_t frame, const World& world);
@@ -38,6 +42,7 @@ class RoutineScheduler {
   struct Entry {
     ObjectId owner;
     std::unique_ptr<RoutineTask> task;
+    const std::string* starter = nullptr;
   };
   void resume(Entry& entry, double now, std::int64_t frame);
   bool ownerSkipped(const Entry& entry, const World& world) const;

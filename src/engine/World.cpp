@@ -470,7 +470,8 @@ void World::performSceneLoad(int index) {
 // [calls] -------------------------------------------------------------------
 
 void World::startRoutine(Behaviour& owner, Routine routine) {
-  routines_.start(owner.ownerId(), std::move(routine), time_.time, time_.frame);
+  const ClassInfo* info = owner.classInfo();
+  routines_.start(owner.ownerId(), std::move(routine), time_.time, time_.frame, info ? &info->name() : nullptr);
 }
 
 void World::invoke(Component& target, const Operation& operation, double seconds) {

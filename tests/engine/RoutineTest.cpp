@@ -31,6 +31,10 @@ struct Waiter : engine::Behaviour {
       ++*counter;
     }
   }
+  engine::Routine failNextFrame() {
+    co_await engine::NextFrame{};
+    throw std::runtime_error("the bay is gone");
+  }
 };
 
 class Routines : public testing_support::WorldFixture {
@@ -238,6 +242,14 @@ TEST_F(Routines, AnErrorEscapingARoutineEndsItAndIsLogged) {
   step(2);
   EXPECT_THAT(logTexts(engine::LogLevel::Error), ElementsAre("a routine ended with an error: lost the panel"));
   EXPECT_EQ(world.routineCount(t->object().id()), 0u);
+}
+
+TEST_F(Routines, TheErrorLineNamesTheClassThatStartedTheRoutine) {
+  Waiter& w = makeWaiter();
+  w.startRoutine(w.failNextFrame());
+  step(2);
+  EXPECT_THAT(logTexts(engine::LogLevel::Error),
+              ElementsAre("RoutineTestWaiter: a routine ended with an error: the bay is gone"));
 }
 
 // A wait condition that throws, when first tested (inside the start) or in a

@@ -4,7 +4,8 @@
 // gamepad and the device's tilt. The window fills it from its events; the
 // simulator and tests fill it directly. The interface and the car read it.
 //
-// Coordinates: window pixels, origin at the top left, y down.
+// Coordinates: drawable pixels (the window scales its mouse and touches into
+// them), origin at the top left, y down.
 #include <array>
 #include <cstdint>
 #include <vector>
