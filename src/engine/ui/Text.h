@@ -6,6 +6,7 @@
 // its Rect is drawn smaller until it fits (shrinkToFit), from the same glyphs.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/ClassInfo.h"
 #include "engine/Color.h"
@@ -41,6 +42,20 @@ class Text : public Component {
   const FontAtlas* atlas_ = nullptr;
   std::uint64_t atlasStamp_ = 0;
   int atlasPixels_ = 0;
+  // The glyphs last laid out and what they were laid out from: most texts
+  // stay the same from frame to frame, and fitting one to its box tries
+  // several sizes. Laid out again when any input changes.
+  struct Layout {
+    std::string text;
+    const FontAtlas* atlas = nullptr;
+    std::uint64_t atlasStamp = 0;  // an atlas made anew may reuse a freed one's address
+    float unitsPerPixel = 0;
+    TextStyle style;
+    glm::vec2 box{0, 0};
+    std::vector<GlyphQuad> glyphs;
+    bool valid = false;
+  };
+  Layout layout_;
 };
 
 }  // namespace engine::ui

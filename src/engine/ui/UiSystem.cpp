@@ -284,6 +284,28 @@ void UiSystem::emitImage(const Rect& rect, const Image& image, Color color) {
   }
 }
 
+const std::vector<GlyphQuad>& UiSystem::laidOut(Text& text, const FontAtlas& atlas, glm::vec2 box) {
+  Text::Layout& cache = text.layout_;
+  const float unitsPerPixel = text.fontSize / static_cast<float>(atlas.pixelSize());
+  const TextStyle style = text.style();
+  const bool same = cache.valid && cache.atlas == &atlas && cache.atlasStamp == fonts_.stamp() &&
+                    cache.unitsPerPixel == unitsPerPixel &&
+                    cache.box == box && cache.text == text.text && cache.style.align == style.align &&
+                    cache.style.verticalAlign == style.verticalAlign && cache.style.wrap == style.wrap &&
+                    cache.style.lineSpacing == style.lineSpacing && cache.style.shrinkToFit == style.shrinkToFit;
+  if (same) return cache.glyphs;
+  cache.glyphs.clear();
+  layoutText(atlas, unitsPerPixel, text.text, style, box, cache.glyphs, lines_);
+  cache.text = text.text;  // reuses its buffer while the text is no longer than before
+  cache.atlas = &atlas;
+  cache.atlasStamp = fonts_.stamp();
+  cache.unitsPerPixel = unitsPerPixel;
+  cache.style = style;
+  cache.box = box;
+  cache.valid = true;
+  return cache.glyphs;
+}
+
 void UiSystem::emitText(const Rect& rect, Text& text, float alpha, float canvasScale) {
   if (text.text.empty() || !(text.fontSize > 0)) return;
   Color color = text.color;
@@ -297,12 +319,10 @@ void UiSystem::emitText(const Rect& rect, Text& text, float alpha, float canvasS
   }
   if (!text.atlas_) return;
   const FontAtlas& atlas = *text.atlas_;
-  glyphs_.clear();
-  layoutText(atlas, text.fontSize / static_cast<float>(atlas.pixelSize()), text.text, text.style(),
-             rect.layoutSize(), glyphs_, lines_);
-  if (glyphs_.empty()) return;
+  const std::vector<GlyphQuad>& glyphs = laidOut(text, atlas, rect.layoutSize());
+  if (glyphs.empty()) return;
   beginTriangles(&atlas.texture());
-  for (const GlyphQuad& q : glyphs_) addQuad(rect.worldMap(), q.min, q.max, q.uvMin, q.uvMax, color);
+  for (const GlyphQuad& q : glyphs) addQuad(rect.worldMap(), q.min, q.max, q.uvMin, q.uvMax, color);
 }
 
 // [report] --------------------------------------------------------------------

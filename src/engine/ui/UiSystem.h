@@ -108,6 +108,9 @@ class UiSystem : public FrameSystem {
   void addQuad(const Affine2& map, glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax, Color color);
   void emitImage(const Rect& rect, const class Image& image, Color color);
   void emitText(const Rect& rect, class Text& text, float alpha, float canvasScale);
+  // The text's glyphs in a box of that size, laid out again only when the
+  // text, its size, style, box or atlas changed since the last time.
+  const std::vector<GlyphQuad>& laidOut(class Text& text, const FontAtlas& atlas, glm::vec2 box);
 
   UiDrawList list_;
   UiTexture white_;
@@ -117,7 +120,6 @@ class UiSystem : public FrameSystem {
   std::vector<Canvas*> canvases_;  // this phase's, sorted
   std::vector<HitNode> hits_;      // this input phase's, in drawing order
   std::vector<Capture> captures_;
-  std::vector<GlyphQuad> glyphs_;
   std::vector<TextLine> lines_;
 };
 

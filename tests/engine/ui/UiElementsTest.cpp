@@ -379,6 +379,48 @@ TEST_F(UiText, GlyphsAreRebakedForTheWindowScale) {
   EXPECT_EQ(system.fonts().atlasCount(), 2u);
 }
 
+// A text is laid out again only when something it is laid out from changes:
+// each change below must show in the very next frame, and undoing it must
+// give back the first picture.
+TEST_F(UiText, EachChangeToATextShowsInTheNextFrame) {
+  ui::Text* text = nullptr;
+  ui::Rect* rect = nullptr;
+  build([&](World& w) {
+    Object& o = element(w, canvas(w), "Count", {0, 0}, {800, 200});
+    rect = o.getComponent<ui::Rect>();
+    text = &o.addComponent<ui::Text>();
+    text->text = "park the car";
+  });
+  const auto positions = [&] {
+    frame();
+    std::vector<glm::vec2> out;
+    for (const engine::UiVertex& v : system.drawList().vertices) out.push_back(v.position);
+    return out;
+  };
+  const std::vector<glm::vec2> first = positions();
+  ASSERT_FALSE(first.empty());
+  EXPECT_EQ(positions(), first) << "nothing changed, nothing moves";
+  struct Change {
+    const char* what;
+    std::function<void()> apply, undo;
+  };
+  const Change changes[] = {
+      {"text", [&] { text->text = "park the van"; }, [&] { text->text = "park the car"; }},
+      {"size", [&] { text->fontSize = 48; }, [&] { text->fontSize = 36; }},
+      {"box", [&] { rect->anchorAt({0, 0}, {0, 0}, {120, 200}); }, [&] { rect->anchorAt({0, 0}, {0, 0}, {800, 200}); }},
+      {"align", [&] { text->align = ui::HorizontalAlign::Right; }, [&] { text->align = ui::HorizontalAlign::Left; }},
+      {"wrap", [&] { text->wrap = true, rect->anchorAt({0, 0}, {0, 0}, {150, 200}); },
+       [&] { text->wrap = false, rect->anchorAt({0, 0}, {0, 0}, {800, 200}); }},
+  };
+  for (const Change& c : changes) {
+    SCOPED_TRACE(c.what);
+    c.apply();
+    EXPECT_NE(positions(), first);
+    c.undo();
+    EXPECT_EQ(positions(), first);
+  }
+}
+
 TEST_F(UiText, MissingFontIsLoggedOnceAndDrawsNothing) {
   ui::Text* text = nullptr;
   build([&](World& w) {
