@@ -14,6 +14,7 @@
 #include "engine/input/InputState.h"
 #include "engine/window/FramePacer.h"
 #include "engine/window/Window.h"
+#include "core/GameShape.h"
 #include "core/PreferenceKeys.h"
 #include "core/Prefs.h"
 #include "platform/PreferenceStore.h"
@@ -71,9 +72,11 @@ int main(int argc, char** argv) {
   int levelNumber = 0;
   auto* sceneOption =
       app.add_option("--scene", startScene, "Build index to start in: 0 the menu, 1 the level scene")->check(CLI::Range(0, 1));
-  app.add_option("--car", car, "Store this car (0 to 7) as the player's before starting")->check(CLI::Range(0, 7));
-  app.add_option("--level", levelNumber, "Store this level (1 to 45) and start in the level scene")
-      ->check(CLI::Range(1, 45))
+  app.add_option("--car", car, "Store this car (0 to " + std::to_string(core::kCarCount - 1) + ") as the player's before starting")
+      ->check(CLI::Range(0, core::kCarCount - 1));
+  app.add_option("--level", levelNumber,
+                 "Store this level (1 to " + std::to_string(core::kLevelCount) + ") and start in the level scene")
+      ->check(CLI::Range(1, core::kLevelCount))
       ->excludes(sceneOption);
   CLI11_PARSE(app, argc, argv);
   if (levelNumber > 0) startScene = scenes::kLevelScene;

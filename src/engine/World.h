@@ -47,7 +47,7 @@ class World {
   World(const World&) = delete;
   World& operator=(const World&) = delete;
 
-  // --- The frame (World.cpp, runFrame) -------------------------------------
+  // --- The frame (World.cpp, World::frame) ---------------------------------
   void frame(double unscaledStep = kHeadlessStep);
   const FrameTime& time() const { return time_; }
   // 1 in play; the game uses 0.0001 to all but stop it. Negative becomes 0.

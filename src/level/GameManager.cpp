@@ -12,6 +12,7 @@
 #include "level/GamePlayRewardChecker.h"
 #include "level/LevelFile.h"
 #include "platform/Analytics.h"
+#include "core/GameShape.h"
 #include "platform/Browser.h"
 #include "presentation/Game_AudioManager.h"
 #include "presentation/PanelTransition.h"
@@ -20,9 +21,8 @@
 namespace level {
 namespace {
 
-constexpr int kLastLevel = 45;
-constexpr int kMenuScene = 0;
-constexpr int kLevelScene = 1;
+using core::kLevelScene;
+using core::kMenuScene;
 constexpr float kSlowedDown = 0.0001f;  // paused or failed: the frame loop runs on, the game all but stops
 constexpr float kStopped = 0.00001f;
 constexpr double kFireworksAfter = 2.0;
@@ -377,7 +377,7 @@ void GameManager::Home() {
 void GameManager::LoadNextLevel() {
   core::Prefs prefs = prefsOf(world());
   const std::int32_t level = prefs.get(core::keys::Level);
-  if (level < kLastLevel) {
+  if (level < core::kLevelCount) {
     prefs.set(core::keys::Level, level + 1);
     world().loadScene(kLevelScene);
   } else {

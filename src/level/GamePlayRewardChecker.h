@@ -26,6 +26,7 @@ class GamePlayRewardChecker : public engine::Behaviour {
   std::vector<std::int32_t> rewardList;
 
   // Hides the offer: the panel and the splash.
+  // Spelt so on purpose: the interface binds it by this name.
   void Deactivaor();
 
   void onStart() override;

@@ -14,13 +14,14 @@
 #include <string>
 #include <vector>
 
+#include "core/GameShape.h"
 #include "engine/Color.h"
 #include "engine/Math.h"
 #include "engine/render/Mesh.h"
 
 namespace level {
 
-inline constexpr int kLevelCount = 45;
+using core::kLevelCount;
 
 // The obstacle tag that costs the player the attempt.
 inline constexpr const char* kObstacleTag = "Fuck";

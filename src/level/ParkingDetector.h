@@ -33,6 +33,7 @@ class ParkingDetector : public engine::Behaviour {
   static void describe(engine::ClassBuilder<ParkingDetector>& c);
 
   // Empties and hides the meter.
+  // Spelt so on purpose: the game calls it by this name.
   void ResetParkingDectector();
 
   // The meter's fill after one step from `fill`, exactly 1 on the step that fills it.

@@ -22,6 +22,7 @@ class UIAnimator : public engine::Behaviour {
   Panel loadingPanel, privacyPanel, withdrawConsentPanel, outOfCashPanel, AmazingCashPanel, mainPanel, creditsPanel,
       permanentPanel, garagePanel;
   engine::ObjectRef nextPanel;
+  // `setingsPanel` is spelt so on purpose: the interface binds the field by this name.
   Panel carPurchasePanel, levelPanel, setingsPanel, giftPanel;
 
   void PerAnimator(const std::string& direction);

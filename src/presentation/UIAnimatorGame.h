@@ -30,6 +30,7 @@ class UIAnimatorGame : public engine::Behaviour {
   void ControlPanelAnimator(const std::string& direction);
 
   engine::Routine PlayPanelAnimatorRoutine(std::string direction);
+  // Spelt so on purpose: the game knows the pause panel's routine by this name.
   engine::Routine PasuePanelAnimatorRoutine(std::string direction);
   engine::Routine FailPanelAnimatorRoutine(std::string direction);
   engine::Routine CompletePanelAnimatorRoutine(std::string direction);

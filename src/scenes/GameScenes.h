@@ -1,11 +1,12 @@
 #pragma once
 // The game's scenes in build order: 0 the menu, 1 the level scene ("Game").
+#include "core/GameShape.h"
 #include "engine/World.h"
 
 namespace scenes {
 
-inline constexpr int kMenuScene = 0;
-inline constexpr int kLevelScene = 1;
+using core::kLevelScene;
+using core::kMenuScene;
 
 void addGameScenes(engine::World& world);
 

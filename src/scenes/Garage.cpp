@@ -2,12 +2,16 @@
 
 #include <algorithm>
 
+#include "core/GameShape.h"
 #include "engine/Assets.h"
 #include "engine/World.h"
 #include "engine/vehicle/CarBody.h"
 #include "scenes/CarModel.h"
 
 namespace scenes {
+
+static_assert(engine::vehicle::kGarageSize == static_cast<std::size_t>(core::kCarCount),
+              "the car catalogue and the game count the same garage");
 
 const std::vector<engine::vehicle::CarSpec>& garageCars() {
   static const std::vector<engine::vehicle::CarSpec> cars = [] {

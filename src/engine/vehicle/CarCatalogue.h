@@ -22,6 +22,8 @@ struct CarSpec {
   CarTuning tuning;
 };
 
+// How many cars the catalogue must list: core::kCarCount, which the engine
+// cannot include (the scenes check that the two agree).
 inline constexpr std::size_t kGarageSize = 8;
 
 // The cars, or an empty list with `error` saying what was wrong and where.
