@@ -20,7 +20,7 @@
 #include "platform/PreferenceStore.h"
 #include "scenes/GameRuntime.h"
 #include "scenes/GameScenes.h"
-#include "scenes/Garage.h"
+#include "scenes/CarFleet.h"
 #include "scenes/StoreStatusLine.h"
 #include "services/AnalyticsLog.h"
 #include "services/DataPaths.h"

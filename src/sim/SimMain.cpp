@@ -17,7 +17,7 @@
 #include "level/ReferenceRoute.h"
 #include "scenes/GameRuntime.h"
 #include "scenes/GameScenes.h"
-#include "scenes/Garage.h"
+#include "scenes/CarFleet.h"
 #include "services/AnalyticsLog.h"
 #include "services/SqlitePreferenceStore.h"
 #include "services/XdgBrowser.h"

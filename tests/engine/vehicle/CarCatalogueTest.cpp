@@ -17,10 +17,10 @@
 
 namespace {
 
-using engine::vehicle::CarSpec;
+using engine::vehicle::CarSettings;
 using testing::HasSubstr;
 
-std::vector<CarSpec> committedCars() {
+std::vector<CarSettings> committedCars() {
   std::string error;
   auto cars = engine::vehicle::loadCarCatalogue(engine::assetPath("cars.json"), error);
   EXPECT_EQ(error, "");
@@ -31,7 +31,7 @@ TEST(CarCatalogue, TheCommittedFileHoldsEightDistinctCarsFromSmallToHeavy) {
   const auto cars = committedCars();
   ASSERT_EQ(cars.size(), 8u);
   std::set<std::string> names, styles;
-  for (const CarSpec& c : cars) {
+  for (const CarSettings& c : cars) {
     names.insert(c.name);
     styles.insert(c.look.style);
   }
@@ -122,7 +122,7 @@ TEST(CarCatalogue, ANameOf24LettersOutsideAsciiIsStill24Characters) {
 class EveryCar : public testing_support::WorldFixture, public testing::WithParamInterface<int> {};
 
 TEST_P(EveryCar, DrivesAStraightTwentyMetresAndStops) {
-  const CarSpec car = committedCars().at(GetParam());
+  const CarSettings car = committedCars().at(GetParam());
   engine::physics::PhysicsWorld physics(world);
   world.provide<engine::physics::PhysicsWorld>(&physics);
   world.addSystem(physics);
