@@ -63,12 +63,25 @@ float number(const Json& car, const std::string& where, const char* field, float
   return static_cast<float>(d);
 }
 
-Color color(const Json& colors, const std::string& where, const char* field) {
-  if (!colors.contains(field) || !colors.at(field).is_string())
-    throw Bad{where + ": 'colors." + field + "' must be a colour like \"#e8c547\""};
-  const std::string s = colors.at(field).get<std::string>();
+// A car's colours: `colours`, spelt as the level files spell it, or `colors`
+// as older catalogues did, so that an old file still loads. Both at once is
+// refused: which of the two the author meant cannot be told. `spelt` says
+// which one the file used, for the messages.
+const Json& colourTable(const Json& car, const std::string& where, std::string& spelt) {
+  const bool current = car.contains("colours"), old = car.contains("colors");
+  if (current && old) throw Bad{where + ": 'colours' and 'colors' are both given; keep only 'colours'"};
+  spelt = old ? "colors" : "colours";
+  if (!(current || old) || !car.at(spelt).is_object()) throw Bad{where + ": 'colours' must be an object"};
+  return car.at(spelt);
+}
+
+Color color(const Json& colours, const std::string& where, const std::string& spelt, const char* field) {
+  const std::string named = "'" + spelt + "." + field + "'";
+  if (!colours.contains(field) || !colours.at(field).is_string())
+    throw Bad{where + ": " + named + " must be a colour like \"#e8c547\""};
+  const std::string s = colours.at(field).get<std::string>();
   if (s.size() != 7 || s[0] != '#' || s.find_first_not_of("0123456789abcdefABCDEF", 1) != std::string::npos)
-    throw Bad{where + ": 'colors." + field + "' is " + quoteValue(colors.at(field)) + ", not #rrggbb"};
+    throw Bad{where + ": " + named + " is " + quoteValue(colours.at(field)) + ", not #rrggbb"};
   const auto channel = [&](int i) { return std::stoi(s.substr(1 + 2 * i, 2), nullptr, 16); };
   return Color::bytes(channel(0), channel(1), channel(2));
 }
@@ -105,10 +118,11 @@ CarSettings parseCar(const Json& car, const std::string& where) {
   t.maxSteerDegrees = number(car, at, "maxSteer");
   // The hold brake scales with the car, as the brakes do.
   t.holdBrakeForce = t.brakeForce * 0.6f;
-  if (!car.contains("colors") || !car.at("colors").is_object()) throw Bad{at + ": 'colors' must be an object"};
-  settings.look.body = color(car["colors"], at, "body");
-  settings.look.cabin = color(car["colors"], at, "cabin");
-  settings.look.trim = color(car["colors"], at, "trim");
+  std::string spelt;
+  const Json& colours = colourTable(car, at, spelt);
+  settings.look.body = color(colours, at, spelt, "body");
+  settings.look.cabin = color(colours, at, spelt, "cabin");
+  settings.look.trim = color(colours, at, spelt, "trim");
   return settings;
 }
 
