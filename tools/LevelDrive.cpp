@@ -47,7 +47,7 @@ engine::vehicle::VehicleController& setUp(BareWorld& bare, const level::LevelFil
   bare.world.addScene("Drive", [&](engine::World& w) {
     engine::Object& built = level::buildLevel(w, file, nullptr);
     level::hideAsStartUpDoes(built, file);
-    car = &scenes::makeFleetCar(w, nullptr, carIndex);
+    car = &scenes::buildFleetCar(w, nullptr, carIndex);
     car->transform().setPosition(file.start.position);
     car->transform().setEuler(file.start.rotation);
   });

@@ -33,7 +33,7 @@ level::CarSize biggestFleetCar() {
   return size;
 }
 
-engine::vehicle::VehicleController& makeFleetCar(engine::World& world, engine::Object* parent, int index) {
+engine::vehicle::VehicleController& buildFleetCar(engine::World& world, engine::Object* parent, int index) {
   const engine::vehicle::CarSettings& settings = fleetCars().at(static_cast<std::size_t>(index));
   engine::Object& car = world.createObject(settings.name, parent);
   car.setTag("Player");

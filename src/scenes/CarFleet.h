@@ -25,6 +25,6 @@ const std::vector<engine::vehicle::CarSettings>& fleetCars();
 level::CarSize biggestFleetCar();
 
 // A drivable car of the garage at its index, on its own object under parent.
-engine::vehicle::VehicleController& makeFleetCar(engine::World& world, engine::Object* parent, int index);
+engine::vehicle::VehicleController& buildFleetCar(engine::World& world, engine::Object* parent, int index);
 
 }  // namespace scenes

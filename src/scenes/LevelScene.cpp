@@ -90,7 +90,7 @@ std::vector<engine::ObjectRef> buildCars(engine::World& w) {
   engine::Object& root = w.createObject("Cars");
   std::vector<engine::ObjectRef> cars;
   for (int i = 0; i < static_cast<int>(fleetCars().size()); ++i) {
-    engine::Object& car = makeFleetCar(w, &root, i).object();
+    engine::Object& car = buildFleetCar(w, &root, i).object();
     car.setActive(false);
     cars.push_back(car.ref());
   }
@@ -184,13 +184,13 @@ void buildLevelSceneFrom(engine::World& world, const std::filesystem::path& leve
   std::vector<engine::ObjectRef> cars = buildCars(world);
   buildSunAndCamera(world);
   engine::Ref<engine::Camera> fireworks = buildFireworks(world);  // over the chase camera
-  addLevelAudio(world);
+  buildLevelAudio(world);
   const LevelInterface ui = buildLevelInterface(world);
   bindLevelControls(ui);
   addDesktopKeys(world, ui);
   ui.completePanel->object().addComponent<level::Complete>();  // asks for the ad each time the panel comes in
   const level::GameManager& gm = buildLevelController(world, std::move(built), std::move(cars), ui, std::move(fireworks));
-  addLevelPlay(world, gm.levels, gm.playerCars, ui);
+  buildLevelPlay(world, gm.levels, gm.playerCars, ui);
   addTargetPointer(world, ui);
   buildRewardOffer(world);
 }

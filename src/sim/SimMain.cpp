@@ -213,7 +213,7 @@ int run(const RunOptions& options, const SceneSetup& addScenes, const StopSignal
 
 }  // namespace
 
-int simMain(int argc, const char* const* argv) { return simMain(argc, argv, scenes::addGameScenes); }
+int simMain(int argc, const char* const* argv) { return simMain(argc, argv, scenes::buildGameScenes); }
 
 int simMain(int argc, const char* const* argv, const SceneSetup& addScenes) {
   int status = 0;

@@ -142,7 +142,7 @@ TEST_P(ReversingLevel, KeepsTheCarInThePictureAndTheCameraOutOfItAndTheWalls) {
   build([&](engine::World& w) {
     engine::Object& built = level::buildLevel(w, *file, nullptr);
     level::hideAsStartUpDoes(built, *file);
-    car = &scenes::makeFleetCar(w, nullptr, carIndex);
+    car = &scenes::buildFleetCar(w, nullptr, carIndex);
     car->transform().setPosition(file->start.position);
     car->transform().setEuler(file->start.rotation);
     pilot = &car->object().addComponent<Autopilot>();
@@ -176,7 +176,7 @@ TEST_P(DeadEnd, RaisesTheCameraOverACarHeldAgainstTheWallBehindIt) {
     Object& ground = w.createObject("Ground");
     ground.transform().setPosition({0, -0.5f, 0});
     ground.addComponent<engine::physics::Collider>().setBox({40, 1, 40});
-    car = &scenes::makeFleetCar(w, nullptr, GetParam());
+    car = &scenes::buildFleetCar(w, nullptr, GetParam());
     Object& wall = w.createObject("Wall");
     wall.transform().setPosition({0, 1.5f, -(car->tuning.length / 2 + 1.5f)});
     wall.addComponent<engine::physics::Collider>().setBox({8, 3, 0.4f});

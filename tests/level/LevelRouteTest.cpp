@@ -78,7 +78,7 @@ TEST_P(LevelRoute, TheAutopilotWinsTheLevelThroughEveryCheckpointWithoutAHit) {
   build([&](engine::World& w) {
     engine::Object& built = level::buildLevel(w, *file, nullptr);
     level::hideAsStartUpDoes(built, *file);
-    car = &scenes::makeFleetCar(w, nullptr, carIndex);  // placed as the level scene places it
+    car = &scenes::buildFleetCar(w, nullptr, carIndex);  // placed as the level scene places it
     car->transform().setPosition(file->start.position);
     car->transform().setEuler(file->start.rotation);
     witness = &car->object().addComponent<Witness>();

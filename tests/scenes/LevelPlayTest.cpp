@@ -146,11 +146,11 @@ TEST_F(LevelPlay, AddingThePlayRulesBeforeTheControllerOrWithoutAMeterIsRefused)
   build([](engine::World& w) {
     scenes::LevelInterface ui;
     ui.parkingSlider = w.createObject("ParkingMeter").ref();
-    EXPECT_THROW(scenes::addLevelPlay(w, {}, {}, ui), engine::ProgrammerError) << "no level controller yet";
+    EXPECT_THROW(scenes::buildLevelPlay(w, {}, {}, ui), engine::ProgrammerError) << "no level controller yet";
     w.createObject("GameManager").addComponent<GameManager>();
-    EXPECT_THROW(scenes::addLevelPlay(w, {}, {}, scenes::LevelInterface{}), engine::ProgrammerError) << "no meter";
-    EXPECT_THROW(scenes::addLevelPlay(w, {engine::ObjectRef()}, {}, ui), engine::ProgrammerError) << "a lost level";
-    EXPECT_NO_THROW(scenes::addLevelPlay(w, {}, {}, ui));
+    EXPECT_THROW(scenes::buildLevelPlay(w, {}, {}, scenes::LevelInterface{}), engine::ProgrammerError) << "no meter";
+    EXPECT_THROW(scenes::buildLevelPlay(w, {engine::ObjectRef()}, {}, ui), engine::ProgrammerError) << "a lost level";
+    EXPECT_NO_THROW(scenes::buildLevelPlay(w, {}, {}, ui));
   });
 }
 

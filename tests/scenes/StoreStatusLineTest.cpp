@@ -32,7 +32,7 @@ class StoreStatus : public testing_support::WorldFixture {
 };
 
 TEST_F(StoreStatus, TheLineIsShownWhileProgressCannotBeSavedInEveryScene) {
-  status = &scenes::addStoreStatusLine(world);
+  status = &scenes::buildStoreStatusLine(world);
   build([](engine::World& w) { w.createObject("Scene0Thing"); });
   addScene([](engine::World& w) { w.createObject("Scene1Thing"); });
   step();
