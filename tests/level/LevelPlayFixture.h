@@ -20,25 +20,13 @@
 #include "engine/ui/Text.h"
 #include "level/GameManager.h"
 #include "scenes/GameRuntime.h"
+#include "support/Recorder.h"
 #include "support/WorldFixture.h"
 
 namespace level_play {
 
 using engine::Object;
 using engine::Vec3;
-
-// Writes down the frame of each contact and trigger step its object gets;
-// `atExit` runs in the exit step, after the behaviours added before this one.
-struct StepLog : engine::Behaviour {
-  std::vector<std::int64_t> contacts, enters, exits;
-  std::function<void()> atExit;
-  void onContactBegin(Object&) override { contacts.push_back(world().time().frame); }
-  void onTriggerEnter(Object&) override { enters.push_back(world().time().frame); }
-  void onTriggerExit(Object&) override {
-    exits.push_back(world().time().frame);
-    if (atExit) atExit();
-  }
-};
 
 class LevelPlayFixture : public testing_support::WorldFixture {
  protected:
