@@ -10,7 +10,7 @@
 #include "level/GameManager.h"
 #include "level/LevelBuilder.h"
 #include "level/LevelFile.h"
-#include "level/LevelPlayFixture.h"
+#include "support/LevelPlayFixture.h"
 #include "level/OffLevelWatcher.h"
 #include "level/ReferenceRoute.h"
 #include "scenes/CarFleet.h"

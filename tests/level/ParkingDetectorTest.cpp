@@ -11,7 +11,7 @@
 #include "engine/OperationCall.h"
 #include "engine/ui/Image.h"
 #include "level/GameManager.h"
-#include "level/LevelPlayFixture.h"
+#include "support/LevelPlayFixture.h"
 #include "level/ParkingDetector.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include <array>
 
-#include "level/LevelPlayFixture.h"
+#include "support/LevelPlayFixture.h"
 #include "level/PlayerCheckPoints.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "level/GameManager.h"
 #include "level/LevelFile.h"
-#include "level/LevelPlayFixture.h"
+#include "support/LevelPlayFixture.h"
 #include "level/Player_Colliders.h"
 
 namespace {

@@ -72,12 +72,6 @@ class LevelPlay : public testing_support::WorldFixture {
     car().transform().setPosition(volume.transform().position() - engine::Vec3(0, halfHeight, 0));
     car().transform().setRotation(volume.transform().rotation());
   }
-  std::vector<std::int64_t> eventFrames(std::string_view what) const {
-    std::vector<std::int64_t> out;
-    for (const engine::WorldEvent& e : world.events())
-      if (e.what == what) out.push_back(e.frame);
-    return out;
-  }
 
   scenes::GameRuntime runtime{world};
 };

@@ -7,7 +7,7 @@
 #include "core/PreferenceKeys.h"
 #include "services/PreferenceStoreFaults.h"
 #include "services/SqlitePreferenceStore.h"
-#include "services/StoreTestSupport.h"
+#include "support/StoreTestSupport.h"
 #include "scenes/StoreStatusLine.h"
 #include "support/WorldFixture.h"
 

@@ -79,12 +79,6 @@ class LevelPlayFixture : public testing_support::WorldFixture {
   }
 
  protected:
-  std::vector<std::int64_t> eventFrames(std::string_view what) const {
-    std::vector<std::int64_t> out;
-    for (const engine::WorldEvent& e : world.events())
-      if (e.what == what) out.push_back(e.frame);
-    return out;
-  }
   // Error lines that name this class (the level controller's own, about the
   // parts of a level scene these small scenes leave out, are not counted).
   std::vector<std::string> errorsOf(std::string_view className) const {
