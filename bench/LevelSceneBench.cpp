@@ -30,7 +30,7 @@ struct LevelRun {
     core::Prefs(prefs).set(core::keys::Level, 1);
     world.provide<platform::PreferenceStore>(&prefs);
     world.provide<platform::Analytics>(&analytics);
-    scenes::addGameScenes(world);
+    scenes::buildGameScenes(world);
   }
 };
 

@@ -5,7 +5,7 @@
 
 #include "engine/World.h"
 #include "level/OffLevelWatcher.h"
-#include "scenes/Garage.h"
+#include "scenes/CarFleet.h"
 #include "tools/LevelDrive.h"
 
 namespace tools {
@@ -49,8 +49,8 @@ std::string describeInput(const HeldInput& input) {
 }
 
 std::vector<SurveyCar> surveyCars() {
-  const auto& cars = scenes::garageCars();
-  const auto footprint = [](const engine::vehicle::CarSpec& c) { return c.tuning.width * c.tuning.length; };
+  const auto& cars = scenes::fleetCars();
+  const auto footprint = [](const engine::vehicle::CarSettings& c) { return c.tuning.width * c.tuning.length; };
   const auto [smallest, biggest] = std::minmax_element(
       cars.begin(), cars.end(), [&](const auto& a, const auto& b) { return footprint(a) < footprint(b); });
   std::vector<SurveyCar> out;

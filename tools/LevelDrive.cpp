@@ -12,7 +12,7 @@
 #include "platform/Analytics.h"
 #include "platform/PreferenceStore.h"
 #include "scenes/GameRuntime.h"
-#include "scenes/Garage.h"
+#include "scenes/CarFleet.h"
 #include "services/AnalyticsLog.h"
 #include "services/MemoryPreferenceStore.h"
 
@@ -47,7 +47,7 @@ engine::vehicle::VehicleController& setUp(BareWorld& bare, const level::LevelFil
   bare.world.addScene("Drive", [&](engine::World& w) {
     engine::Object& built = level::buildLevel(w, file, nullptr);
     level::hideAsStartUpDoes(built, file);
-    car = &scenes::makeGarageCar(w, nullptr, carIndex);
+    car = &scenes::buildFleetCar(w, nullptr, carIndex);
     car->transform().setPosition(file.start.position);
     car->transform().setEuler(file.start.rotation);
   });

@@ -18,7 +18,7 @@
 #include "engine/Log.h"
 #include "engine/render/Offscreen.h"
 #include "level/LevelCheck.h"
-#include "scenes/Garage.h"
+#include "scenes/CarFleet.h"
 #include "tools/EnclosureSurvey.h"
 #include "tools/LevelSet.h"
 #include "tools/LevelTable.h"
@@ -58,7 +58,7 @@ void parseSize(const std::string& text, int& width, int& height) {
 
 int runCheck(const std::filesystem::path& folder, const std::vector<int>& only) {
   const tools::LevelSet set = tools::loadLevels(folder);
-  const level::CarSize car = scenes::biggestGarageCar();
+  const level::CarSize car = scenes::biggestFleetCar();
   const std::vector<tools::SurveyCar> surveyCars = tools::surveyCars();
   std::vector<std::string> problems = only.empty() ? set.strays : std::vector<std::string>{};
   int checked = 0, enclosed = 0;
@@ -83,7 +83,7 @@ int runCheck(const std::filesystem::path& folder, const std::vector<int>& only) 
 
 int runTable(const std::filesystem::path& folder, const std::string& out) {
   const tools::LevelSet set = tools::loadLevels(folder);
-  const auto& cars = scenes::garageCars();
+  const auto& cars = scenes::fleetCars();
   tools::TableSettings settings;
   const auto widest = std::max_element(cars.begin(), cars.end(),
                                        [](const auto& a, const auto& b) { return a.tuning.width < b.tuning.width; });

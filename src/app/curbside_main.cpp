@@ -20,7 +20,7 @@
 #include "platform/PreferenceStore.h"
 #include "scenes/GameRuntime.h"
 #include "scenes/GameScenes.h"
-#include "scenes/Garage.h"
+#include "scenes/CarFleet.h"
 #include "scenes/StoreStatusLine.h"
 #include "services/AnalyticsLog.h"
 #include "services/DataPaths.h"
@@ -115,8 +115,8 @@ int main(int argc, char** argv) {
   runtime.audio.setRecordPlays(false);  // the log of plays is for the simulator's report
   engine::window::WindowSystem windowSystem(*window, runtime.input);
   world.addSystemFirst(windowSystem);
-  scenes::addGameScenes(world);
-  scenes::addStoreStatusLine(world);
+  scenes::buildGameScenes(world);
+  scenes::buildStoreStatusLine(world);
   if (car >= 0) core::Prefs(*store).set(core::keys::PlayerCar, car);
   if (levelNumber > 0) core::Prefs(*store).set(core::keys::Level, levelNumber);
   try {

@@ -12,7 +12,7 @@
 // route's length, its changes of direction and its tightest clearance.
 //
 // Nothing here knows the garage: callers pass the biggest car's size
-// (scenes::garageCars() reads it from assets/cars.json).
+// (scenes::fleetCars() reads it from assets/cars.json).
 #include <optional>
 #include <string>
 #include <vector>

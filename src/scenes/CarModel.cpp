@@ -46,9 +46,9 @@ Color shade(Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
 
 }  // namespace
 
-void buildCarModel(Object& car, const engine::vehicle::CarSpec& spec) {
-  const auto& t = spec.tuning;
-  const auto& look = spec.look;
+void buildCarModel(Object& car, const engine::vehicle::CarSettings& settings) {
+  const auto& t = settings.tuning;
+  const auto& look = settings.look;
   const Silhouette& s = silhouetteOf(look.style);
   // The body sits between the wheels, so the tyres show at the sides.
   const float w = std::min(t.width, t.track + t.wheelWidth * 0.4f), h = t.height, l = t.length, r = t.wheelRadius;

@@ -10,7 +10,7 @@
 
 namespace scenes {
 
-void buildCarModel(engine::Object& car, const engine::vehicle::CarSpec& spec);
+void buildCarModel(engine::Object& car, const engine::vehicle::CarSettings& settings);
 
 // Puts the wheel objects where the vehicle's wheels are, after each frame's
 // physics: they turn with the steering and roll with the road.

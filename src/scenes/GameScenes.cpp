@@ -7,7 +7,7 @@ namespace scenes {
 
 // Until the menu is built, build index 0 is a lit test scene with the menu's
 // panels.
-void addGameScenes(engine::World& world) {
+void buildGameScenes(engine::World& world) {
   world.addScene("Menu", buildTestScene);
   world.addScene("Game", buildLevelScene);
 }

@@ -8,6 +8,6 @@ namespace scenes {
 using core::kLevelScene;
 using core::kMenuScene;
 
-void addGameScenes(engine::World& world);
+void buildGameScenes(engine::World& world);
 
 }  // namespace scenes

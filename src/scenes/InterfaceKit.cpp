@@ -283,7 +283,7 @@ ui::Motion pop(float fromScale, float seconds, ui::Easing easing) {
 }
 ui::Motion fade(float seconds) { return {ui::MotionKind::Fade, ui::Edge::Left, 0, ui::Easing::EaseOutCubic, seconds}; }
 
-Object& makeCanvas(engine::World& world) {
+Object& buildCanvas(engine::World& world) {
   Object& canvas = world.createObject("Canvas");
   canvas.addComponent<ui::Canvas>();
   canvas.addComponent<ui::Rect>();

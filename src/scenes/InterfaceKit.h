@@ -48,7 +48,7 @@ std::shared_ptr<const engine::UiTexture> iconTexture(Icon icon);
 std::shared_ptr<const engine::UiTexture> topShadeTexture();
 
 // A root object "Canvas" with a Canvas and a Rect.
-engine::Object& makeCanvas(engine::World& world);
+engine::Object& buildCanvas(engine::World& world);
 
 // An object with a Rect under `parent`.
 engine::Object& element(engine::Object& parent, const std::string& name, glm::vec2 anchor, glm::vec2 at,

@@ -14,7 +14,7 @@ engine::Ref<engine::AudioSource> addSource(engine::World& world, engine::Object&
 
 }  // namespace
 
-presentation::Game_AudioManager& addLevelAudio(engine::World& world) {
+presentation::Game_AudioManager& buildLevelAudio(engine::World& world) {
   engine::Object& root = world.createObject("Game_AudioManager");
   auto& manager = root.addComponent<presentation::Game_AudioManager>();
   manager.soundsAudio = addSource(world, root, "Music", engine::AudioGroup::Music);

@@ -7,6 +7,6 @@
 
 namespace scenes {
 
-presentation::Game_AudioManager& addLevelAudio(engine::World& world);
+presentation::Game_AudioManager& buildLevelAudio(engine::World& world);
 
 }  // namespace scenes

@@ -355,7 +355,7 @@ void buildRatePanel(Object& canvas, LevelInterface& out, presentation::UIAnimato
 
 LevelInterface buildLevelInterface(engine::World& world) {
   LevelInterface out;
-  Object& canvas = makeCanvas(world);
+  Object& canvas = buildCanvas(world);
   out.canvas = canvas.ref();
   auto& animator = canvas.addComponent<presentation::UIAnimatorGame>();
   out.animator = refTo(animator);

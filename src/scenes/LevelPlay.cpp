@@ -38,18 +38,18 @@ class CheckPointsAtStart : public engine::Behaviour {
 
 engine::Object& live(const engine::ObjectRef& ref, const char* list, std::size_t index) {
   if (engine::Object* o = ref.get()) return *o;
-  throw engine::ProgrammerError(std::string("addLevelPlay: ") + list + "[" + std::to_string(index) + "] is no object");
+  throw engine::ProgrammerError(std::string("buildLevelPlay: ") + list + "[" + std::to_string(index) + "] is no object");
 }
 
 }  // namespace
 
-void addLevelPlay(engine::World& world, const std::vector<engine::ObjectRef>& levels,
+void buildLevelPlay(engine::World& world, const std::vector<engine::ObjectRef>& levels,
                   const std::vector<engine::ObjectRef>& cars, const LevelInterface& ui) {
   if (!world.findFirst<level::GameManager>())
     throw engine::ProgrammerError(
-        "addLevelPlay: the level controller must be created first (its start-up makes the level and car that the "
+        "buildLevelPlay: the level controller must be created first (its start-up makes the level and car that the "
         "checkpoint start-up reads)");
-  if (!ui.parkingSlider) throw engine::ProgrammerError("addLevelPlay: the interface has no parking meter");
+  if (!ui.parkingSlider) throw engine::ProgrammerError("buildLevelPlay: the interface has no parking meter");
 
   for (std::size_t n = 0; n < levels.size(); ++n)
     if (engine::Object* zone = live(levels[n], "levels", n).findChild("ParkingZone"))

@@ -17,7 +17,7 @@
 
 namespace scenes {
 
-void addLevelPlay(engine::World& world, const std::vector<engine::ObjectRef>& levels,
+void buildLevelPlay(engine::World& world, const std::vector<engine::ObjectRef>& levels,
                   const std::vector<engine::ObjectRef>& cars, const LevelInterface& ui);
 
 }  // namespace scenes

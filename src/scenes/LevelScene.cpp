@@ -18,7 +18,7 @@
 #include "level/LevelBuilder.h"
 #include "level/LevelFile.h"
 #include "level/TargetPointer.h"
-#include "scenes/Garage.h"
+#include "scenes/CarFleet.h"
 #include "scenes/LevelAudio.h"
 #include "scenes/LevelCelebration.h"
 #include "scenes/LevelInterface.h"
@@ -81,16 +81,16 @@ void checkTheChosenStart(engine::World& w, const BuiltLevels& built) {
   if (const std::string& error = built.errors[static_cast<std::size_t>(levelNumber - 1)]; !error.empty())
     throw ContentError("level " + std::to_string(levelNumber) + " cannot start: " + error);
   const int car = prefs.get(core::keys::PlayerCar);
-  if (car < 0 || car >= static_cast<int>(garageCars().size()))
+  if (car < 0 || car >= static_cast<int>(fleetCars().size()))
     throw ContentError("PlayerCar holds " + std::to_string(car) + ", but the garage's cars are 0 to " +
-                       std::to_string(garageCars().size() - 1));
+                       std::to_string(fleetCars().size() - 1));
 }
 
 std::vector<engine::ObjectRef> buildCars(engine::World& w) {
   engine::Object& root = w.createObject("Cars");
   std::vector<engine::ObjectRef> cars;
-  for (int i = 0; i < static_cast<int>(garageCars().size()); ++i) {
-    engine::Object& car = makeGarageCar(w, &root, i).object();
+  for (int i = 0; i < static_cast<int>(fleetCars().size()); ++i) {
+    engine::Object& car = buildFleetCar(w, &root, i).object();
     car.setActive(false);
     cars.push_back(car.ref());
   }
@@ -184,13 +184,13 @@ void buildLevelSceneFrom(engine::World& world, const std::filesystem::path& leve
   std::vector<engine::ObjectRef> cars = buildCars(world);
   buildSunAndCamera(world);
   engine::Ref<engine::Camera> fireworks = buildFireworks(world);  // over the chase camera
-  addLevelAudio(world);
+  buildLevelAudio(world);
   const LevelInterface ui = buildLevelInterface(world);
   bindLevelControls(ui);
   addDesktopKeys(world, ui);
   ui.completePanel->object().addComponent<level::Complete>();  // asks for the ad each time the panel comes in
   const level::GameManager& gm = buildLevelController(world, std::move(built), std::move(cars), ui, std::move(fireworks));
-  addLevelPlay(world, gm.levels, gm.playerCars, ui);
+  buildLevelPlay(world, gm.levels, gm.playerCars, ui);
   addTargetPointer(world, ui);
   buildRewardOffer(world);
 }

@@ -24,7 +24,7 @@ struct Shell {
 
 }  // namespace
 
-MenuInterface buildMenuInterface(engine::World& world) { return buildMenuInterface(makeCanvas(world)); }
+MenuInterface buildMenuInterface(engine::World& world) { return buildMenuInterface(buildCanvas(world)); }
 
 MenuInterface buildMenuInterface(engine::Object& canvas) {
   using ui::Easing;

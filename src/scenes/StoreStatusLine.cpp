@@ -33,7 +33,7 @@ void StoreStatusLine::show(bool saving) {
   if (engine::Object* strip = band.get()) strip->setActive(!saving);
 }
 
-StoreStatusLine& addStoreStatusLine(engine::World& world) {
+StoreStatusLine& buildStoreStatusLine(engine::World& world) {
   namespace kit = interface_kit;
   engine::Object& root = world.createObject("StoreStatus");
   root.addComponent<engine::ui::Canvas>().sortOrder = kAboveTheScenes;

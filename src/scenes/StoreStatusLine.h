@@ -30,6 +30,6 @@ class StoreStatusLine : public engine::Behaviour {
 };
 
 // Makes the kept "StoreStatus" canvas with its line, for the windowed game.
-StoreStatusLine& addStoreStatusLine(engine::World& world);
+StoreStatusLine& buildStoreStatusLine(engine::World& world);
 
 }  // namespace scenes

@@ -17,7 +17,7 @@
 #include "level/ReferenceRoute.h"
 #include "scenes/GameRuntime.h"
 #include "scenes/GameScenes.h"
-#include "scenes/Garage.h"
+#include "scenes/CarFleet.h"
 #include "services/AnalyticsLog.h"
 #include "services/SqlitePreferenceStore.h"
 #include "services/XdgBrowser.h"
@@ -213,7 +213,7 @@ int run(const RunOptions& options, const SceneSetup& addScenes, const StopSignal
 
 }  // namespace
 
-int simMain(int argc, const char* const* argv) { return simMain(argc, argv, scenes::addGameScenes); }
+int simMain(int argc, const char* const* argv) { return simMain(argc, argv, scenes::buildGameScenes); }
 
 int simMain(int argc, const char* const* argv, const SceneSetup& addScenes) {
   int status = 0;

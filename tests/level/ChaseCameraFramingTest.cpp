@@ -26,7 +26,7 @@
 #include "level/LevelFile.h"
 #include "level/ReferenceRoute.h"
 #include "scenes/GameRuntime.h"
-#include "scenes/Garage.h"
+#include "scenes/CarFleet.h"
 #include "support/WorldFixture.h"
 
 namespace {
@@ -124,7 +124,7 @@ class CameraFraming : public testing_support::WorldFixture {
   std::vector<WorldBox> walls;
 };
 
-std::string carName(int index) { return scenes::garageCars().at(static_cast<std::size_t>(index)).name; }
+std::string carName(int index) { return scenes::fleetCars().at(static_cast<std::size_t>(index)).name; }
 
 // The levels won by backing in: 7 and 9 ("Reverse Your Car"), 11 (7's mirror
 // among parked cars) and 34 (a long winding lane, backed down its length).
@@ -142,7 +142,7 @@ TEST_P(ReversingLevel, KeepsTheCarInThePictureAndTheCameraOutOfItAndTheWalls) {
   build([&](engine::World& w) {
     engine::Object& built = level::buildLevel(w, *file, nullptr);
     level::hideAsStartUpDoes(built, *file);
-    car = &scenes::makeGarageCar(w, nullptr, carIndex);
+    car = &scenes::buildFleetCar(w, nullptr, carIndex);
     car->transform().setPosition(file->start.position);
     car->transform().setEuler(file->start.rotation);
     pilot = &car->object().addComponent<Autopilot>();
@@ -158,7 +158,7 @@ TEST_P(ReversingLevel, KeepsTheCarInThePictureAndTheCameraOutOfItAndTheWalls) {
 std::vector<Drive> reversingLevelsEveryCar() {
   std::vector<Drive> out;
   for (int n : {7, 9, 11, 34})
-    for (int c = 0; c < static_cast<int>(scenes::garageCars().size()); ++c) out.emplace_back(n, c);
+    for (int c = 0; c < static_cast<int>(scenes::fleetCars().size()); ++c) out.emplace_back(n, c);
   return out;
 }
 
@@ -176,7 +176,7 @@ TEST_P(DeadEnd, RaisesTheCameraOverACarHeldAgainstTheWallBehindIt) {
     Object& ground = w.createObject("Ground");
     ground.transform().setPosition({0, -0.5f, 0});
     ground.addComponent<engine::physics::Collider>().setBox({40, 1, 40});
-    car = &scenes::makeGarageCar(w, nullptr, GetParam());
+    car = &scenes::buildFleetCar(w, nullptr, GetParam());
     Object& wall = w.createObject("Wall");
     wall.transform().setPosition({0, 1.5f, -(car->tuning.length / 2 + 1.5f)});
     wall.addComponent<engine::physics::Collider>().setBox({8, 3, 0.4f});
@@ -192,7 +192,7 @@ TEST_P(DeadEnd, RaisesTheCameraOverACarHeldAgainstTheWallBehindIt) {
   EXPECT_GT(fromCar.y, chase->height) << "risen over it";
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryCar, DeadEnd, testing::Range(0, static_cast<int>(scenes::garageCars().size())),
+INSTANTIATE_TEST_SUITE_P(EveryCar, DeadEnd, testing::Range(0, static_cast<int>(scenes::fleetCars().size())),
                          [](const testing::TestParamInfo<int>& info) { return carName(info.param); });
 
 }  // namespace

@@ -22,7 +22,7 @@
 #include "engine/render/RenderRegistry.h"
 #include "level/FireWorks.h"
 #include "scenes/CarModel.h"
-#include "scenes/Garage.h"
+#include "scenes/CarFleet.h"
 #include "scenes/LevelCelebration.h"
 #include "support/WorldFixture.h"
 
@@ -119,7 +119,7 @@ class Celebration : public testing_support::WorldFixture {
                                                 engine::Material::make(Color::bytes(225, 225, 215), "Paint"));
       }
       // A silver car: the only strong colours in the frame are the fireworks'.
-      auto silver = scenes::garageCars().front();
+      auto silver = scenes::fleetCars().front();
       silver.look.body = Color::bytes(170, 172, 178);
       engine::Object& car = w.createObject("Car");
       scenes::buildCarModel(car, silver);

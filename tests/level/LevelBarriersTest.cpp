@@ -17,7 +17,7 @@
 #include "level/LevelBuilder.h"
 #include "level/LevelFile.h"
 #include "scenes/GameRuntime.h"
-#include "scenes/Garage.h"
+#include "scenes/CarFleet.h"
 #include "support/ComponentCounts.h"
 #include "support/WorldFixture.h"
 
@@ -286,7 +286,7 @@ TEST_F(LevelBarrierBuild, ACarAtFullThrottleStopsAtEachKind) {
     file.barriers = {{kind, {-10, 20}, {10, 20}, 0, level::defaultBarrierHeight(kind)}};
     engine::vehicle::VehicleController* car = nullptr;
     buildFrom(file, [&](engine::World& w) {
-      car = &scenes::makeGarageCar(w, nullptr, 7);  // the heaviest
+      car = &scenes::buildFleetCar(w, nullptr, 7);  // the heaviest
       car->transform().setPosition({0.3f, 0, -30});
     });
     car->setCodeInput({1, 0, 0, false});

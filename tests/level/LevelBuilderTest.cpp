@@ -17,6 +17,7 @@
 #include "level/LevelBuilder.h"
 #include "scenes/GameRuntime.h"
 #include "support/ComponentCounts.h"
+#include "support/Recorder.h"
 #include "support/WorldFixture.h"
 
 namespace {
@@ -243,21 +244,20 @@ TEST_F(LevelBuilder, ALevelBuiltUnderAParentMovesWithIt) {
   expectNear(lvl->findChild("StartPoint")->transform().position(), file.start.position + Vec3(100, 0, 0), "start");
 }
 
-// Writes down the triggers and solids a body meets.
-struct Meetings : engine::Behaviour {
-  std::vector<std::string> seen;
-  void onTriggerEnter(Object& o) override { seen.push_back("enter " + o.name()); }
-  void onContactBegin(Object& o) override {
-    if (o.name() != "Ground1") seen.push_back("contact " + o.name());
-  }
-};
+// The triggers a body entered and the solids it hit, in order, leaving out
+// the lot it rests on.
+std::vector<std::string> enteredAndHit(const Object& body) {
+  std::vector<std::string> out = body.getComponent<testing_support::Recorder>()->seen();
+  std::erase_if(out, [](const std::string& s) { return s == "contact Ground1" || s.starts_with("exit "); });
+  return out;
+}
 
 Object& crate(engine::World& w, const std::string& name, Vec3 at) {
   Object& o = w.createObject(name);
   o.transform().setPosition(at);
   o.addComponent<Collider>().setBox({1, 1, 1});
   o.addComponent<engine::physics::RigidBody>().mass = 10;
-  o.addComponent<Meetings>();
+  o.addComponent<testing_support::Recorder>();
   return o;
 }
 
@@ -276,9 +276,9 @@ TEST_F(LevelBuilder, ABodyRestsOnTheGroundPassesTheCheckpointsInOrderAndHitsACon
   slider->getComponent<engine::physics::RigidBody>()->setVelocity({0, 0, 8});
   ASSERT_TRUE(runUntil([&] { return slider->transform().position().z > file.zone->position.z; }, 600));
   EXPECT_NEAR(slider->transform().position().y, 0.5f, 0.05f) << "the lot holds the body up";
-  EXPECT_THAT(slider->getComponent<Meetings>()->seen, ElementsAre("enter Point1", "enter Point2", "enter Point3",
-                                                                  "enter ParkingZone"));
-  EXPECT_THAT(dropped->getComponent<Meetings>()->seen, testing::Contains("contact Obstacle1"));
+  EXPECT_THAT(enteredAndHit(*slider),
+              ElementsAre("enter Point1", "enter Point2", "enter Point3", "enter ParkingZone"));
+  EXPECT_THAT(enteredAndHit(*dropped), testing::Contains("contact Obstacle1"));
 }
 
 TEST_F(LevelBuilder, ARotorTurnsItsPropAboutItsUpAxisInGameTime) {

@@ -14,7 +14,7 @@
 #include "engine/ClassInfo.h"
 #include "level/LevelCheck.h"
 #include "level/LevelFile.h"
-#include "scenes/Garage.h"
+#include "scenes/CarFleet.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ TEST_P(LevelFileContent, LoadsAndPassesEveryContentCheck) {
   std::string error;
   const auto file = level::loadLevelFile(engine::assetPath("levels/" + level::levelFileName(number)), number, error);
   ASSERT_TRUE(file) << error;
-  EXPECT_THAT(level::checkLevel(*file, scenes::biggestGarageCar()), IsEmpty());
+  EXPECT_THAT(level::checkLevel(*file, scenes::biggestFleetCar()), IsEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLevelFile, LevelFileContent, testing::ValuesIn(level::existingLevels(engine::assetPath("levels"))),

@@ -14,7 +14,7 @@
 #include "level/GamePlayRewardChecker.h"
 #include "platform/Browser.h"
 #include "services/SqlitePreferenceStore.h"
-#include "services/StoreTestSupport.h"
+#include "support/StoreTestSupport.h"
 #include "support/SmallLevelScene.h"
 
 namespace {

@@ -20,7 +20,7 @@
 #include "level/LevelFile.h"
 #include "level/ReferenceRoute.h"
 #include "scenes/GameRuntime.h"
-#include "scenes/Garage.h"
+#include "scenes/CarFleet.h"
 #include "support/WorldFixture.h"
 
 namespace {
@@ -78,7 +78,7 @@ TEST_P(LevelRoute, TheAutopilotWinsTheLevelThroughEveryCheckpointWithoutAHit) {
   build([&](engine::World& w) {
     engine::Object& built = level::buildLevel(w, *file, nullptr);
     level::hideAsStartUpDoes(built, *file);
-    car = &scenes::makeGarageCar(w, nullptr, carIndex);  // placed as the level scene places it
+    car = &scenes::buildFleetCar(w, nullptr, carIndex);  // placed as the level scene places it
     car->transform().setPosition(file->start.position);
     car->transform().setEuler(file->start.rotation);
     witness = &car->object().addComponent<Witness>();
@@ -123,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::ValuesIn(everyBuiltLevelAndCar()),
     [](const testing::TestParamInfo<Case>& info) {
       const std::size_t carIndex = static_cast<std::size_t>(std::get<1>(info.param));
-      return level::levelObjectName(std::get<0>(info.param)) + "_" + scenes::garageCars().at(carIndex).name;
+      return level::levelObjectName(std::get<0>(info.param)) + "_" + scenes::fleetCars().at(carIndex).name;
     });
 
 }  // namespace

@@ -10,10 +10,10 @@
 #include "level/GameManager.h"
 #include "level/LevelBuilder.h"
 #include "level/LevelFile.h"
-#include "level/LevelPlayFixture.h"
+#include "support/LevelPlayFixture.h"
 #include "level/OffLevelWatcher.h"
 #include "level/ReferenceRoute.h"
-#include "scenes/Garage.h"
+#include "scenes/CarFleet.h"
 
 namespace {
 
@@ -69,7 +69,7 @@ class OffLevel : public level_play::LevelPlayFixture {
   void buildLot(int levelNumber) {
     buildLevel(levelNumber, 1, [this](engine::World& w) {
       lot = &level::buildLevel(w, openLot(), nullptr);
-      car = &scenes::makeGarageCar(w, nullptr, 0);
+      car = &scenes::buildFleetCar(w, nullptr, 0);
       car->transform().setPosition({0, 2, -10});
     });
     step(2);  // the level controller and the watcher start

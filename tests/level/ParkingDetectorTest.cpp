@@ -11,7 +11,7 @@
 #include "engine/OperationCall.h"
 #include "engine/ui/Image.h"
 #include "level/GameManager.h"
-#include "level/LevelPlayFixture.h"
+#include "support/LevelPlayFixture.h"
 #include "level/ParkingDetector.h"
 
 namespace {
@@ -20,7 +20,7 @@ using engine::Object;
 using engine::Vec3;
 using level::GameManager;
 using level::ParkingDetector;
-using level_play::StepLog;
+using testing_support::Recorder;
 
 constexpr Vec3 kInBay{0, 1, 0};
 constexpr Vec3 kOutside{10, 1, 0};
@@ -58,7 +58,7 @@ class Parking : public level_play::LevelPlayFixture {
       Object& zone = trigger(w, "ParkingZone", kInBay, {3, 2, 5.5f});
       detector = &zone.addComponent<ParkingDetector>();
       if (withMeter) detector->parkingSlider = meterObject.ref();
-      bay = &zone.addComponent<StepLog>();  // after the detector: sees the meter as the detector left it
+      bay = &zone.addComponent<Recorder>();  // after the detector: sees the meter as the detector left it
       car = &body(w, "Car", kOutside, true);
       if (more) more(w);
     });
@@ -66,18 +66,19 @@ class Parking : public level_play::LevelPlayFixture {
   }
 
   // Puts the body there and steps until the bay reports it; the frame of the report.
-  std::int64_t move(Object& who, Vec3 to, const std::vector<std::int64_t>& reports) {
-    const std::size_t before = reports.size();
+  // `kind` is the bay's report: "enter" or "exit".
+  std::int64_t move(Object& who, Vec3 to, std::string_view kind) {
+    const std::size_t before = bay->framesOf(kind).size();
     who.transform().setPosition(to);
-    for (int n = 0; n < 10 && reports.size() == before; ++n) step();
-    if (reports.size() == before) {
+    for (int n = 0; n < 10 && bay->framesOf(kind).size() == before; ++n) step();
+    if (bay->framesOf(kind).size() == before) {
       ADD_FAILURE() << "the bay reported nothing for " << who.name();
       return -1;
     }
-    return reports.back();
+    return bay->framesOf(kind).back();
   }
-  std::int64_t driveIn() { return move(*car, kInBay, bay->enters); }
-  std::int64_t driveOut() { return move(*car, kOutside, bay->exits); }
+  std::int64_t driveIn() { return move(*car, kInBay, "enter"); }
+  std::int64_t driveOut() { return move(*car, kOutside, "exit"); }
 
   // Steps frame by frame to `lastFrame`, the meter shown and filling one step
   // a frame from `fill0` at `frame0`, and the level not completed again.
@@ -98,7 +99,7 @@ class Parking : public level_play::LevelPlayFixture {
 
   engine::ui::Image* meter = nullptr;
   ParkingDetector* detector = nullptr;
-  StepLog* bay = nullptr;
+  Recorder* bay = nullptr;
   Object* car = nullptr;
 };
 
@@ -171,7 +172,7 @@ TEST_F(Parking, ASecondBodyComingInDoesNotRestartAParkingUnderWay) {
   buildBay([&other](engine::World& w) { other = &body(w, "Trolley", {-10, 1, 0}, true); });
   const std::int64_t entered = driveIn();
   step(50);
-  move(*other, {0.5f, 1, 1.5f}, bay->enters);
+  move(*other, {0.5f, 1, 1.5f}, "enter");
   expectFillingTo(entered + kLastFrameAfter - 1, entered, ParkingDetector::kFillStep);
   step();
   EXPECT_THAT(eventFrames("LevelComplete"), testing::ElementsAre(entered + kLastFrameAfter));

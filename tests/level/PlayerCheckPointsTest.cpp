@@ -7,7 +7,7 @@
 
 #include <array>
 
-#include "level/LevelPlayFixture.h"
+#include "support/LevelPlayFixture.h"
 #include "level/PlayerCheckPoints.h"
 
 namespace {
@@ -15,7 +15,7 @@ namespace {
 using engine::Object;
 using engine::Vec3;
 using level::PlayerCheckPoints;
-using level_play::StepLog;
+using testing_support::Recorder;
 
 constexpr Vec3 kAway{-20, 1, 0};
 Vec3 markerAt(int n) { return {6.0f * static_cast<float>(n), 1, 0}; }
@@ -41,7 +41,7 @@ class CheckPointChain : public level_play::LevelPlayFixture {
       }
       car = &body(w, "Car", kAway, true);
       checkPoints = &car->addComponent<PlayerCheckPoints>();
-      carLog = &car->addComponent<StepLog>();
+      carLog = &car->addComponent<Recorder>();
       if (more) more(w);
     });
     step(2);
@@ -51,10 +51,10 @@ class CheckPointChain : public level_play::LevelPlayFixture {
   bool driveInto(Vec3 to) {
     car->transform().setPosition(kAway);
     step(3);
-    const std::size_t before = carLog->enters.size();
+    const std::size_t before = carLog->framesOf("enter").size();
     car->transform().setPosition(to);
-    for (int n = 0; n < 10 && carLog->enters.size() == before; ++n) step();
-    return carLog->enters.size() > before;
+    for (int n = 0; n < 10 && carLog->framesOf("enter").size() == before; ++n) step();
+    return carLog->framesOf("enter").size() > before;
   }
 
   Shown shown() const { return {markers[0]->activeSelf(), markers[1]->activeSelf(), markers[2]->activeSelf()}; }
@@ -63,7 +63,7 @@ class CheckPointChain : public level_play::LevelPlayFixture {
   std::array<Object*, 3> markers{};
   Object* car = nullptr;
   PlayerCheckPoints* checkPoints = nullptr;
-  StepLog* carLog = nullptr;
+  Recorder* carLog = nullptr;
 };
 
 TEST_F(CheckPointChain, LevelOnGathersTheActiveChainInChildOrderAndChangesNothingShownNorWhereItStands) {

@@ -14,7 +14,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "level/GameManager.h"
 #include "level/LevelFile.h"
-#include "level/LevelPlayFixture.h"
+#include "support/LevelPlayFixture.h"
 #include "level/Player_Colliders.h"
 
 namespace {
@@ -23,7 +23,7 @@ using engine::Color;
 using engine::Object;
 using engine::Vec3;
 using level::GameManager;
-using level_play::StepLog;
+using testing_support::Recorder;
 
 constexpr Vec3 kAbove{0, 2, 0};
 constexpr Color kOrange = Color::bytes(255, 122, 20);
@@ -46,17 +46,17 @@ class Hits : public level_play::LevelPlayFixture {
       lookB = &obstacle("ObstacleB", {10, -0.5f, 0}, level::kObstacleTag);
       car = &body(w, "Car", kAbove, false);
       car->addComponent<level::Player_Colliders>();
-      carLog = &car->addComponent<StepLog>();
+      carLog = &car->addComponent<Recorder>();
       if (more) more(w);
     });
   }
 
   // Lifts the car over obstacle A and lets it fall: one new contact. False if none came.
   bool touch() {
-    const std::size_t before = carLog->contacts.size();
+    const std::size_t before = carLog->framesOf("contact").size();
     car->transform().setPosition(kAbove);
-    for (int n = 0; n < 180 && carLog->contacts.size() == before; ++n) step();
-    return carLog->contacts.size() == before + 1;
+    for (int n = 0; n < 180 && carLog->framesOf("contact").size() == before; ++n) step();
+    return carLog->framesOf("contact").size() == before + 1;
   }
 
   long failLines() const {
@@ -68,7 +68,7 @@ class Hits : public level_play::LevelPlayFixture {
   engine::MeshRenderer* lookA = nullptr;
   engine::MeshRenderer* lookB = nullptr;
   Object* car = nullptr;
-  StepLog* carLog = nullptr;
+  Recorder* carLog = nullptr;
 };
 
 // [chances] -------------------------------------------------------------------
@@ -137,7 +137,7 @@ TEST_F(Hits, RestingOnAnObstacleCostsOneChanceAndTouchingAgainAfterPartingAnothe
   buildLot(5, 3, level::kObstacleTag);
   ASSERT_TRUE(touch());
   step(120);
-  EXPECT_EQ(carLog->contacts.size(), 1u) << "resting is one contact";
+  EXPECT_EQ(carLog->framesOf("contact").size(), 1u) << "resting is one contact";
   EXPECT_EQ(GameManager::noOfChances.get(), 2);
   ASSERT_TRUE(touch());
   EXPECT_EQ(GameManager::noOfChances.get(), 1);

@@ -32,7 +32,7 @@ class LevelSound : public testing_support::WorldFixture {
   // something away before start-up, which runs in the next frame.
   void buildSound(const std::function<void(Game_AudioManager&)>& spoil = {}) {
     build([this, spoil](engine::World& w) {
-      manager = &scenes::addLevelAudio(w);
+      manager = &scenes::buildLevelAudio(w);
       if (spoil) spoil(*manager);
     });
   }

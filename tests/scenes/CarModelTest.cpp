@@ -7,7 +7,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "scenes/CarModel.h"
 #include "scenes/GameRuntime.h"
-#include "scenes/Garage.h"
+#include "scenes/CarFleet.h"
 #include "support/WorldFixture.h"
 
 namespace {
@@ -27,7 +27,7 @@ class CarModels : public testing_support::WorldFixture {
 TEST_F(CarModels, EveryCarHasABodyACabinLightsAndFourWheelsAndTheDearestHaveMore) {
   std::vector<int> parts;
   build([&](engine::World& w) {
-    for (int i = 0; i < 8; ++i) parts.push_back(partCount(scenes::makeGarageCar(w, nullptr, i).object()));
+    for (int i = 0; i < 8; ++i) parts.push_back(partCount(scenes::buildFleetCar(w, nullptr, i).object()));
   });
   for (const char* name : {"Pip", "Goliath"}) {
     const engine::Object* car = world.findByPath(name);
@@ -46,7 +46,7 @@ TEST_F(CarModels, WheelsFollowTheVehicleTheyRollAndTheFrontOnesSteer) {
     engine::Object& ground = w.createObject("Ground");
     ground.transform().setPosition({0, -0.5f, 0});
     ground.addComponent<engine::physics::Collider>().setBox({200, 1, 200});
-    car = &scenes::makeGarageCar(w, nullptr, 0);
+    car = &scenes::buildFleetCar(w, nullptr, 0);
     car->transform().setPosition({0, 0.05f, 0});
   });
   step(30);

@@ -13,7 +13,7 @@
 
 #include "engine/Object.h"
 #include "engine/OperationCall.h"
-#include "engine/ui/UiFixture.h"
+#include "support/UiFixture.h"
 #include "engine/vehicle/OnScreenControls.h"
 #include "engine/vehicle/VehicleController.h"
 #include "presentation/UIAnimatorGame.h"

@@ -72,12 +72,6 @@ class LevelPlay : public testing_support::WorldFixture {
     car().transform().setPosition(volume.transform().position() - engine::Vec3(0, halfHeight, 0));
     car().transform().setRotation(volume.transform().rotation());
   }
-  std::vector<std::int64_t> eventFrames(std::string_view what) const {
-    std::vector<std::int64_t> out;
-    for (const engine::WorldEvent& e : world.events())
-      if (e.what == what) out.push_back(e.frame);
-    return out;
-  }
 
   scenes::GameRuntime runtime{world};
 };
@@ -146,11 +140,11 @@ TEST_F(LevelPlay, AddingThePlayRulesBeforeTheControllerOrWithoutAMeterIsRefused)
   build([](engine::World& w) {
     scenes::LevelInterface ui;
     ui.parkingSlider = w.createObject("ParkingMeter").ref();
-    EXPECT_THROW(scenes::addLevelPlay(w, {}, {}, ui), engine::ProgrammerError) << "no level controller yet";
+    EXPECT_THROW(scenes::buildLevelPlay(w, {}, {}, ui), engine::ProgrammerError) << "no level controller yet";
     w.createObject("GameManager").addComponent<GameManager>();
-    EXPECT_THROW(scenes::addLevelPlay(w, {}, {}, scenes::LevelInterface{}), engine::ProgrammerError) << "no meter";
-    EXPECT_THROW(scenes::addLevelPlay(w, {engine::ObjectRef()}, {}, ui), engine::ProgrammerError) << "a lost level";
-    EXPECT_NO_THROW(scenes::addLevelPlay(w, {}, {}, ui));
+    EXPECT_THROW(scenes::buildLevelPlay(w, {}, {}, scenes::LevelInterface{}), engine::ProgrammerError) << "no meter";
+    EXPECT_THROW(scenes::buildLevelPlay(w, {engine::ObjectRef()}, {}, ui), engine::ProgrammerError) << "a lost level";
+    EXPECT_NO_THROW(scenes::buildLevelPlay(w, {}, {}, ui));
   });
 }
 

@@ -18,7 +18,7 @@
 #include "level/LevelFile.h"
 #include "presentation/UIAnimatorGame.h"
 #include "scenes/GameRuntime.h"
-#include "scenes/Garage.h"
+#include "scenes/CarFleet.h"
 #include "scenes/LevelScene.h"
 #include "support/WorldFixture.h"
 
@@ -65,7 +65,7 @@ class EveryStart : public LevelScene, public testing::WithParamInterface<int> {}
 // again for each car, as a restart does.
 TEST_P(EveryStart, PutsTheCarOnTheStartPointWithTheCameraBehindIt) {
   const int levelNumber = GetParam();
-  const int cars = static_cast<int>(scenes::garageCars().size());
+  const int cars = static_cast<int>(scenes::fleetCars().size());
   std::vector<int> carsToStart;
   for (int car = levelNumber <= 10 ? 0 : cars - 1; car < cars; ++car) carsToStart.push_back(car);
   for (std::size_t i = 0; i < carsToStart.size(); ++i) {
@@ -82,7 +82,7 @@ TEST_P(EveryStart, PutsTheCarOnTheStartPointWithTheCameraBehindIt) {
     engine::Object& car = *gm.playerCars[carIndex].get();
     const engine::Object& startPoint = *gm.level_startPoints[levelNumber - 1].get();
     EXPECT_TRUE(car.activeInHierarchy());
-    EXPECT_EQ(car.name(), scenes::garageCars()[carIndex].name) << "cars in garage order";
+    EXPECT_EQ(car.name(), scenes::fleetCars()[carIndex].name) << "cars in garage order";
     EXPECT_LT(glm::distance(car.transform().position(), startPoint.transform().position()), 0.05f);
     EXPECT_GT(glm::dot(car.transform().forward(), startPoint.transform().forward()), 0.999f);
     for (int n = 1; n <= level::kLevelCount; ++n)
@@ -108,7 +108,7 @@ TEST_F(LevelScene, HoldsEveryLevelAndFillsTheHeadsUpDisplay) {
   GameManager& gm = manager();
   EXPECT_EQ(gm.levels.size(), 45u);
   EXPECT_EQ(gm.level_startPoints.size(), 45u);
-  EXPECT_EQ(gm.playerCars.size(), scenes::garageCars().size());
+  EXPECT_EQ(gm.playerCars.size(), scenes::fleetCars().size());
   EXPECT_EQ(gm.levels[6]->name(), "Level07");
   EXPECT_EQ(gm.levelIndicator->text, "1");
   EXPECT_EQ(gm.chanceIndicator->text, "1");

@@ -13,7 +13,7 @@
 #include "engine/ClassInfo.h"
 #include "engine/Object.h"
 #include "engine/OperationCall.h"
-#include "engine/ui/UiFixture.h"
+#include "support/UiFixture.h"
 #include "presentation/UIAnimator.h"
 #include "scenes/MenuInterface.h"
 #include "scenes/TestScene.h"

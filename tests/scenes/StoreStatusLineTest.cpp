@@ -7,7 +7,7 @@
 #include "core/PreferenceKeys.h"
 #include "services/PreferenceStoreFaults.h"
 #include "services/SqlitePreferenceStore.h"
-#include "services/StoreTestSupport.h"
+#include "support/StoreTestSupport.h"
 #include "scenes/StoreStatusLine.h"
 #include "support/WorldFixture.h"
 
@@ -32,7 +32,7 @@ class StoreStatus : public testing_support::WorldFixture {
 };
 
 TEST_F(StoreStatus, TheLineIsShownWhileProgressCannotBeSavedInEveryScene) {
-  status = &scenes::addStoreStatusLine(world);
+  status = &scenes::buildStoreStatusLine(world);
   build([](engine::World& w) { w.createObject("Scene0Thing"); });
   addScene([](engine::World& w) { w.createObject("Scene1Thing"); });
   step();

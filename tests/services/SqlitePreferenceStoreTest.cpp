@@ -19,7 +19,7 @@
 
 #include "engine/Log.h"
 #include "services/SqlitePreferenceStore.h"
-#include "services/StoreTestSupport.h"
+#include "support/StoreTestSupport.h"
 
 namespace {
 

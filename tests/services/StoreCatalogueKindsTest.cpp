@@ -9,7 +9,7 @@
 #include "engine/Log.h"
 #include "services/MemoryPreferenceStore.h"
 #include "services/SqlitePreferenceStore.h"
-#include "services/StoreTestSupport.h"
+#include "support/StoreTestSupport.h"
 
 namespace {
 

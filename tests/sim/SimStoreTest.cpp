@@ -7,7 +7,7 @@
 #include <sqlite3.h>
 
 #include "services/SqlitePreferenceStore.h"
-#include "services/StoreTestSupport.h"
+#include "support/StoreTestSupport.h"
 #include "support/RunProgram.h"
 
 namespace {

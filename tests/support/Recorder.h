@@ -1,7 +1,13 @@
 #pragma once
 // A behaviour that writes down every step it gets, with its object's name and
-// the frame, so that lifecycle tests assert on the exact sequence.
+// the frame, so that lifecycle tests assert on the exact sequence. Each one
+// also keeps its own list of what it met: the contact and trigger steps, with
+// the other object's name and the frame, for the physics and level tests.
+#include <algorithm>
+#include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/World.h"
@@ -37,10 +43,51 @@ class Recorder : public engine::Behaviour {
   void onLateUpdate() override { note(*this, "late"); }
   void onDisable() override { note(*this, "disable"); }
   void onDestroy() override { note(*this, "destroy"); }
-  void onContactBegin(engine::Object&) override { note(*this, "contact begin"); }
-  void onTriggerEnter(engine::Object&) override { note(*this, "trigger enter"); }
-  void onTriggerStay(engine::Object&) override { note(*this, "trigger stay"); }
-  void onTriggerExit(engine::Object&) override { note(*this, "trigger exit"); }
+  void onContactBegin(engine::Object& other) override {
+    note(*this, "contact begin");
+    meet("contact", other);
+  }
+  void onTriggerEnter(engine::Object& other) override {
+    note(*this, "trigger enter");
+    meet("enter", other);
+  }
+  void onTriggerStay(engine::Object&) override {
+    note(*this, "trigger stay");
+    ++stays;
+  }
+  void onTriggerExit(engine::Object& other) override {
+    note(*this, "trigger exit");
+    meet("exit", other);
+    if (atExit) atExit();
+  }
+
+  // What this one met, in order: "contact Ground", "enter Bay", "exit Bay".
+  // The stays are only counted: they come every step and would bury the rest.
+  std::vector<Record> met;
+  int stays = 0;
+  // Runs in the exit step, after the behaviours added to the object before this one.
+  std::function<void()> atExit;
+
+  std::vector<std::string> seen() const {
+    std::vector<std::string> out;
+    for (const Record& r : met) out.push_back(r.what);
+    return out;
+  }
+  long count(const std::string& what) const {
+    return std::count_if(met.begin(), met.end(), [&](const Record& r) { return r.what == what; });
+  }
+  // The frames of one kind of meeting: "contact", "enter" or "exit".
+  std::vector<std::int64_t> framesOf(std::string_view kind) const {
+    std::vector<std::int64_t> out;
+    for (const Record& r : met)
+      if (r.what.size() > kind.size() && r.what.starts_with(kind) && r.what[kind.size()] == ' ') out.push_back(r.frame);
+    return out;
+  }
+
+ private:
+  void meet(const char* kind, const engine::Object& other) {
+    met.push_back({std::string(kind) + " " + other.name(), world().time().frame});
+  }
 };
 
 }  // namespace testing_support

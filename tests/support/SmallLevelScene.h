@@ -110,7 +110,7 @@ class SmallLevelScene : public WorldFixture {
       fireworks.setActive(false);
       manager->fireWorksCam = fireworks.addComponent<engine::Camera>().refAs(fireworks.getComponent<engine::Camera>());
 
-      audio = &scenes::addLevelAudio(w);
+      audio = &scenes::buildLevelAudio(w);
       ads::AdsController::ensure(w);
     };
     build(builder);

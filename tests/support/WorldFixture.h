@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/ClassWide.h"
@@ -55,6 +57,13 @@ class WorldFixture : public ::testing::Test {
     return false;
   }
 
+  // The frames of the world's events named `what`, in order.
+  std::vector<std::int64_t> eventFrames(std::string_view what) const {
+    std::vector<std::int64_t> out;
+    for (const engine::WorldEvent& e : world.events())
+      if (e.what == what) out.push_back(e.frame);
+    return out;
+  }
   std::vector<std::string> logTexts(engine::LogLevel level) const {
     std::vector<std::string> out;
     for (const engine::LogLine& l : engine::Log::captured())

@@ -63,36 +63,49 @@ float number(const Json& car, const std::string& where, const char* field, float
   return static_cast<float>(d);
 }
 
-Color color(const Json& colors, const std::string& where, const char* field) {
-  if (!colors.contains(field) || !colors.at(field).is_string())
-    throw Bad{where + ": 'colors." + field + "' must be a colour like \"#e8c547\""};
-  const std::string s = colors.at(field).get<std::string>();
+// A car's colours: `colours`, spelt as the level files spell it, or `colors`
+// as older catalogues did, so that an old file still loads. Both at once is
+// refused: which of the two the author meant cannot be told. `spelt` says
+// which one the file used, for the messages.
+const Json& colourTable(const Json& car, const std::string& where, std::string& spelt) {
+  const bool current = car.contains("colours"), old = car.contains("colors");
+  if (current && old) throw Bad{where + ": 'colours' and 'colors' are both given; keep only 'colours'"};
+  spelt = old ? "colors" : "colours";
+  if (!(current || old) || !car.at(spelt).is_object()) throw Bad{where + ": 'colours' must be an object"};
+  return car.at(spelt);
+}
+
+Color color(const Json& colours, const std::string& where, const std::string& spelt, const char* field) {
+  const std::string named = "'" + spelt + "." + field + "'";
+  if (!colours.contains(field) || !colours.at(field).is_string())
+    throw Bad{where + ": " + named + " must be a colour like \"#e8c547\""};
+  const std::string s = colours.at(field).get<std::string>();
   if (s.size() != 7 || s[0] != '#' || s.find_first_not_of("0123456789abcdefABCDEF", 1) != std::string::npos)
-    throw Bad{where + ": 'colors." + field + "' is " + quoteValue(colors.at(field)) + ", not #rrggbb"};
+    throw Bad{where + ": " + named + " is " + quoteValue(colours.at(field)) + ", not #rrggbb"};
   const auto channel = [&](int i) { return std::stoi(s.substr(1 + 2 * i, 2), nullptr, 16); };
   return Color::bytes(channel(0), channel(1), channel(2));
 }
 
-CarSpec parseCar(const Json& car, const std::string& where) {
+CarSettings parseCar(const Json& car, const std::string& where) {
   if (!car.is_object()) throw Bad{where + ": must be an object"};
-  CarSpec spec;
+  CarSettings settings;
   if (!car.contains("name") || !car.at("name").is_string()) throw Bad{where + ": 'name' must be a string"};
-  spec.name = car.at("name").get<std::string>();
-  const std::size_t characters = characterCount(spec.name);
+  settings.name = car.at("name").get<std::string>();
+  const std::size_t characters = characterCount(settings.name);
   if (characters == 0 || characters > kNameLength ||
-      std::any_of(spec.name.begin(), spec.name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; }))
+      std::any_of(settings.name.begin(), settings.name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; }))
     throw Bad{where + ": 'name' " + quoteValue(car.at("name")) + " must have 1 to " + std::to_string(kNameLength) +
               " characters, none a control character"};
-  const std::string at = where + " (" + spec.name + ")";
+  const std::string at = where + " (" + settings.name + ")";
   if (!car.contains("style") || !car.at("style").is_string()) throw Bad{at + ": 'style' must be a string"};
-  spec.look.style = car.at("style").get<std::string>();
-  if (std::find(kStyles.begin(), kStyles.end(), spec.look.style) == kStyles.end())
+  settings.look.style = car.at("style").get<std::string>();
+  if (std::find(kStyles.begin(), kStyles.end(), settings.look.style) == kStyles.end())
     throw Bad{at + ": 'style' " + quoteValue(car.at("style")) +
               " is not one of hatchback, city, estate, van, suv, coupe, saloon, pickup"};
   if (!car.contains("size") || !car.at("size").is_array() || car.at("size").size() != 3)
     throw Bad{at + ": 'size' must be [width, height, length]"};
   const Json size = {{"width", car["size"][0]}, {"height", car["size"][1]}, {"length", car["size"][2]}};
-  CarTuning& t = spec.tuning;
+  CarTuning& t = settings.tuning;
   t.width = number(size, at + " size", "width");
   t.height = number(size, at + " size", "height");
   t.length = number(size, at + " size", "length");
@@ -105,16 +118,17 @@ CarSpec parseCar(const Json& car, const std::string& where) {
   t.maxSteerDegrees = number(car, at, "maxSteer");
   // The hold brake scales with the car, as the brakes do.
   t.holdBrakeForce = t.brakeForce * 0.6f;
-  if (!car.contains("colors") || !car.at("colors").is_object()) throw Bad{at + ": 'colors' must be an object"};
-  spec.look.body = color(car["colors"], at, "body");
-  spec.look.cabin = color(car["colors"], at, "cabin");
-  spec.look.trim = color(car["colors"], at, "trim");
-  return spec;
+  std::string spelt;
+  const Json& colours = colourTable(car, at, spelt);
+  settings.look.body = color(colours, at, spelt, "body");
+  settings.look.cabin = color(colours, at, spelt, "cabin");
+  settings.look.trim = color(colours, at, spelt, "trim");
+  return settings;
 }
 
 }  // namespace
 
-std::vector<CarSpec> parseCarCatalogue(const std::string& text, const std::string& source, std::string& error) {
+std::vector<CarSettings> parseCarCatalogue(const std::string& text, const std::string& source, std::string& error) {
   error.clear();
   try {
     std::string why;
@@ -126,7 +140,7 @@ std::vector<CarSpec> parseCarCatalogue(const std::string& text, const std::strin
     const Json& cars = doc.at("cars");
     if (cars.size() != kGarageSize)
       throw Bad{"'cars' lists " + std::to_string(cars.size()) + " cars; the garage has " + std::to_string(kGarageSize)};
-    std::vector<CarSpec> out;
+    std::vector<CarSettings> out;
     for (std::size_t i = 0; i < cars.size(); ++i) out.push_back(parseCar(cars[i], "car " + std::to_string(i)));
     return out;
   } catch (const Bad& b) {
@@ -135,7 +149,7 @@ std::vector<CarSpec> parseCarCatalogue(const std::string& text, const std::strin
   return {};
 }
 
-std::vector<CarSpec> loadCarCatalogue(const std::filesystem::path& file, std::string& error) {
+std::vector<CarSettings> loadCarCatalogue(const std::filesystem::path& file, std::string& error) {
   const std::optional<std::string> text = readContentFile(file, file.string(), kFile, error);
   if (!text) return {};
   return parseCarCatalogue(*text, file.string(), error);

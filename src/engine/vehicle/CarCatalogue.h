@@ -16,7 +16,7 @@ struct CarLook {
   Color body, cabin, trim;
 };
 
-struct CarSpec {
+struct CarSettings {
   std::string name;
   CarLook look;
   CarTuning tuning;
@@ -27,8 +27,8 @@ struct CarSpec {
 inline constexpr std::size_t kGarageSize = 8;
 
 // The cars, or an empty list with `error` saying what was wrong and where.
-std::vector<CarSpec> loadCarCatalogue(const std::filesystem::path& file, std::string& error);
+std::vector<CarSettings> loadCarCatalogue(const std::filesystem::path& file, std::string& error);
 // The same from JSON text; `source` names it in messages.
-std::vector<CarSpec> parseCarCatalogue(const std::string& json, const std::string& source, std::string& error);
+std::vector<CarSettings> parseCarCatalogue(const std::string& json, const std::string& source, std::string& error);
 
 }  // namespace engine::vehicle

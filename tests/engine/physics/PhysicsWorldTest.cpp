@@ -6,6 +6,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
+#include "support/Recorder.h"
 #include "support/WorldFixture.h"
 
 namespace {
@@ -14,17 +15,7 @@ using engine::Vec3;
 using engine::physics::Collider;
 using engine::physics::PhysicsWorld;
 using engine::physics::RigidBody;
-
-// Writes down each contact and trigger step it gets, with the other object's name.
-struct Events : engine::Behaviour {
-  std::vector<std::string> seen;
-  void onContactBegin(engine::Object& o) override { seen.push_back("contact " + o.name()); }
-  void onTriggerEnter(engine::Object& o) override { seen.push_back("enter " + o.name()); }
-  void onTriggerExit(engine::Object& o) override { seen.push_back("exit " + o.name()); }
-  int stays = 0;
-  void onTriggerStay(engine::Object&) override { ++stays; }
-  long count(const std::string& what) const { return std::count(seen.begin(), seen.end(), what); }
-};
+using testing_support::Recorder;
 
 class Physics : public testing_support::WorldFixture {
  protected:
@@ -48,7 +39,7 @@ class Physics : public testing_support::WorldFixture {
   static engine::Object& crate(engine::World& w, const std::string& name, Vec3 at) {
     engine::Object& o = box(w, name, at, {1, 1, 1});
     o.addComponent<RigidBody>().mass = 10;
-    o.addComponent<Events>();
+    o.addComponent<Recorder>();
     return o;
   }
   static engine::Object& trigger(engine::World& w, const std::string& name, Vec3 at, Vec3 size) {
@@ -57,10 +48,10 @@ class Physics : public testing_support::WorldFixture {
     Collider& c = o.addComponent<Collider>();
     c.setBox(size);
     c.setTrigger(true);
-    o.addComponent<Events>();
+    o.addComponent<Recorder>();
     return o;
   }
-  Events& events(const char* name) { return *world.findByPath(name)->getComponent<Events>(); }
+  Recorder& events(const char* name) { return *world.findByPath(name)->getComponent<Recorder>(); }
   float y(const char* name) { return world.findByPath(name)->transform().position().y; }
 
   PhysicsWorld physics;
@@ -110,7 +101,7 @@ TEST_F(Physics, ContactBeginsOncePerTouchAndAgainAfterParting) {
     crate(w, "Crate", {0, 1, 0});
   });
   step(180);  // falls and rests for about 3 s
-  EXPECT_EQ(events("Crate").count("contact Ground"), 1) << ::testing::PrintToString(events("Crate").seen);
+  EXPECT_EQ(events("Crate").count("contact Ground"), 1) << ::testing::PrintToString(events("Crate").seen());
   world.findByPath("Crate")->getComponent<RigidBody>()->teleport({0, 2, 0}, engine::Quat(1, 0, 0, 0));
   step(120);
   EXPECT_EQ(events("Crate").count("contact Ground"), 2);
@@ -118,7 +109,7 @@ TEST_F(Physics, ContactBeginsOncePerTouchAndAgainAfterParting) {
 
 TEST_F(Physics, BothSidesHearOfAContact) {
   build([](engine::World& w) {
-    ground(w).addComponent<Events>();
+    ground(w).addComponent<Recorder>();
     crate(w, "Crate", {0, 1, 0});
   });
   step(60);
@@ -135,8 +126,8 @@ TEST_F(Physics, TriggerEnterAndExitOnceEachForADriveThrough) {
   world.findByPath("Car")->getComponent<RigidBody>()->setVelocity({4, 0, 0});
   step(150);
   EXPECT_GT(world.findByPath("Car")->transform().position().x, 8);
-  EXPECT_THAT(events("Bay").seen, testing::ElementsAre("enter Car", "exit Car"));
-  EXPECT_THAT(events("Car").seen, testing::IsSupersetOf({"enter Bay", "exit Bay"}));
+  EXPECT_THAT(events("Bay").seen(), testing::ElementsAre("enter Car", "exit Car"));
+  EXPECT_THAT(events("Car").seen(), testing::IsSupersetOf({"enter Bay", "exit Bay"}));
   EXPECT_GT(events("Bay").stays, 0);
 }
 
@@ -153,9 +144,9 @@ TEST_F(Physics, KinematicBodiesTriggerTooAndStaticCollidersNever) {
     lift->transform().setPosition({0, 1, 0.1f * i});
     step();
   }
-  EXPECT_THAT(events("OnTheGround").seen, testing::ElementsAre("enter Lift", "exit Lift"))
+  EXPECT_THAT(events("OnTheGround").seen(), testing::ElementsAre("enter Lift", "exit Lift"))
       << "the lift is a rigid body; the ground under the trigger never counts";
-  EXPECT_THAT(events("Gate").seen, testing::ElementsAre("enter Lift", "exit Lift"));
+  EXPECT_THAT(events("Gate").seen(), testing::ElementsAre("enter Lift", "exit Lift"));
 }
 
 TEST_F(Physics, AStaticColliderFollowsItsObjectAndLeavesWhenInactive) {
@@ -223,7 +214,7 @@ TEST_F(Physics, AKinematicBodyStopsAndIgnoresGravity) {
 TEST_F(Physics, ADeactivatedObstacleNoLongerCollides) {
   build([](engine::World& w) {
     ground(w);
-    box(w, "Wall", {3, 1, 0}, {0.5f, 2, 4}).addComponent<Events>();
+    box(w, "Wall", {3, 1, 0}, {0.5f, 2, 4}).addComponent<Recorder>();
     engine::Object& car = crate(w, "Car", {0, 0.5f, 0});
     car.getComponent<RigidBody>()->friction = 0;
   });
@@ -285,8 +276,8 @@ TEST_F(Physics, ATriggerThatLeavesInItsOwnReportLetsTheOthersReport) {
   });
   world.findByPath("Car")->getComponent<RigidBody>()->setVelocity({4, 0, 0});
   step(60);
-  EXPECT_THAT(events("Second").seen, testing::Contains("enter Car"));
-  EXPECT_THAT(events("Third").seen, testing::Contains("enter Car"));
+  EXPECT_THAT(events("Second").seen(), testing::Contains("enter Car"));
+  EXPECT_THAT(events("Third").seen(), testing::Contains("enter Car"));
   EXPECT_FALSE(world.findByPath("First")->activeSelf());
 }
 

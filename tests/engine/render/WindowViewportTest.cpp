@@ -2,7 +2,7 @@
 // sizes, and the canvas scale that keeps the interface whole on any screen.
 #include <gtest/gtest.h>
 
-#include "engine/ui/UiFixture.h"
+#include "support/UiFixture.h"
 #include "engine/window/Viewport.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/World.h"
-#include "engine/ui/UiFixture.h"
+#include "support/UiFixture.h"
 
 namespace {
 

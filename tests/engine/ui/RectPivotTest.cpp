@@ -5,7 +5,7 @@
 #include <array>
 #include <vector>
 
-#include "engine/ui/UiFixture.h"
+#include "support/UiFixture.h"
 
 namespace {
 

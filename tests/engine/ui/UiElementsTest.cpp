@@ -10,7 +10,7 @@
 #include <set>
 
 #include "engine/World.h"
-#include "engine/ui/UiFixture.h"
+#include "support/UiFixture.h"
 
 namespace {
 

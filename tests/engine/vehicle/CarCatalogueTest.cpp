@@ -17,10 +17,10 @@
 
 namespace {
 
-using engine::vehicle::CarSpec;
+using engine::vehicle::CarSettings;
 using testing::HasSubstr;
 
-std::vector<CarSpec> committedCars() {
+std::vector<CarSettings> committedCars() {
   std::string error;
   auto cars = engine::vehicle::loadCarCatalogue(engine::assetPath("cars.json"), error);
   EXPECT_EQ(error, "");
@@ -31,7 +31,7 @@ TEST(CarCatalogue, TheCommittedFileHoldsEightDistinctCarsFromSmallToHeavy) {
   const auto cars = committedCars();
   ASSERT_EQ(cars.size(), 8u);
   std::set<std::string> names, styles;
-  for (const CarSpec& c : cars) {
+  for (const CarSettings& c : cars) {
     names.insert(c.name);
     styles.insert(c.look.style);
   }
@@ -61,7 +61,9 @@ TEST(CarCatalogue, ABadFileIsRefusedNamingTheCarAndTheField) {
       {"wheelbase longer than car", [](auto& j) { j["cars"][0]["wheelbase"] = 3.9; }, "'wheelbase'"},
       {"unknown style", [](auto& j) { j["cars"][4]["style"] = "tank"; }, "'style' \"tank\""},
       {"size of two", [](auto& j) { j["cars"][5]["size"] = {1, 2}; }, "car 5 (Vesper): 'size'"},
-      {"bad colour", [](auto& j) { j["cars"][6]["colors"]["body"] = "red"; }, "'colors.body' is \"red\""},
+      {"bad colour", [](auto& j) { j["cars"][6]["colours"]["body"] = "red"; }, "'colours.body' is \"red\""},
+      {"colours spelt both ways", [](auto& j) { j["cars"][4]["colors"] = j["cars"][4]["colours"]; },
+       "car 4 (Trekker): 'colours' and 'colors' are both given"},
       {"no name", [](auto& j) { j["cars"][7].erase("name"); }, "car 7: 'name'"},
       // The bounds, one per number, and the two that tie a car to itself.
       {"too wide", [](auto& j) { j["cars"][0]["size"][0] = 2.5; }, "car 0 (Pip) size: 'width' is 2.5, outside 1.4 to 2.4"},
@@ -77,8 +79,8 @@ TEST(CarCatalogue, ABadFileIsRefusedNamingTheCarAndTheField) {
       {"a name of 25 letters", [](auto& j) { j["cars"][0]["name"] = std::string(25, 'P'); },
        "car 0: 'name' \"PPPPPPPPPPPPPPPPPPPPPPPPP\" must have 1 to 24 characters"},
       {"a name with a line break", [](auto& j) { j["cars"][0]["name"] = "Pi\np"; }, "none a control character"},
-      {"a colour of a long text", [](auto& j) { j["cars"][6]["colors"]["trim"] = std::string(100000, '#'); },
-       "'colors.trim' is \"########"},
+      {"a colour of a long text", [](auto& j) { j["cars"][6]["colours"]["trim"] = std::string(100000, '#'); },
+       "'colours.trim' is \"########"},
       {"a style of a long text", [](auto& j) { j["cars"][6]["style"] = std::string(100000, 's'); }, "'style' \"sss"},
   };
   for (const Case& c : cases) {
@@ -105,6 +107,35 @@ TEST(CarCatalogue, ABadFileIsRefusedNamingTheCarAndTheField) {
   EXPECT_THAT(error, HasSubstr("/nonexistent/cars.json: cannot be read"));
 }
 
+// Catalogues written before the field was spelt as the level files spell it
+// still load, as the same cars; their messages use the file's own spelling.
+TEST(CarCatalogue, TheOldSpellingOfColoursLoadsTheSameCars) {
+  nlohmann::json old;
+  {
+    std::ifstream in(engine::assetPath("cars.json"));
+    in >> old;
+  }
+  for (auto& car : old["cars"]) {
+    car["colors"] = car["colours"];
+    car.erase("colours");
+  }
+  std::string error;
+  const auto fromOld = engine::vehicle::parseCarCatalogue(old.dump(), "old.json", error);
+  ASSERT_EQ(fromOld.size(), 8u) << error;
+  const auto current = committedCars();
+  for (std::size_t i = 0; i < current.size(); ++i) {
+    SCOPED_TRACE(current[i].name);
+    EXPECT_EQ(fromOld[i].name, current[i].name);
+    EXPECT_EQ(fromOld[i].look.body, current[i].look.body);
+    EXPECT_EQ(fromOld[i].look.cabin, current[i].look.cabin);
+    EXPECT_EQ(fromOld[i].look.trim, current[i].look.trim);
+    EXPECT_NE(fromOld[i].look.body, engine::Color::white()) << "read, not left at the default";
+  }
+  old["cars"][2]["colors"]["cabin"] = "#12345";
+  EXPECT_TRUE(engine::vehicle::parseCarCatalogue(old.dump(), "old.json", error).empty());
+  EXPECT_THAT(error, HasSubstr("car 2 (Rambler): 'colors.cabin' is \"#12345\""));
+}
+
 TEST(CarCatalogue, ANameOf24LettersOutsideAsciiIsStill24Characters) {
   nlohmann::json j;
   {
@@ -122,7 +153,7 @@ TEST(CarCatalogue, ANameOf24LettersOutsideAsciiIsStill24Characters) {
 class EveryCar : public testing_support::WorldFixture, public testing::WithParamInterface<int> {};
 
 TEST_P(EveryCar, DrivesAStraightTwentyMetresAndStops) {
-  const CarSpec car = committedCars().at(GetParam());
+  const CarSettings car = committedCars().at(GetParam());
   engine::physics::PhysicsWorld physics(world);
   world.provide<engine::physics::PhysicsWorld>(&physics);
   world.addSystem(physics);

@@ -1,4 +1,4 @@
-#include "scenes/Garage.h"
+#include "scenes/CarFleet.h"
 
 #include <algorithm>
 
@@ -13,8 +13,8 @@ namespace scenes {
 static_assert(engine::vehicle::kGarageSize == static_cast<std::size_t>(core::kCarCount),
               "the car catalogue and the game count the same garage");
 
-const std::vector<engine::vehicle::CarSpec>& garageCars() {
-  static const std::vector<engine::vehicle::CarSpec> cars = [] {
+const std::vector<engine::vehicle::CarSettings>& fleetCars() {
+  static const std::vector<engine::vehicle::CarSettings> cars = [] {
     std::string error;
     auto loaded = engine::vehicle::loadCarCatalogue(engine::assetPath("cars.json"), error);
     if (loaded.empty()) throw ContentError("the garage's cars cannot be loaded: " + error);
@@ -23,9 +23,9 @@ const std::vector<engine::vehicle::CarSpec>& garageCars() {
   return cars;
 }
 
-level::CarSize biggestGarageCar() {
+level::CarSize biggestFleetCar() {
   level::CarSize size;
-  for (const auto& car : garageCars()) {
+  for (const auto& car : fleetCars()) {
     size.width = std::max(size.width, car.tuning.width);
     size.length = std::max(size.length, car.tuning.length);
     size.height = std::max(size.height, car.tuning.height);
@@ -33,13 +33,13 @@ level::CarSize biggestGarageCar() {
   return size;
 }
 
-engine::vehicle::VehicleController& makeGarageCar(engine::World& world, engine::Object* parent, int index) {
-  const engine::vehicle::CarSpec& spec = garageCars().at(static_cast<std::size_t>(index));
-  engine::Object& car = world.createObject(spec.name, parent);
+engine::vehicle::VehicleController& buildFleetCar(engine::World& world, engine::Object* parent, int index) {
+  const engine::vehicle::CarSettings& settings = fleetCars().at(static_cast<std::size_t>(index));
+  engine::Object& car = world.createObject(settings.name, parent);
   car.setTag("Player");
-  auto& controller = engine::vehicle::makeCarBody(car, spec.tuning);
+  auto& controller = engine::vehicle::makeCarBody(car, settings.tuning);
   controller.carIndex = index;
-  buildCarModel(car, spec);
+  buildCarModel(car, settings);
   return controller;
 }
 

@@ -20,25 +20,13 @@
 #include "engine/ui/Text.h"
 #include "level/GameManager.h"
 #include "scenes/GameRuntime.h"
+#include "support/Recorder.h"
 #include "support/WorldFixture.h"
 
 namespace level_play {
 
 using engine::Object;
 using engine::Vec3;
-
-// Writes down the frame of each contact and trigger step its object gets;
-// `atExit` runs in the exit step, after the behaviours added before this one.
-struct StepLog : engine::Behaviour {
-  std::vector<std::int64_t> contacts, enters, exits;
-  std::function<void()> atExit;
-  void onContactBegin(Object&) override { contacts.push_back(world().time().frame); }
-  void onTriggerEnter(Object&) override { enters.push_back(world().time().frame); }
-  void onTriggerExit(Object&) override {
-    exits.push_back(world().time().frame);
-    if (atExit) atExit();
-  }
-};
 
 class LevelPlayFixture : public testing_support::WorldFixture {
  protected:
@@ -91,12 +79,6 @@ class LevelPlayFixture : public testing_support::WorldFixture {
   }
 
  protected:
-  std::vector<std::int64_t> eventFrames(std::string_view what) const {
-    std::vector<std::int64_t> out;
-    for (const engine::WorldEvent& e : world.events())
-      if (e.what == what) out.push_back(e.frame);
-    return out;
-  }
   // Error lines that name this class (the level controller's own, about the
   // parts of a level scene these small scenes leave out, are not counted).
   std::vector<std::string> errorsOf(std::string_view className) const {

@@ -1,7 +1,8 @@
 #pragma once
-// The garage's cars for the scenes: the catalogue read once from
-// assets/cars.json. A bad or missing file is a content error: the game
-// refuses to start and says what was wrong and where.
+// The fleet of cars the scenes use: the catalogue read once from
+// assets/cars.json, and the factory that turns one of its entries into a
+// drivable car. A bad or missing file is a content error: the game refuses to
+// start and says what was wrong and where.
 #include <stdexcept>
 #include <vector>
 
@@ -17,13 +18,13 @@ class ContentError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-const std::vector<engine::vehicle::CarSpec>& garageCars();
+const std::vector<engine::vehicle::CarSettings>& fleetCars();
 
 // The largest width, length and height of the garage's cars: the car every
 // level must have room for.
-level::CarSize biggestGarageCar();
+level::CarSize biggestFleetCar();
 
 // A drivable car of the garage at its index, on its own object under parent.
-engine::vehicle::VehicleController& makeGarageCar(engine::World& world, engine::Object* parent, int index);
+engine::vehicle::VehicleController& buildFleetCar(engine::World& world, engine::Object* parent, int index);
 
 }  // namespace scenes
