@@ -151,9 +151,9 @@ TEST_P(MenuShells, ComesInThroughItsOperationRestsOnScreenAndGoesOut) {
 INSTANTIATE_TEST_SUITE_P(EveryShell, MenuShells,
                          testing::Combine(testing::ValuesIn(kShells),
                                           testing::Values(glm::vec2(1920, 1080), glm::vec2(2520, 1080))),
-                         [](const auto& info) {
-                           return std::string(std::get<0>(info.param).name) + "_" +
-                                  std::to_string(static_cast<int>(std::get<1>(info.param).x));
+                         [](const auto& caseInfo) {
+                           return std::string(std::get<0>(caseInfo.param).name) + "_" +
+                                  std::to_string(static_cast<int>(std::get<1>(caseInfo.param).x));
                          });
 
 TEST_F(MenuUi, TheTestSceneHoldsTheShellsOverItsTitleAndMeter) {

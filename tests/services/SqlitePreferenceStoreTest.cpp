@@ -310,7 +310,7 @@ TEST_P(DamagedFile, IsMovedAsideKeptAndReplacedByAFreshStore) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DamagedFile, testing::ValuesIn(kDamageCases),
-                         [](const testing::TestParamInfo<DamageCase>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<DamageCase>& caseInfo) { return caseInfo.param.name; });
 
 // The programs open their log before the store, so that a store moved aside
 // is said in the log file and not only on a terminal nobody watches.
@@ -410,7 +410,7 @@ TEST_P(BadRow, ReadsAsZeroWithAnErrorNamingTheKey) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BadRow, testing::ValuesIn(kBadRows),
-                         [](const testing::TestParamInfo<BadRowCase>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<BadRowCase>& caseInfo) { return caseInfo.param.name; });
 
 TEST_F(SqliteStore, ARowOfUnknownKindIsNotOverwritten) {
   auto store = open();
