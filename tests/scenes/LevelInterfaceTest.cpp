@@ -437,7 +437,7 @@ TEST_F(LevelUi, EveryTextFitsItsBoxWithTheLongestContentTheGameWrites) {
     const ui::FontAtlas* atlas = system.fonts().atlas(text->font(), pixels);
     ASSERT_NE(atlas, nullptr);
     quads.clear();
-    ui::layoutText(*atlas, text->fontSize / atlas->pixelSize(), text->text, text->style(), rect->layoutSize(), quads,
+    ui::layoutText(*atlas, text->fontSize / static_cast<float>(atlas->pixelSize()), text->text, text->style(), rect->layoutSize(), quads,
                    lines);
     for (const ui::GlyphQuad& q : quads) {
       EXPECT_GE(q.min.x, -1);

@@ -221,7 +221,7 @@ TEST_F(SqliteStore, AKilledWriterLosesNoReturnedWrite) {
 // A database with rows in it, closed, as a starting point for damage.
 void makeHealthyDatabase(const fs::path& file) {
   auto store = SqlitePreferenceStore::open(file);
-  for (int i = 0; i < 400; ++i) store->setString("filler" + std::to_string(i), std::string(200, 'a' + i % 26));
+  for (int i = 0; i < 400; ++i) store->setString("filler" + std::to_string(i), std::string(200, static_cast<char>('a' + i % 26)));
 }
 
 void truncateTo(const fs::path& file, std::uintmax_t (*newSize)(std::uintmax_t size)) {
