@@ -23,13 +23,13 @@ struct Course {
       ground.addComponent<engine::physics::Collider>().setBox({400, 1, 400});
       for (int i = 0; i < 200; ++i) {  // two rows of cones along a lane
         engine::Object& cone = w.createObject("Cone");
-        cone.transform().setPosition({i % 2 ? -3.0f : 3.0f, 0.4f, 2.0f * (i / 2)});
+        cone.transform().setPosition({i % 2 ? -3.0f : 3.0f, 0.4f, 2.0f * static_cast<float>(i / 2)});
         cone.setTag("Fuck");
         cone.addComponent<engine::physics::Collider>().setBox({0.4f, 0.8f, 0.4f});
       }
       for (int i = 0; i < 3; ++i) {
         engine::Object& zone = w.createObject("Zone");
-        zone.transform().setPosition({0, 1, 20.0f + 30.0f * i});
+        zone.transform().setPosition({0, 1, 20.0f + 30.0f * static_cast<float>(i)});
         auto& c = zone.addComponent<engine::physics::Collider>();
         c.setBox({4, 2, 6});
         c.setTrigger(true);

@@ -44,7 +44,7 @@ void buildMenu(engine::World& w) {
   // Level buttons with labels, then plain images, to 40 in all.
   for (int i = 0; count + 2 <= 34; ++i, count += 2) {
     engine::Object& b = w.createObject("Level" + std::to_string(i + 1), &panel);
-    b.addComponent<ui::Rect>().anchorAt({0, 0}, {80.0f + 200.0f * (i % 8), 200.0f + 180.0f * (i / 8)}, {160, 140});
+    b.addComponent<ui::Rect>().anchorAt({0, 0}, {80.0f + 200.0f * static_cast<float>(i % 8), 200.0f + 180.0f * static_cast<float>(i / 8)}, {160, 140});
     b.addComponent<ui::Image>().color = engine::Color::bytes(40, 120, 220);
     b.addComponent<ui::Button>();
     engine::Object& label = w.createObject("Text", &b);
@@ -56,7 +56,7 @@ void buildMenu(engine::World& w) {
   }
   for (; count < 40; ++count) {
     engine::Object& star = w.createObject("Star", &panel);
-    star.addComponent<ui::Rect>().anchorAt({0, 1}, {80.0f + 60.0f * count, -60}, {48, 48});
+    star.addComponent<ui::Rect>().anchorAt({0, 1}, {80.0f + 60.0f * static_cast<float>(count), -60}, {48, 48});
     star.addComponent<ui::Image>().color = engine::Color::bytes(255, 200, 0);
   }
 }

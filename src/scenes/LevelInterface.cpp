@@ -129,7 +129,7 @@ std::shared_ptr<const engine::UiTexture> pillRimTexture(vec2 size, float rim) {
   const float radius = half.y;
   for (int y = 0; y < texture->height; ++y)
     for (int x = 0; x < texture->width; ++x) {
-      const vec2 q = glm::abs(vec2(x + 0.5f, y + 0.5f) - half) - half + vec2(radius);
+      const vec2 q = glm::abs(vec2(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f) - half) - half + vec2(radius);
       const float d = glm::length(glm::max(q, vec2(0))) + std::min(std::max(q.x, q.y), 0.0f) - radius;
       const float inOuter = std::clamp(0.5f - d, 0.0f, 1.0f), outInner = std::clamp(0.5f + d + rim, 0.0f, 1.0f);
       texture->rgba[(static_cast<std::size_t>(y) * texture->width + x) * 4 + 3] =
@@ -293,7 +293,7 @@ void buildControlPanel(Object& canvas, LevelInterface& out, presentation::UIAnim
   const vec2 tile{310, 290};
   for (int i = 0; i < 3; ++i) {
     const Choice& c = choices[i];
-    Object& slot = element(p.object, c.name, kTop, {(i - 1) * 370.0f, 146}, tile);
+    Object& slot = element(p.object, c.name, kTop, {static_cast<float>(i - 1) * 370.0f, 146}, tile);
     Object& background = filler(slot, "Background");
     roundedImage(background, tile, 40, kOptionOtherColor);
     Object& option = element(slot, "Option", kTop, {0, 20}, {190, 190});
@@ -336,7 +336,7 @@ void buildRatePanel(Object& canvas, LevelInterface& out, presentation::UIAnimato
                          pop(0.0f, 0.3f, ui::Easing::EaseInCubic)});
   Object& stars = element(p.object, "Stars", kTop, {0, 76}, {500, 90});
   for (int i = 0; i < 5; ++i)
-    iconImage(stars, "Star" + std::to_string(i + 1), Icon::Star, {0, 0.5f}, {i * 102.0f + 4, 0}, 88, palette::gold);
+    iconImage(stars, "Star" + std::to_string(i + 1), Icon::Star, {0, 0.5f}, {static_cast<float>(i) * 102.0f + 4, 0}, 88, palette::gold);
   text(p.object, "Question", "Enjoying the game?", {54, palette::text, ui::HorizontalAlign::Center, true}, kTop,
        {0, 190}, {820, 70});
   text(p.object, "Message", "A rating helps other drivers find us.",

@@ -45,8 +45,8 @@ class FrameOrder : public testing_support::WorldFixture {};
 TEST_F(FrameOrder, PhasesRunInTheirOrder) {
   Systems systems;
   Worker* w = nullptr;
-  build([&](engine::World& world) { w = &world.createObject("W").addComponent<Worker>(); });
-  addScene([](engine::World& world) { world.createObject("L").addComponent<Loaded>(); });
+  build([&](engine::World& sceneWorld) { w = &sceneWorld.createObject("W").addComponent<Worker>(); });
+  addScene([](engine::World& sceneWorld) { sceneWorld.createObject("L").addComponent<Loaded>(); });
   world.addSystem(systems);
   w->startRoutine(w->nextFrame());
   w->startRoutine(w->endOfFrame());

@@ -152,8 +152,8 @@ TEST_P(WokenEarlyInAFrame, StartsInTheNextFrame) {
 
 INSTANTIATE_TEST_SUITE_P(Phases, WokenEarlyInAFrame,
                          testing::Values(Wakes::ActivatedInInput, Wakes::MadeInInput, Wakes::ActivatedInPostedWork),
-                         [](const auto& info) {
-                           switch (info.param) {
+                         [](const auto& caseInfo) {
+                           switch (caseInfo.param) {
                              case Wakes::ActivatedInInput: return "ActivatedInInput";
                              case Wakes::MadeInInput: return "MadeInInput";
                              case Wakes::ActivatedInPostedWork: return "ActivatedInPostedWork";

@@ -43,8 +43,8 @@ class Routines : public testing_support::WorldFixture {
 
   Waiter& makeWaiter(const std::string& name = "W") {
     Waiter* w = nullptr;
-    build([&](engine::World& world) {
-      w = &world.createObject(name).addComponent<Waiter>();
+    build([&](engine::World& sceneWorld) {
+      w = &sceneWorld.createObject(name).addComponent<Waiter>();
       w->counter = &counter;
     });
     return *w;
@@ -141,8 +141,8 @@ TEST_P(GameTimeDelays, ZeroDelayWaitsForTheNextFrame) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Both, GameTimeDelays, testing::Values(Delay::RoutineSeconds, Delay::DelayedCall),
-                         [](const auto& info) {
-                           return info.param == Delay::RoutineSeconds ? "RoutineSeconds" : "DelayedCall";
+                         [](const auto& caseInfo) {
+                           return caseInfo.param == Delay::RoutineSeconds ? "RoutineSeconds" : "DelayedCall";
                          });
 
 TEST_F(Routines, NextFrameAndUntilAreTestedEveryFrameWhateverTheTimeScale) {
@@ -161,7 +161,7 @@ TEST_F(Routines, NextFrameAndUntilAreTestedEveryFrameWhateverTheTimeScale) {
     }
   };
   Watcher* w = nullptr;
-  build([&](engine::World& world) { w = &world.createObject("W").addComponent<Watcher>(); });
+  build([&](engine::World& sceneWorld) { w = &sceneWorld.createObject("W").addComponent<Watcher>(); });
   world.setTimeScale(0.0001f);
   w->startRoutine(w->perFrame());
   w->startRoutine(w->untilFlag());
@@ -289,7 +289,7 @@ TEST_P(FaultyWaitCondition, EndsThatRoutineOnly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(WhenTested, FaultyWaitCondition, testing::Values(1, 2),
-                         [](const auto& info) { return info.param == 1 ? "AtOnce" : "InALaterFrame"; });
+                         [](const auto& caseInfo) { return caseInfo.param == 1 ? "AtOnce" : "InALaterFrame"; });
 
 // The same, waited on in a routine that another awaits: the error comes out
 // of the wait, so the caller can catch it like any error of its callee.

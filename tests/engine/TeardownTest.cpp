@@ -157,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(
                      {"disable Dying", "destroy Dying", "create Made", "enable Made", "start Made", "update Made",
                       "late Made"},
                      {"Made"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 // A destruction step that moves its object's child away (to the root, or
 // under an object that stays): the child's steps have run, so it goes all the
@@ -189,7 +189,7 @@ TEST_P(MovedOutInADestructionStep, GoesOnceWithItsParent) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Where, MovedOutInADestructionStep, testing::Bool(),
-                         [](const auto& info) { return info.param ? "UnderAnObjectThatStays" : "ToTheRoot"; });
+                         [](const auto& caseInfo) { return caseInfo.param ? "UnderAnObjectThatStays" : "ToTheRoot"; });
 
 TEST_F(Teardown, RoutinesAndDelayedCallsStartedInADestructionStepEndWithTheirObject) {
   struct Leaver : Recorder {

@@ -82,8 +82,8 @@ class CameraFraming : public testing_support::WorldFixture {
   // Runs frames until `done` (or `frames` have run), checking every frame;
   // stops at the first frame that breaks a rule and says what broke it.
   void driveAndWatch(int frames, const std::function<bool()>& done) {
-    const Object& car = this->car->object();
-    const auto& carCollider = *car.getComponent<engine::physics::Collider>();
+    const Object& carObject = this->car->object();
+    const auto& carCollider = *carObject.getComponent<engine::physics::Collider>();
     const glm::vec2 image = runtime.input.windowSize;
     const float tanV = std::tan(glm::radians(eye->fieldOfView) * 0.5f);
     const float nearReach = eye->nearClip * std::sqrt(1 + tanV * tanV * (1 + (image.x / image.y) * (image.x / image.y)));
@@ -91,7 +91,7 @@ class CameraFraming : public testing_support::WorldFixture {
     for (int f = 1; f <= frames; ++f) {
       step();
       const Vec3 at = eye->transform().position();
-      const WorldBox body = boxOf(car, carCollider);
+      const WorldBox body = boxOf(carObject, carCollider);
       std::ostringstream where;
       where << "frame " << f << ", car at " << body.centre.x << ", " << body.centre.z << ", camera at " << at.x << ", "
             << at.y << ", " << at.z;
@@ -163,8 +163,8 @@ std::vector<Drive> reversingLevelsEveryCar() {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryCar, ReversingLevel, testing::ValuesIn(reversingLevelsEveryCar()),
-                         [](const testing::TestParamInfo<Drive>& info) {
-                           return level::levelObjectName(std::get<0>(info.param)) + "_" + carName(std::get<1>(info.param));
+                         [](const testing::TestParamInfo<Drive>& caseInfo) {
+                           return level::levelObjectName(std::get<0>(caseInfo.param)) + "_" + carName(std::get<1>(caseInfo.param));
                          });
 
 // Any car, backed hard into a wall across a dead end and held against it: the
@@ -193,6 +193,6 @@ TEST_P(DeadEnd, RaisesTheCameraOverACarHeldAgainstTheWallBehindIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryCar, DeadEnd, testing::Range(0, static_cast<int>(scenes::fleetCars().size())),
-                         [](const testing::TestParamInfo<int>& info) { return carName(info.param); });
+                         [](const testing::TestParamInfo<int>& caseInfo) { return carName(caseInfo.param); });
 
 }  // namespace

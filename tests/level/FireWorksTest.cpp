@@ -221,7 +221,7 @@ std::array<int, 6> brightColours(const unsigned char* rgba, int width, int heigh
     const int hi = std::max({r, g, b}), lo = std::min({r, g, b});
     if (hi < 190 || hi - lo < hi / 2) continue;
     const float c = static_cast<float>(hi - lo);
-    float hue = hi == r ? (g - b) / c : hi == g ? 2 + (b - r) / c : 4 + (r - g) / c;  // in sixths of a turn
+    float hue = hi == r ? static_cast<float>(g - b) / c : hi == g ? 2 + static_cast<float>(b - r) / c : 4 + static_cast<float>(r - g) / c;  // in sixths of a turn
     if (hue < 0) hue += 6;
     ++bins[static_cast<std::size_t>(hue + 0.5f) % 6];
   }

@@ -89,7 +89,7 @@ TEST_P(Chances, LoadIntoTheClassWideCountAndTheText) {
 INSTANTIATE_TEST_SUITE_P(, Chances,
                          testing::Values(ChanceCase{"absent", std::nullopt, 1, 1}, ChanceCase{"zero", 0, 1, 1},
                                          ChanceCase{"three", 3, 3, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST_F(LevelStartUp, ClearsTheOutcomeFlagsAndThePauseLeftByTheLastLevel) {
   GameManager::levelFail = true;
@@ -169,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(
                     OpeningCase{"ControlPanel", 1, 1, true, false, false, ""},
                     OpeningCase{"Neither", 2, 1, false, false, false, ""},
                     OpeningCase{"NeitherNegative", -1, 3, false, false, false, ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST_F(LevelStartUp, TheWelcomePromptBreaksIntoThreeLinesKeepingItsBlanks) {
   startLevel(1);

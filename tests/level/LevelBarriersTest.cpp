@@ -144,9 +144,9 @@ INSTANTIATE_TEST_SUITE_P(
                 "'barriersCostChance' is \"yes\", not true or false"},
         Refusal{"felt as a number", [](Json& d) { d["scenery"][1]["felt"] = 1; },
                 "scenery[1]: 'felt' is 1, not true or false"}),
-    [](const testing::TestParamInfo<Refusal>& info) {
+    [](const testing::TestParamInfo<Refusal>& caseInfo) {
       std::string name;
-      for (const char* c = info.param.what; *c; ++c)
+      for (const char* c = caseInfo.param.what; *c; ++c)
         if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
       return name;
     });

@@ -37,7 +37,7 @@ TEST_P(LevelFileContent, LoadsAndPassesEveryContentCheck) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLevelFile, LevelFileContent, testing::ValuesIn(level::existingLevels(engine::assetPath("levels"))),
-                         [](const testing::TestParamInfo<int>& info) { return level::levelObjectName(info.param); });
+                         [](const testing::TestParamInfo<int>& caseInfo) { return level::levelObjectName(caseInfo.param); });
 
 // A 20 x 60 m lot; the car starts facing north at z = -20 and drives up the
 // middle through a checkpoint at z = 0 into a 2.6 x 6.2 m bay centred at z = 20.
@@ -168,7 +168,7 @@ const Fault kFaults[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(EachCheck, LevelCheckFault, testing::ValuesIn(kFaults),
-                         [](const testing::TestParamInfo<Fault>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<Fault>& caseInfo) { return std::string(caseInfo.param.name); });
 
 struct Sound {
   const char* name;
@@ -229,7 +229,7 @@ const Sound kSound[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Variants, LevelCheckSound, testing::ValuesIn(kSound),
-                         [](const testing::TestParamInfo<Sound>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<Sound>& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST(LevelCheckFinish, ARouteThatMissesTheFinishOrReachesItEarlyIsNamed) {
   LevelFile f = smallLot();

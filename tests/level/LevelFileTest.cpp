@@ -259,9 +259,9 @@ INSTANTIATE_TEST_SUITE_P(
                   for (const char* k : {"obstacles", "kerbs", "special", "scenery"}) d.erase(k);
                 },
                 ""}),
-    [](const testing::TestParamInfo<Variant>& info) {
+    [](const testing::TestParamInfo<Variant>& caseInfo) {
       std::string name;
-      for (const char* c = info.param.what; *c; ++c)
+      for (const char* c = caseInfo.param.what; *c; ++c)
         if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
       return name;
     });
@@ -419,9 +419,9 @@ INSTANTIATE_TEST_SUITE_P(
               "obstacles[0]: 'tag' \"" + std::string(33, 'F') + "\" is longer than 32 characters"},
         Bound{"a special object's long tag", [](Json& d) { d["special"][0]["tag"] = std::string(50, 'x'); },
               "special[0] (Gate): 'tag' \"" + std::string(40, 'x') + "...\" is longer than 32 characters"}),
-    [](const testing::TestParamInfo<Bound>& info) {
+    [](const testing::TestParamInfo<Bound>& caseInfo) {
       std::string name;
-      for (const char* c = info.param.what; *c; ++c)
+      for (const char* c = caseInfo.param.what; *c; ++c)
         if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
       return name;
     });
@@ -505,9 +505,9 @@ INSTANTIATE_TEST_SUITE_P(
                 [] { return withValue("name", '"' + std::string(100000, 'y') + "\xc3\x28\""); }, "not valid JSON: "},
         Spoiled{"a byte that is not UTF-8 outside any text", [] { return withValue("kind", "\xfe\xfe"); },
                 "not valid JSON: "}),
-    [](const testing::TestParamInfo<Spoiled>& info) {
+    [](const testing::TestParamInfo<Spoiled>& caseInfo) {
       std::string name;
-      for (const char* c = info.param.what; *c; ++c)
+      for (const char* c = caseInfo.param.what; *c; ++c)
         if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
       return name;
     });

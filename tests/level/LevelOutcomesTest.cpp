@@ -216,7 +216,7 @@ TEST_P(AtTheLimit, CountsStopThereInsteadOfWrapping) {
 }
 
 INSTANTIATE_TEST_SUITE_P(, AtTheLimit, testing::ValuesIn(kLimits),
-                         [](const testing::TestParamInfo<LimitCase>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<LimitCase>& caseInfo) { return caseInfo.param.name; });
 
 // --- A skip killed half-way ---------------------------------------------------
 
@@ -265,10 +265,10 @@ class SkipKilled : public Outcomes, public testing::WithParamInterface<KillCase>
 TEST_P(SkipKilled, LeavesAllOfItsWritesOrNone) {
   {
     auto disk = openStore();
-    core::Prefs prefs(*disk);
-    prefs.set(core::keys::Skip, 2);
-    prefs.set(core::keys::Level, 12);
-    prefs.set(core::keys::LevelPassed, 11);
+    core::Prefs diskPrefs(*disk);
+    diskPrefs.set(core::keys::Skip, 2);
+    diskPrefs.set(core::keys::Level, 12);
+    diskPrefs.set(core::keys::LevelPassed, 11);
   }
   const pid_t child = fork();
   ASSERT_GE(child, 0);
@@ -278,16 +278,16 @@ TEST_P(SkipKilled, LeavesAllOfItsWritesOrNone) {
   ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the skip ran to its end: status " << status;
 
   auto disk = openStore();
-  core::Prefs prefs(*disk);
-  const std::array<std::int32_t, 3> after = {prefs.get(core::keys::Skip), prefs.get(core::keys::LevelPassed),
-                                             prefs.get(core::keys::Level)};
+  core::Prefs diskPrefs(*disk);
+  const std::array<std::int32_t, 3> after = {diskPrefs.get(core::keys::Skip), diskPrefs.get(core::keys::LevelPassed),
+                                             diskPrefs.get(core::keys::Level)};
   const std::array<std::int32_t, 3> expected =
       GetParam().landed ? std::array<std::int32_t, 3>{1, 12, 13} : std::array<std::int32_t, 3>{2, 11, 12};
   EXPECT_EQ(after, expected) << "Skip, LevelPassed, Level";
 }
 
 INSTANTIATE_TEST_SUITE_P(, SkipKilled, testing::ValuesIn(kKills),
-                         [](const testing::TestParamInfo<KillCase>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<KillCase>& caseInfo) { return caseInfo.param.name; });
 
 TEST_F(Outcomes, FailSlowsTheGameAndBringsTheFailPanel) {
   startLevel(3);
@@ -416,9 +416,9 @@ INSTANTIATE_TEST_SUITE_P(, Tokens,
                                          TokenCase{"double", 1, 1, 0, 600}, TokenCase{"Skip", 1, 1, 0, 100},
                                          TokenCase{"cash", 1, 1, 0, 100}, TokenCase{"car3", 1, 1, 0, 100},
                                          TokenCase{"", 1, 1, 0, 100}),
-                         [](const auto& info) {
-                           const std::string t = info.param.token;
-                           return t.empty() ? std::string("empty") : t;
+                         [](const auto& caseInfo) {
+                           const std::string token = caseInfo.param.token;
+                           return token.empty() ? std::string("empty") : token;
                          });
 
 TEST_F(Outcomes, TheInLevelOfferPaysItsAmountAndHides) {

@@ -121,9 +121,9 @@ TEST_P(LevelRoute, TheAutopilotWinsTheLevelThroughEveryCheckpointWithoutAHit) {
 INSTANTIATE_TEST_SUITE_P(
     EveryLevelEveryCar, LevelRoute,
     testing::ValuesIn(everyBuiltLevelAndCar()),
-    [](const testing::TestParamInfo<Case>& info) {
-      const std::size_t carIndex = static_cast<std::size_t>(std::get<1>(info.param));
-      return level::levelObjectName(std::get<0>(info.param)) + "_" + scenes::fleetCars().at(carIndex).name;
+    [](const testing::TestParamInfo<Case>& caseInfo) {
+      const std::size_t carIndex = static_cast<std::size_t>(std::get<1>(caseInfo.param));
+      return level::levelObjectName(std::get<0>(caseInfo.param)) + "_" + scenes::fleetCars().at(carIndex).name;
     });
 
 }  // namespace

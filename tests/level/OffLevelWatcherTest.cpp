@@ -106,7 +106,7 @@ TEST_P(OffLevelOnEveryLevel, ACarDrivenOffAnUnfencedEdgeFailsTheLevelOnce) {
 
 // A practice level too: a car off the level cannot go on.
 INSTANTIATE_TEST_SUITE_P(PracticeAndCounting, OffLevelOnEveryLevel, testing::Values(1, 5),
-                         [](const testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); });
+                         [](const testing::TestParamInfo<int>& caseInfo) { return "Level" + std::to_string(caseInfo.param); });
 
 TEST_F(OffLevel, ACarOutsideTheBoundsFailsEvenWhereSomethingHoldsItUp) {
   buildLot(5);

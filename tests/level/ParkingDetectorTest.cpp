@@ -163,7 +163,7 @@ const NoStart kNoStarts[] = {
     {"TheCarAfterTheLevelFailed", {}, true, true},
 };
 INSTANTIATE_TEST_SUITE_P(Entries, ParkingNeverStarts, testing::ValuesIn(kNoStarts),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 // [a parking under way] -------------------------------------------------------
 

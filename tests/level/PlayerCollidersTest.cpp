@@ -113,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
         HitCase{"PracticeLevel1TwoChances", 1, 2, {{2, "2", false}, {2, "2", false}}},
         HitCase{"Level3OneChance", 3, 1, {{0, "0", false}, {0, "0", true}}},
         HitCase{"Level5ThreeChances", 5, 3, {{2, "2", false}, {1, "1", false}, {0, "0", false}, {0, "0", true}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 class HarmlessTags : public Hits, public testing::WithParamInterface<const char*> {};
 
@@ -129,8 +129,8 @@ TEST_P(HarmlessTags, ContactsWithAnythingNotTaggedFuckExactlyCostNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tags, HarmlessTags, testing::Values("", "Finish", "point", "fuck", "FUCK"),
-                         [](const auto& info) {
-                           return *info.param ? std::string(info.param) : std::string("Untagged");
+                         [](const auto& caseInfo) {
+                           return *caseInfo.param ? std::string(caseInfo.param) : std::string("Untagged");
                          });
 
 TEST_F(Hits, RestingOnAnObstacleCostsOneChanceAndTouchingAgainAfterPartingAnother) {
@@ -172,7 +172,7 @@ TEST_P(WhereTheLookIs, TheFailTurnsTheObstaclesOwnRendererRed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(OnTheObstacleOrItsLookChild, WhereTheLookIs, testing::Bool(),
-                         [](const auto& info) { return info.param ? "OnTheObstacle" : "OnItsLookChild"; });
+                         [](const auto& caseInfo) { return caseInfo.param ? "OnTheObstacle" : "OnItsLookChild"; });
 
 // [the finish] ----------------------------------------------------------------
 
@@ -210,6 +210,6 @@ INSTANTIATE_TEST_SUITE_P(Gates, Finish,
                          testing::Values(FinishCase{"TaggedFinish", "Finish", true},
                                          FinishCase{"TaggedLowerCaseFinish", "finish", false},
                                          FinishCase{"TaggedPoint", "point", false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 }  // namespace

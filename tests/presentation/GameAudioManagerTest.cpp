@@ -100,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
                     VolumeCase{"a later launch", 1, 0.7f, 0.25f, 0.7f, 0.25f, 1},
                     VolumeCase{"a later launch, music off", 1, 0.0f, 0.8f, 0.0f, 0.8f, 1},
                     VolumeCase{"FirstRun neither 0 nor 1", 2, 0.7f, 0.25f, 0.7f, 0.25f, 2}),
-    [](const testing::TestParamInfo<VolumeCase>& info) { return "case" + std::to_string(info.index); });
+    [](const testing::TestParamInfo<VolumeCase>& caseInfo) { return "case" + std::to_string(caseInfo.index); });
 
 TEST_F(LevelSound, TheLevelMusicStartsAtStartUpAndLoops) {
   buildSound();
@@ -243,7 +243,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 "FireWorksSoundEffects"},
                     MissingCase{"buttonClick", [](Game_AudioManager& m) { m.buttonClick = nullptr; },
                                 "ButtonPressSoundEffects"}),
-    [](const testing::TestParamInfo<MissingCase>& info) { return std::string(info.param.field); });
+    [](const testing::TestParamInfo<MissingCase>& caseInfo) { return std::string(caseInfo.param.field); });
 
 TEST_F(LevelSound, AnEffectWithNoEffectsSourceIsNamedAndTheMusicPlaysOn) {
   buildSound([](Game_AudioManager& m) { m.fxAudio.reset(); });

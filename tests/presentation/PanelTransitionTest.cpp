@@ -95,8 +95,8 @@ INSTANTIATE_TEST_SUITE_P(
                                      LevelPanel{"info", "InfoPanelAnimator", "InfoPanel", 1, 2},
                                      LevelPanel{"control", "ControlPanelAnimator", "ControlPanel", 0.0001, 2}),
                      testing::Values(1.0f, 0.0001f)),
-    [](const auto& info) {
-      return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) == 1.0f ? "_scale1" : "_paused");
+    [](const auto& caseInfo) {
+      return std::string(std::get<0>(caseInfo.param).name) + (std::get<1>(caseInfo.param) == 1.0f ? "_scale1" : "_paused");
     });
 
 TEST_F(Transitions, OtherTokensDoNothing) {

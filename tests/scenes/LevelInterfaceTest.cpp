@@ -252,9 +252,9 @@ TEST_P(ParkingMeterOnScreen, ShowsInsideTheWindowBelowTheTopBandAndClearOfEveryD
 INSTANTIATE_TEST_SUITE_P(PhoneAndTabletShapes, ParkingMeterOnScreen,
                          testing::Values(glm::vec2(1920, 1080), glm::vec2(2520, 1080), glm::vec2(2048, 1536),
                                          glm::vec2(1280, 720)),
-                         [](const auto& info) {
-                           return std::to_string(static_cast<int>(info.param.x)) + "x" +
-                                  std::to_string(static_cast<int>(info.param.y));
+                         [](const auto& caseInfo) {
+                           return std::to_string(static_cast<int>(caseInfo.param.x)) + "x" +
+                                  std::to_string(static_cast<int>(caseInfo.param.y));
                          });
 
 // [the buttons] ---------------------------------------------------------------
@@ -310,9 +310,9 @@ TEST_P(LevelButtons, ATapAtItsCentreReachesItOnceItsPanelIsOpen) {
 INSTANTIATE_TEST_SUITE_P(AllButtons, LevelButtons,
                          testing::Combine(testing::ValuesIn(kButtons),
                                           testing::Values(glm::vec2(1920, 1080), glm::vec2(2400, 1080))),
-                         [](const auto& info) {
-                           return std::string(std::get<0>(info.param).name) + "_" +
-                                  std::to_string(static_cast<int>(std::get<1>(info.param).x));
+                         [](const auto& caseInfo) {
+                           return std::string(std::get<0>(caseInfo.param).name) + "_" +
+                                  std::to_string(static_cast<int>(std::get<1>(caseInfo.param).x));
                          });
 
 TEST_F(LevelUi, TheBoundButtonsSendTheirOpenPanelOut) {
@@ -400,9 +400,9 @@ INSTANTIATE_TEST_SUITE_P(PhoneAndTabletShapes, LevelPanelsOnScreen,
                          testing::Combine(testing::ValuesIn(kPanels),
                                           testing::Values(glm::vec2(1920, 1080), glm::vec2(2520, 1080),
                                                           glm::vec2(2048, 1536), glm::vec2(1280, 720))),
-                         [](const auto& info) {
-                           const glm::vec2 w = std::get<1>(info.param);
-                           return std::string(std::get<0>(info.param).name) + "_" +
+                         [](const auto& caseInfo) {
+                           const glm::vec2 w = std::get<1>(caseInfo.param);
+                           return std::string(std::get<0>(caseInfo.param).name) + "_" +
                                   std::to_string(static_cast<int>(w.x)) + "x" + std::to_string(static_cast<int>(w.y));
                          });
 
@@ -437,7 +437,7 @@ TEST_F(LevelUi, EveryTextFitsItsBoxWithTheLongestContentTheGameWrites) {
     const ui::FontAtlas* atlas = system.fonts().atlas(text->font(), pixels);
     ASSERT_NE(atlas, nullptr);
     quads.clear();
-    ui::layoutText(*atlas, text->fontSize / atlas->pixelSize(), text->text, text->style(), rect->layoutSize(), quads,
+    ui::layoutText(*atlas, text->fontSize / static_cast<float>(atlas->pixelSize()), text->text, text->style(), rect->layoutSize(), quads,
                    lines);
     for (const ui::GlyphQuad& q : quads) {
       EXPECT_GE(q.min.x, -1);

@@ -98,7 +98,7 @@ TEST_P(EveryStart, PutsTheCarOnTheStartPointWithTheCameraBehindIt) {
   }
 }
 INSTANTIATE_TEST_SUITE_P(, EveryStart, testing::ValuesIn(level::existingLevels(engine::assetPath("levels"))),
-                         [](const auto& info) { return "Level" + std::to_string(info.param); });
+                         [](const auto& caseInfo) { return "Level" + std::to_string(caseInfo.param); });
 
 TEST_F(LevelScene, HoldsEveryLevelAndFillsTheHeadsUpDisplay) {
   core::Prefs(prefs).set(core::keys::Currency, 1250);
@@ -177,6 +177,6 @@ INSTANTIATE_TEST_SUITE_P(, Refusals,
                                          Refusal{"LevelTooHigh", 46, 0, "Level holds 46"},
                                          Refusal{"CarTooHigh", 1, 8, "PlayerCar holds 8, but the garage's cars are 0 to 7"},
                                          Refusal{"CarNegative", 1, -1, "PlayerCar holds -1"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 }  // namespace

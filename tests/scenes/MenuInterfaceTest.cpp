@@ -137,7 +137,7 @@ TEST_P(MenuShells, ComesInThroughItsOperationRestsOnScreenAndGoesOut) {
   ASSERT_NE(atlas, nullptr);
   std::vector<ui::GlyphQuad> quads;
   std::vector<ui::TextLine> lines;
-  EXPECT_EQ(ui::layoutText(*atlas, text.fontSize / atlas->pixelSize(), text.text, text.style(), box, quads, lines), 1);
+  EXPECT_EQ(ui::layoutText(*atlas, text.fontSize / static_cast<float>(atlas->pixelSize()), text.text, text.style(), box, quads, lines), 1);
   for (const ui::GlyphQuad& q : quads) {
     EXPECT_GE(q.min.x, 0) << text.text;
     EXPECT_LE(q.max.x, box.x) << text.text;
@@ -151,9 +151,9 @@ TEST_P(MenuShells, ComesInThroughItsOperationRestsOnScreenAndGoesOut) {
 INSTANTIATE_TEST_SUITE_P(EveryShell, MenuShells,
                          testing::Combine(testing::ValuesIn(kShells),
                                           testing::Values(glm::vec2(1920, 1080), glm::vec2(2520, 1080))),
-                         [](const auto& info) {
-                           return std::string(std::get<0>(info.param).name) + "_" +
-                                  std::to_string(static_cast<int>(std::get<1>(info.param).x));
+                         [](const auto& caseInfo) {
+                           return std::string(std::get<0>(caseInfo.param).name) + "_" +
+                                  std::to_string(static_cast<int>(std::get<1>(caseInfo.param).x));
                          });
 
 TEST_F(MenuUi, TheTestSceneHoldsTheShellsOverItsTitleAndMeter) {

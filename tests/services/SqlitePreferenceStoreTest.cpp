@@ -221,7 +221,7 @@ TEST_F(SqliteStore, AKilledWriterLosesNoReturnedWrite) {
 // A database with rows in it, closed, as a starting point for damage.
 void makeHealthyDatabase(const fs::path& file) {
   auto store = SqlitePreferenceStore::open(file);
-  for (int i = 0; i < 400; ++i) store->setString("filler" + std::to_string(i), std::string(200, 'a' + i % 26));
+  for (int i = 0; i < 400; ++i) store->setString("filler" + std::to_string(i), std::string(200, static_cast<char>('a' + i % 26)));
 }
 
 void truncateTo(const fs::path& file, std::uintmax_t (*newSize)(std::uintmax_t size)) {
@@ -310,7 +310,7 @@ TEST_P(DamagedFile, IsMovedAsideKeptAndReplacedByAFreshStore) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DamagedFile, testing::ValuesIn(kDamageCases),
-                         [](const testing::TestParamInfo<DamageCase>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<DamageCase>& caseInfo) { return caseInfo.param.name; });
 
 // The programs open their log before the store, so that a store moved aside
 // is said in the log file and not only on a terminal nobody watches.
@@ -410,7 +410,7 @@ TEST_P(BadRow, ReadsAsZeroWithAnErrorNamingTheKey) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BadRow, testing::ValuesIn(kBadRows),
-                         [](const testing::TestParamInfo<BadRowCase>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<BadRowCase>& caseInfo) { return caseInfo.param.name; });
 
 TEST_F(SqliteStore, ARowOfUnknownKindIsNotOverwritten) {
   auto store = open();

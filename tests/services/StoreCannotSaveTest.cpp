@@ -101,7 +101,7 @@ TEST_P(UnwritableStore, AHealthyFileIsReadLeftInPlaceAndTheGamePlaysOnInMemory) 
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, UnwritableStore, testing::ValuesIn(kFaults),
-                         [](const testing::TestParamInfo<FaultCase>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<FaultCase>& caseInfo) { return caseInfo.param.name; });
 
 TEST_F(UnwritableStore, AStoreThatCannotBeMadeRunsInMemory) {
   for (StoreFault fault : {StoreFault::ReadOnlyFolder, StoreFault::DiskFull}) {

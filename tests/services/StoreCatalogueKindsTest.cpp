@@ -104,7 +104,7 @@ TEST_P(WrongKindRow, ReadsAsTheCatalogueKindOrAbsentAndTheNextWriteReplacesIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, WrongKindRow, testing::ValuesIn(kRows),
-                         [](const testing::TestParamInfo<RowCase>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<RowCase>& caseInfo) { return caseInfo.param.name; });
 
 TEST_F(WrongKindRow, AWriteOfAnotherKindThanTheCataloguesIsRefusedByEitherStore) {
   services::MemoryPreferenceStore memory(core::catalogueKind);

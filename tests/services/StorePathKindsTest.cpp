@@ -116,7 +116,7 @@ TEST_P(StorePath, ThatIsNotAFileIsRefusedByNameAndLeftAsItWas) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, StorePath, testing::ValuesIn(kRefused),
-                         [](const testing::TestParamInfo<PathCase>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<PathCase>& caseInfo) { return caseInfo.param.name; });
 
 TEST_F(StorePath, ALinkToAHealthyFileIsUsedThroughTheLink) {
   SqlitePreferenceStore::open(beside() / "real.sqlite3")->setInt("Currency", 70);

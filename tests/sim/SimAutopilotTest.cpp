@@ -74,7 +74,7 @@ TEST_P(EveryLevel, TheAutopilotWinsItWithoutSpendingAChance) {
 
 INSTANTIATE_TEST_SUITE_P(Levels, EveryLevel,
                          testing::ValuesIn(level::existingLevels(std::filesystem::path(CURBSIDE_SOURCE_ASSETS) / "levels")),
-                         [](const testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); });
+                         [](const testing::TestParamInfo<int>& caseInfo) { return "Level" + std::to_string(caseInfo.param); });
 
 TEST(SimAutopilot, AWonLevelPaysItsRewardAndThePanelCountsItUp) {
   const std::string level3 = "--scene 1 --set Level=3 --set Currency=1000 --autopilot --seconds 120";

@@ -48,8 +48,8 @@ class CountingStore final : public platform::PreferenceStore {
   std::map<std::string, int> intWrites;
 };
 
-inline engine::Vec3 startPosition(int level) { return {float(level), 0.5f, 3.0f * level}; }
-inline engine::Vec3 startEuler(int level) { return {0, 8.0f * level - 180.0f, 0}; }
+inline engine::Vec3 startPosition(int level) { return {float(level), 0.5f, 3.0f * static_cast<float>(level)}; }
+inline engine::Vec3 startEuler(int level) { return {0, 8.0f * static_cast<float>(level) - 180.0f, 0}; }
 
 class SmallLevelScene : public WorldFixture {
  protected:

@@ -102,9 +102,9 @@ const FontAtlas* FontCache::atlas(const std::string& path, int pixelSize) {
   const float scale = stbtt_ScaleForMappingEmToPixels(&f->info, static_cast<float>(pixelSize));
   int ascent = 0, descent = 0, gap = 0;
   stbtt_GetFontVMetrics(&f->info, &ascent, &descent, &gap);
-  a->ascent_ = ascent * scale;
-  a->descent_ = -descent * scale;
-  a->lineHeight_ = (ascent - descent + gap) * scale;
+  a->ascent_ = static_cast<float>(ascent) * scale;
+  a->descent_ = static_cast<float>(-descent) * scale;
+  a->lineHeight_ = static_cast<float>(ascent - descent + gap) * scale;
   a->texture_.width = w;
   a->texture_.height = h;
   a->texture_.rgba.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4, 255);
@@ -115,8 +115,8 @@ const FontAtlas* FontCache::atlas(const std::string& path, int pixelSize) {
     Glyph g;
     g.min = {c.xoff, c.yoff};
     g.max = {c.xoff2, c.yoff2};
-    g.uvMin = {static_cast<float>(c.x0) / w, static_cast<float>(c.y0) / h};
-    g.uvMax = {static_cast<float>(c.x1) / w, static_cast<float>(c.y1) / h};
+    g.uvMin = {static_cast<float>(c.x0) / static_cast<float>(w), static_cast<float>(c.y0) / static_cast<float>(h)};
+    g.uvMax = {static_cast<float>(c.x1) / static_cast<float>(w), static_cast<float>(c.y1) / static_cast<float>(h)};
     g.advance = c.xadvance;
     return g;
   };

@@ -59,14 +59,14 @@ std::shared_ptr<UiTexture> shapeTexture(int width, int height, float radius) {
   auto texture = std::make_shared<UiTexture>();
   texture->width = std::max(width, 1);
   texture->height = std::max(height, 1);
-  const float halfW = texture->width * 0.5f, halfH = texture->height * 0.5f;
+  const float halfW = static_cast<float>(texture->width) * 0.5f, halfH = static_cast<float>(texture->height) * 0.5f;
   radius = std::clamp(radius, 0.0f, std::min(halfW, halfH));
   texture->rgba.assign(static_cast<std::size_t>(texture->width) * static_cast<std::size_t>(texture->height) * 4, 255);
   for (int y = 0; y < texture->height; ++y) {
     for (int x = 0; x < texture->width; ++x) {
       // Distance to a rounded box centred in the image.
-      const float px = std::fabs(x + 0.5f - halfW) - (halfW - radius);
-      const float py = std::fabs(y + 0.5f - halfH) - (halfH - radius);
+      const float px = std::fabs(static_cast<float>(x) + 0.5f - halfW) - (halfW - radius);
+      const float py = std::fabs(static_cast<float>(y) + 0.5f - halfH) - (halfH - radius);
       const float outside = std::hypot(std::max(px, 0.0f), std::max(py, 0.0f));
       const float inside = std::min(std::max(px, py), 0.0f);
       const float d = outside + inside - radius;
@@ -84,7 +84,7 @@ std::shared_ptr<UiTexture> roundedPanelTexture(int width, int height, float corn
 }
 
 std::shared_ptr<UiTexture> circleTexture(int diameter) {
-  return shapeTexture(diameter, diameter, diameter * 0.5f);
+  return shapeTexture(diameter, diameter, static_cast<float>(diameter) * 0.5f);
 }
 
 }  // namespace engine::ui

@@ -141,7 +141,7 @@ TEST_F(Physics, KinematicBodiesTriggerTooAndStaticCollidersNever) {
   });
   engine::Object* lift = world.findByPath("Lift");
   for (int i = 0; i < 120; ++i) {
-    lift->transform().setPosition({0, 1, 0.1f * i});
+    lift->transform().setPosition({0, 1, 0.1f * static_cast<float>(i)});
     step();
   }
   EXPECT_THAT(events("OnTheGround").seen(), testing::ElementsAre("enter Lift", "exit Lift"))

@@ -47,7 +47,7 @@ TEST_P(MeshShapes, FitsTheUnitBoundsAndReachesThem) {
 
 INSTANTIATE_TEST_SUITE_P(AllShapes, MeshShapes,
                          testing::Values(MeshShape::Box, MeshShape::Cylinder, MeshShape::Cone, MeshShape::Plane),
-                         [](const auto& info) { return std::string(engine::meshShapeName(info.param)); });
+                         [](const auto& caseInfo) { return std::string(engine::meshShapeName(caseInfo.param)); });
 
 TEST(Mesh, RoundShapesUseTheSegmentsAskedForAndAtLeastThree) {
   const auto sideTriangles = [](int segments) {

@@ -226,8 +226,8 @@ TEST_F(Offscreen, OnlyWhatTheCameraSeesIsDrawnAndOnlyCastersGoIntoTheShadowMap) 
   build([&](engine::World& w) {
     addCamera(w, {0, 2, 0}, {0, 0, 0});
     addSun(w, {60, 0, 0}, 1, 0.2f);
-    for (int i = 0; i < 6; ++i) addMesh(w, "Ahead", engine::MeshShape::Box, {i * 1.5f - 4, 0, 10}, {1, 1, 1}, Color::white());
-    for (int i = 0; i < 4; ++i) addMesh(w, "Behind", engine::MeshShape::Cone, {0, 0, -80.0f - i}, {1, 1, 1}, Color::white());
+    for (int i = 0; i < 6; ++i) addMesh(w, "Ahead", engine::MeshShape::Box, {static_cast<float>(i) * 1.5f - 4, 0, 10}, {1, 1, 1}, Color::white());
+    for (int i = 0; i < 4; ++i) addMesh(w, "Behind", engine::MeshShape::Cone, {0, 0, -80.0f - static_cast<float>(i)}, {1, 1, 1}, Color::white());
     addMesh(w, "FarAway", engine::MeshShape::Box, {0, 0, 1000}, {1, 1, 1}, Color::white());
     addMesh(w, "Ground", engine::MeshShape::Plane, {0, 0, 0}, {40, 1, 40}, Color::white()).castShadows = false;
   });

@@ -83,9 +83,9 @@ INSTANTIATE_TEST_SUITE_P(Shapes, CanvasOnAnyScreen,
                                          glm::vec2(2400, 1080), glm::vec2(5120, 1440), glm::vec2(3440, 1440),
                                          glm::vec2(1024, 768), glm::vec2(1280, 1024), glm::vec2(1080, 1920),
                                          glm::vec2(720, 1600), glm::vec2(640, 360)),
-                         [](const auto& info) {
-                           return std::to_string(static_cast<int>(info.param.x)) + "x" +
-                                  std::to_string(static_cast<int>(info.param.y));
+                         [](const auto& caseInfo) {
+                           return std::to_string(static_cast<int>(caseInfo.param.x)) + "x" +
+                                  std::to_string(static_cast<int>(caseInfo.param.y));
                          });
 
 TEST(CanvasScale, BlendsOnUsualScreensAndHoldsBackWhereTheRoomWouldRunShort) {

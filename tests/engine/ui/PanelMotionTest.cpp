@@ -112,8 +112,8 @@ TEST_F(PanelMotionTest, ActivationBeforeInHoldsTheStartPose) {
     w.provide<engine::InputState>(&in);
     w.addSystem(sys);
     Object* p = nullptr;
-    w.addScene("S", [&](World& world) {
-      p = &world.createObject("Panel", &canvas(world));
+    w.addScene("S", [&](World& sceneWorld) {
+      p = &sceneWorld.createObject("Panel", &canvas(sceneWorld));
       p->addComponent<ui::Rect>().stretch();
       p->addComponent<ui::Image>();
       p->addComponent<ui::PanelMotion>().in = c.in;
@@ -191,8 +191,8 @@ TEST_F(PanelMotionTest, RequestsMadeWhileInactiveTakeEffectAtActivation) {
   // A panel built active whose builder asks for rest is shown at rest once enabled.
   World w;
   ui::PanelMotion* built = nullptr;
-  w.addScene("S", [&](World& world) {
-    Object& p = world.createObject("Panel", &canvas(world));
+  w.addScene("S", [&](World& sceneWorld) {
+    Object& p = sceneWorld.createObject("Panel", &canvas(sceneWorld));
     p.addComponent<ui::Rect>().stretch();
     built = &p.addComponent<ui::PanelMotion>();
     built->in = slide(ui::Edge::Left);

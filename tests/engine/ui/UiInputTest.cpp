@@ -104,14 +104,14 @@ TEST_F(UiInput, ControlsThatMayNotTakeThePressDoNothing) {
     w.addSystem(sys);
     int presses = 0;
     ui::Button* b = nullptr;
-    w.addScene("S", [&](World& world) {
-      Object& root = canvas(world);
-      Object& panel = element(world, root, "Panel", {0, 0}, {800, 800});
+    w.addScene("S", [&](World& sceneWorld) {
+      Object& root = canvas(sceneWorld);
+      Object& panel = element(sceneWorld, root, "Panel", {0, 0}, {800, 800});
       auto& group = panel.addComponent<ui::OpacityGroup>();
       group.interactable = c.groupInteractable;
       group.receivesPointer = c.groupReceives;
       group.alpha = c.groupAlpha;
-      b = &button(world, panel, "Button", {100, 100}, presses);
+      b = &button(sceneWorld, panel, "Button", {100, 100}, presses);
       b->interactable = c.buttonInteractable;
     });
     w.loadSceneNow(0);

@@ -111,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
                     EndCase{"LeftTurn", {{0, 0, false}, {0, 8, false}, {-8, 16, false}}, -45},
                     EndCase{"StraightBack", {{0, 0, false}, {0, -8, true}}, 0},
                     EndCase{"BackingRound", {{0, 0, false}, {0, -6, true}, {6, -12, true}}, -45}),
-    [](const testing::TestParamInfo<EndCase>& info) { return std::string(info.param.what); });
+    [](const testing::TestParamInfo<EndCase>& caseInfo) { return std::string(caseInfo.param.what); });
 
 // Forwards past a point, then backing round into a spot on the left, as into
 // a bay reached by driving past it.
@@ -220,6 +220,6 @@ INSTANTIATE_TEST_SUITE_P(
                     RefusedCase{"RepeatedPoint", {{0, 0, false}, {0, 5, false}, {0, 5, true}},
                                 "waypoints 1 and 2 are the same point"},
                     RefusedCase{"NotANumber", {{0, 0, false}, {NAN, 5, false}}, "waypoint 1 is not a finite point"}),
-    [](const testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.what); });
+    [](const testing::TestParamInfo<RefusedCase>& caseInfo) { return std::string(caseInfo.param.what); });
 
 }  // namespace
