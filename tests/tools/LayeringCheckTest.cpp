@@ -66,9 +66,9 @@ INSTANTIATE_TEST_SUITE_P(
                     IncludeCase{"scenes", "<sqlite3.h>", false},
                     IncludeCase{"sim", "\"services/SqlitePreferenceStore.h\"", true},
                     IncludeCase{"app", "\"sim/SimMain.h\"", true}),
-    [](const testing::TestParamInfo<IncludeCase>& info) {
-      std::string name = std::string(info.param.layer) + "_";
-      for (const char* p = info.param.include; *p; ++p)
+    [](const testing::TestParamInfo<IncludeCase>& caseInfo) {
+      std::string name = std::string(caseInfo.param.layer) + "_";
+      for (const char* p = caseInfo.param.include; *p; ++p)
         if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
       return name;
     });
