@@ -71,7 +71,7 @@ const Json& colourTable(const Json& car, const std::string& where, std::string& 
   const bool current = car.contains("colours"), old = car.contains("colors");
   if (current && old) throw Bad{where + ": 'colours' and 'colors' are both given; keep only 'colours'"};
   spelt = old ? "colors" : "colours";
-  if (!(current || old) || !car.at(spelt).is_object()) throw Bad{where + ": 'colours' must be an object"};
+  if (!(current || old) || !car.at(spelt).is_object()) throw Bad{where + ": '" + spelt + "' must be an object"};
   return car.at(spelt);
 }
 

@@ -62,6 +62,8 @@ TEST(CarCatalogue, ABadFileIsRefusedNamingTheCarAndTheField) {
       {"unknown style", [](auto& j) { j["cars"][4]["style"] = "tank"; }, "'style' \"tank\""},
       {"size of two", [](auto& j) { j["cars"][5]["size"] = {1, 2}; }, "car 5 (Vesper): 'size'"},
       {"bad colour", [](auto& j) { j["cars"][6]["colours"]["body"] = "red"; }, "'colours.body' is \"red\""},
+      {"colours as one text", [](auto& j) { j["cars"][1]["colours"] = "green"; },
+       "car 1 (Sprout): 'colours' must be an object"},
       {"colours spelt both ways", [](auto& j) { j["cars"][4]["colors"] = j["cars"][4]["colours"]; },
        "car 4 (Trekker): 'colours' and 'colors' are both given"},
       {"no name", [](auto& j) { j["cars"][7].erase("name"); }, "car 7: 'name'"},
