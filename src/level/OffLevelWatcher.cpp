@@ -9,6 +9,7 @@
 #include "engine/World.h"
 #include "level/GameManager.h"
 #include "level/LevelCheck.h"
+#include "level/LoseLevel.h"
 
 namespace level {
 
@@ -78,11 +79,7 @@ void OffLevelWatcher::onUpdate() {
   std::snprintf(where, sizeof where, "(%.2f, %.2f, %.2f)", static_cast<double>(at.x), static_cast<double>(at.y),
                 static_cast<double>(at.z));
   engine::Log::info("OffLevelWatcher: the car left " + object().name() + " at " + where + "; the level is lost");
-  GameManager::levelFail = true;
-  if (GameManager* manager = GameManager::Instance.get())
-    manager->LevelFail();
-  else
-    engine::Log::error("OffLevelWatcher on '" + object().path() + "': no level controller (GameManager.Instance) to fail the level");
+  loseLevel(*this);
 }
 
 }  // namespace level

@@ -11,6 +11,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "level/GameManager.h"
 #include "level/LevelFile.h"
+#include "level/LoseLevel.h"
 #include "platform/PreferenceStore.h"
 
 namespace level {
@@ -54,8 +55,7 @@ void Player_Colliders::onContactBegin(engine::Object& other) {
     look->material().color = kHitColour;
   else
     engine::Log::warning("Player_Colliders: obstacle '" + other.path() + "' has no renderer of its own to turn red");
-  GameManager::levelFail = true;
-  if (GameManager* manager = levelController(object(), "fail the level")) manager->LevelFail();
+  loseLevel(*this);
 }
 
 void Player_Colliders::onTriggerEnter(engine::Object& other) {

@@ -89,6 +89,8 @@ struct TextStyle {
   // fit (with wrap, its lines are broken again at each size tried), but never
   // below kSmallestFit of its size.
   bool shrinkToFit = true;
+
+  bool operator==(const TextStyle&) const = default;
 };
 
 inline constexpr float kSmallestFit = 0.25f;

@@ -44,11 +44,9 @@ class Text : public Component {
   int atlasPixels_ = 0;
   // The glyphs last laid out and what they were laid out from: most texts
   // stay the same from frame to frame, and fitting one to its box tries
-  // several sizes. Laid out again when any input changes.
+  // several sizes. Laid out again when any input changes, or the atlas does.
   struct Layout {
     std::string text;
-    const FontAtlas* atlas = nullptr;
-    std::uint64_t atlasStamp = 0;  // an atlas made anew may reuse a freed one's address
     float unitsPerPixel = 0;
     TextStyle style;
     glm::vec2 box{0, 0};

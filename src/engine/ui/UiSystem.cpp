@@ -288,17 +288,12 @@ const std::vector<GlyphQuad>& UiSystem::laidOut(Text& text, const FontAtlas& atl
   Text::Layout& cache = text.layout_;
   const float unitsPerPixel = text.fontSize / static_cast<float>(atlas.pixelSize());
   const TextStyle style = text.style();
-  const bool same = cache.valid && cache.atlas == &atlas && cache.atlasStamp == fonts_.stamp() &&
-                    cache.unitsPerPixel == unitsPerPixel &&
-                    cache.box == box && cache.text == text.text && cache.style.align == style.align &&
-                    cache.style.verticalAlign == style.verticalAlign && cache.style.wrap == style.wrap &&
-                    cache.style.lineSpacing == style.lineSpacing && cache.style.shrinkToFit == style.shrinkToFit;
+  const bool same = cache.valid && cache.unitsPerPixel == unitsPerPixel && cache.box == box && cache.style == style &&
+                    cache.text == text.text;
   if (same) return cache.glyphs;
   cache.glyphs.clear();
   layoutText(atlas, unitsPerPixel, text.text, style, box, cache.glyphs, lines_);
   cache.text = text.text;  // reuses its buffer while the text is no longer than before
-  cache.atlas = &atlas;
-  cache.atlasStamp = fonts_.stamp();
   cache.unitsPerPixel = unitsPerPixel;
   cache.style = style;
   cache.box = box;
@@ -316,6 +311,7 @@ void UiSystem::emitText(const Rect& rect, Text& text, float alpha, float canvasS
     text.atlas_ = fonts_.atlas(text.font_, pixels);
     text.atlasStamp_ = fonts_.stamp();
     text.atlasPixels_ = pixels;
+    text.layout_.valid = false;  // its glyphs were placed with another atlas
   }
   if (!text.atlas_) return;
   const FontAtlas& atlas = *text.atlas_;

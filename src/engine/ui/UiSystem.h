@@ -109,7 +109,8 @@ class UiSystem : public FrameSystem {
   void emitImage(const Rect& rect, const class Image& image, Color color);
   void emitText(const Rect& rect, class Text& text, float alpha, float canvasScale);
   // The text's glyphs in a box of that size, laid out again only when the
-  // text, its size, style, box or atlas changed since the last time.
+  // text, its size, style or box changed since the last time (a new atlas
+  // drops the layout).
   const std::vector<GlyphQuad>& laidOut(class Text& text, const FontAtlas& atlas, glm::vec2 box);
 
   UiDrawList list_;
