@@ -5,14 +5,14 @@
 
 #include <vector>
 
-#include "engine/audio/ClipSynth.h"
 #include "engine/audio/Mixer.h"
+#include "scenes/GameSounds.h"
 
 namespace {
 
 void BM_MixFrame16Sources(benchmark::State& state) {
-  const engine::AudioClip music = engine::synthesizeGameMusic();
-  const engine::AudioClip pop = engine::synthesizeFireworkPop();
+  const engine::AudioClip music = scenes::synthesizeGameMusic();
+  const engine::AudioClip pop = scenes::synthesizeFireworkPop();
   engine::Mixer mixer;
   for (int i = 0; i < 16; ++i) {
     const bool isMusic = i < 2;

@@ -50,7 +50,7 @@ std::string describeInput(const HeldInput& input) {
 
 std::vector<SurveyCar> surveyCars() {
   const auto& cars = scenes::fleetCars();
-  const auto footprint = [](const engine::vehicle::CarSettings& c) { return c.tuning.width * c.tuning.length; };
+  const auto footprint = [](const scenes::CarSettings& c) { return c.tuning.width * c.tuning.length; };
   const auto [smallest, biggest] = std::minmax_element(
       cars.begin(), cars.end(), [&](const auto& a, const auto& b) { return footprint(a) < footprint(b); });
   std::vector<SurveyCar> out;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "core/GameShape.h"
 #include "engine/Assets.h"
 #include "engine/World.h"
 #include "engine/vehicle/CarBody.h"
@@ -10,13 +9,10 @@
 
 namespace scenes {
 
-static_assert(engine::vehicle::kGarageSize == static_cast<std::size_t>(core::kCarCount),
-              "the car catalogue and the game count the same garage");
-
-const std::vector<engine::vehicle::CarSettings>& fleetCars() {
-  static const std::vector<engine::vehicle::CarSettings> cars = [] {
+const std::vector<CarSettings>& fleetCars() {
+  static const std::vector<CarSettings> cars = [] {
     std::string error;
-    auto loaded = engine::vehicle::loadCarCatalogue(engine::assetPath("cars.json"), error);
+    auto loaded = loadCarCatalogue(engine::assetPath("cars.json"), error);
     if (loaded.empty()) throw ContentError("the garage's cars cannot be loaded: " + error);
     return loaded;
   }();
@@ -34,7 +30,7 @@ level::CarSize biggestFleetCar() {
 }
 
 engine::vehicle::VehicleController& buildFleetCar(engine::World& world, engine::Object* parent, int index) {
-  const engine::vehicle::CarSettings& settings = fleetCars().at(static_cast<std::size_t>(index));
+  const CarSettings& settings = fleetCars().at(static_cast<std::size_t>(index));
   engine::Object& car = world.createObject(settings.name, parent);
   car.setTag("Player");
   auto& controller = engine::vehicle::makeCarBody(car, settings.tuning);

@@ -8,7 +8,7 @@
 
 #include "engine/Object.h"
 #include "level/LevelCheck.h"
-#include "engine/vehicle/CarCatalogue.h"
+#include "scenes/CarCatalogue.h"
 #include "engine/vehicle/VehicleController.h"
 
 namespace scenes {
@@ -18,7 +18,7 @@ class ContentError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-const std::vector<engine::vehicle::CarSettings>& fleetCars();
+const std::vector<CarSettings>& fleetCars();
 
 // The largest width, length and height of the garage's cars: the car every
 // level must have room for.

@@ -46,7 +46,7 @@ Color shade(Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
 
 }  // namespace
 
-void buildCarModel(Object& car, const engine::vehicle::CarSettings& settings) {
+void buildCarModel(Object& car, const CarSettings& settings) {
   const auto& t = settings.tuning;
   const auto& look = settings.look;
   const Silhouette& s = silhouetteOf(look.style);

@@ -5,12 +5,12 @@
 // chrome, a light bar and a load bed.
 #include "engine/Behaviour.h"
 #include "engine/Ref.h"
-#include "engine/vehicle/CarCatalogue.h"
 #include "engine/vehicle/VehicleController.h"
+#include "scenes/CarCatalogue.h"
 
 namespace scenes {
 
-void buildCarModel(engine::Object& car, const engine::vehicle::CarSettings& settings);
+void buildCarModel(engine::Object& car, const CarSettings& settings);
 
 // Puts the wheel objects where the vehicle's wheels are, after each frame's
 // physics: they turn with the steering and roll with the road.

@@ -1,6 +1,6 @@
 #include "scenes/LevelAudio.h"
 
-#include "engine/audio/ClipSynth.h"
+#include "scenes/GameSounds.h"
 
 namespace scenes {
 namespace {
@@ -19,12 +19,12 @@ presentation::Game_AudioManager& buildLevelAudio(engine::World& world) {
   auto& manager = root.addComponent<presentation::Game_AudioManager>();
   manager.soundsAudio = addSource(world, root, "Music", engine::AudioGroup::Music);
   manager.fxAudio = addSource(world, root, "Effects", engine::AudioGroup::Effects);
-  manager.buttonClick = &engine::gameClip(engine::clips::kClick);
-  manager.gameMusic = &engine::gameClip(engine::clips::kGameMusic);
+  manager.buttonClick = &gameClip(clips::kClick);
+  manager.gameMusic = &gameClip(clips::kGameMusic);
   // The crackle, looped, keeps the sky sparkling for as long as the show lasts.
-  manager.fireWorks = &engine::gameClip(engine::clips::kFireworkCrackle);
-  manager.victorySound = &engine::gameClip(engine::clips::kWin);
-  manager.failSound = &engine::gameClip(engine::clips::kFail);
+  manager.fireWorks = &gameClip(clips::kFireworkCrackle);
+  manager.victorySound = &gameClip(clips::kWin);
+  manager.failSound = &gameClip(clips::kFail);
   return manager;
 }
 

@@ -13,6 +13,7 @@
 #include <tuple>
 #include <vector>
 
+#include "core/GameShape.h"
 #include "engine/Assets.h"
 #include "engine/physics/Collider.h"
 #include "engine/vehicle/Autopilot.h"
@@ -36,7 +37,7 @@ constexpr double kTimeLimit = 200;  // s of game time for a whole drive
 std::vector<std::tuple<int, int>> everyBuiltLevelAndCar() {
   std::vector<std::tuple<int, int>> out;
   for (int n : level::existingLevels(engine::assetPath("levels")))
-    for (int car = 0; car < static_cast<int>(engine::vehicle::kGarageSize); ++car) out.emplace_back(n, car);
+    for (int car = 0; car < core::kCarCount; ++car) out.emplace_back(n, car);
   return out;
 }
 

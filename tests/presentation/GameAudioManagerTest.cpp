@@ -15,7 +15,7 @@
 #include "core/Prefs.h"
 #include "engine/OperationCall.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/audio/ClipSynth.h"
+#include "scenes/GameSounds.h"
 #include "presentation/Game_AudioManager.h"
 #include "scenes/LevelAudio.h"
 #include "support/WorldFixture.h"
@@ -107,7 +107,7 @@ TEST_F(LevelSound, TheLevelMusicStartsAtStartUpAndLoops) {
   EXPECT_FALSE(Game_AudioManager::Instance) << "not before start-up";
   step();
   EXPECT_EQ(Game_AudioManager::Instance.get(), manager);
-  EXPECT_EQ(music().clip(), &engine::gameClip(engine::clips::kGameMusic));
+  EXPECT_EQ(music().clip(), &scenes::gameClip(scenes::clips::kGameMusic));
   EXPECT_TRUE(music().isPlaying());
   EXPECT_TRUE(music().loop());
   EXPECT_EQ(music().group(), engine::AudioGroup::Music);

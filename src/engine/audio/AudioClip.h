@@ -1,6 +1,6 @@
 #pragma once
 // Sound data: a clip is interleaved stereo float samples (left, right, left,
-// ...) at the mixer's rate, made in code at start-up (ClipSynth.h). Clips are
+// ...) at the mixer's rate, made in code at start-up (ClipSynth.h holds the building blocks). Clips are
 // kept by name in a ClipLibrary; a clip never changes or moves once added, so
 // sources and the mixer point at it for as long as the library lives (the
 // library must outlive the audio system that plays its clips).

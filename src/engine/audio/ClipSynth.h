@@ -1,45 +1,80 @@
 #pragma once
-// The game's sounds, made in code at start-up: short soft effects and two
-// seamless music loops. Nothing is read from disk. Every clip keeps its peak
-// under full scale, the one-shots start and end in silence (no click), and
-// the loops end where they begin, so that they repeat without a seam.
+// Building blocks for sounds made in code: sine tones with a few partials and
+// soft envelopes, filtered noise bursts, and a canvas to mix them on that can
+// wrap around, so that notes ringing past a loop's end sound at its start.
+// The game's own recipes are content and live with the scenes.
+#include <array>
+#include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "engine/audio/AudioClip.h"
 
-namespace engine {
+namespace engine::synth {
 
-namespace clips {
-inline constexpr std::string_view kClick = "Click";                      // a button press
-inline constexpr std::string_view kWin = "Win";                          // a rising bell jingle
-inline constexpr std::string_view kFail = "Fail";                        // a falling, sighing sting
-inline constexpr std::string_view kFireworkPop = "FireworkPop";          // a soft thump and hiss
-inline constexpr std::string_view kFireworkCrackle = "FireworkCrackle";  // sparkling crackle
-inline constexpr std::string_view kMenuMusic = "MenuMusic";              // calm loop, 8 s
-inline constexpr std::string_view kGameMusic = "GameMusic";              // lively loop, 7.5 s
-}  // namespace clips
+// The frequency of a MIDI note number (69 is A4, 440 Hz); fractions detune.
+double midiToHz(double note);
 
-AudioClip synthesizeClick();
-AudioClip synthesizeWin();
-AudioClip synthesizeFail();
-AudioClip synthesizeFireworkPop();
-AudioClip synthesizeFireworkCrackle();
-AudioClip synthesizeMenuMusic();
-AudioClip synthesizeGameMusic();
+// Stereo samples at the mixer's rate, all zero to begin with.
+class Canvas {
+ public:
+  // `wraps`: a frame past either end lands that far from the other end (a
+  // loop); otherwise it is dropped.
+  Canvas(double seconds, bool wraps);
+  std::int64_t frames() const { return frames_; }
+  void add(std::int64_t frame, double left, double right);
+  // The clip, scaled as a whole so that its loudest sample is `peak` (silence
+  // stays silence). The canvas is empty afterwards.
+  AudioClip finish(std::string_view name, float peak);
 
-// Every clip above, into the library under its name.
-void synthesizeGameClips(ClipLibrary& library);
+ private:
+  std::int64_t frames_;
+  bool wraps_;
+  std::vector<float> samples_;
+};
 
-// The game's one library of every clip above, made on the first call (from
-// any thread; later callers wait for it and share it) and kept until the
-// program ends, so that it outlives every audio system that plays its clips.
-// Scenes take their clips from here by name: a world built for each test or
-// each scene load costs no synthesis.
-const ClipLibrary& gameClips();
-// One clip of the game by name, made on its first call and kept until the
-// program ends. A scene takes only what it plays this way: the level scene
-// never pays for the menu's music. Throws ProgrammerError for a name that is
-// no clip of the game.
-const AudioClip& gameClip(std::string_view name);
+struct Tone {
+  double hz = 440;
+  double amp = 0.2;
+  double length = 0.5;   // s, release included
+  double attack = 0.01;  // s, an eased rise
+  double decay = 0;      // s, time constant of an exponential fall; 0 holds
+  double release = 0.05; // s, an eased fall to silence at the end
+  std::array<double, 4> partials{1, 0, 0, 0};  // amplitudes of 1×, 2×, 3×, 4× the pitch
+  double pan = 0;          // -1 left, 0 centre, 1 right (equal power)
+  double sweepFromHz = 0;  // > 0: the pitch falls from here to hz
+  double sweepTime = 0.05;
+  double vibratoHz = 0;
+  double vibratoSemitones = 0;
+};
 
-}  // namespace engine
+// Mixes the tone onto the canvas from `start` seconds.
+void addTone(Canvas& canvas, double start, const Tone& tone);
+
+// A small fixed generator: the same sounds on every machine.
+class Noise {
+ public:
+  explicit Noise(std::uint32_t seed) : state_(seed ? seed : 1) {}
+  double next();                    // in [-1, 1)
+  double uniform(double a, double b);  // in [a, b)
+
+ private:
+  std::uint32_t state_;
+};
+
+struct Burst {
+  double amp = 0.2;
+  double length = 0.1;
+  double attack = 0.002;
+  double decay = 0.03;
+  double release = 0.01;
+  double pan = 0;
+  double lowpassFrom = 1.0;  // one-pole smoothing factor at the start (1: none)
+  double lowpassTo = 1.0;    // ... and at the end: a falling value darkens the hiss
+  bool brightOnly = false;   // keeps only the highs (a hi-hat, a spark)
+};
+
+// Mixes a burst of `noise` onto the canvas from `start` seconds.
+void addBurst(Canvas& canvas, double start, const Burst& burst, Noise& noise);
+
+}  // namespace engine::synth

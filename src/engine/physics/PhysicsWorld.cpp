@@ -12,7 +12,7 @@
 
 #include "engine/Log.h"
 #include "engine/World.h"
-#include "engine/physics/BulletConvert.h"
+#include "engine/internal/physics/BulletConvert.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
 

@@ -3,7 +3,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include "engine/World.h"
-#include "engine/physics/BulletConvert.h"
+#include "engine/internal/physics/BulletConvert.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace engine::physics {

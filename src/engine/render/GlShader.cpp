@@ -1,4 +1,4 @@
-#include "engine/render/GlShader.h"
+#include "engine/internal/render/GlShader.h"
 
 #include <vector>
 

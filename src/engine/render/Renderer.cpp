@@ -24,7 +24,7 @@
 #include "engine/Object.h"
 #include "engine/World.h"
 #include "engine/render/Camera.h"
-#include "engine/render/GlShader.h"
+#include "engine/internal/render/GlShader.h"
 #include "engine/render/Light.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"

@@ -9,7 +9,7 @@
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "engine/input/InputState.h"
-#include "engine/physics/BulletConvert.h"
+#include "engine/internal/physics/BulletConvert.h"
 #include "engine/physics/RigidBody.h"
 
 namespace engine::vehicle {

@@ -1,4 +1,4 @@
-#include "engine/window/InputMapping.h"
+#include "engine/internal/window/InputMapping.h"
 
 #include <algorithm>
 #include <cmath>

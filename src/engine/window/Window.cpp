@@ -9,7 +9,7 @@
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "engine/ui/UiDrawList.h"
-#include "engine/window/InputMapping.h"
+#include "engine/internal/window/InputMapping.h"
 
 namespace engine::window {
 namespace {

@@ -1,11 +1,12 @@
-// The clip library's checks, and what makes the game's made-up sounds
-// pleasant: no clipping, no click at the ends of one-shots, no seam where the
-// music loops.
+// The clip library's checks, and the synthesis building blocks the game's
+// sounds are made of: where a canvas puts a frame past its end, how a clip is
+// scaled to its peak, tones that start and end in silence, noise that repeats.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 
 #include "engine/ClassInfo.h"
@@ -65,80 +66,98 @@ TEST(ClipLibrary, RefusesBadClipsNamingThem) {
       engine::ProgrammerError);
 }
 
-class GameClips : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    library = new ClipLibrary;
-    engine::synthesizeGameClips(*library);
-  }
-  static void TearDownTestSuite() {
-    delete library;
-    library = nullptr;
-  }
-  static float peak(const AudioClip& c) {
-    float p = 0;
-    for (float s : c.samples) p = std::max(p, std::fabs(s));
-    return p;
-  }
-  // The largest jump between neighbouring frames, on either side.
-  static float largestStep(const AudioClip& c) {
-    float step = 0;
-    for (std::size_t i = 2; i < c.samples.size(); ++i) step = std::max(step, std::fabs(c.samples[i] - c.samples[i - 2]));
-    return step;
-  }
-  static ClipLibrary* library;
-};
-ClipLibrary* GameClips::library = nullptr;
 
-TEST_F(GameClips, EveryClipIsThereWithALengthThatFitsItsUse) {
+TEST(ClipCanvas, AFramePastTheEndWrapsOnALoopAndIsDroppedOnAOneShot) {
   struct Case {
-    std::string_view name;
-    double shortest, longest;  // s
+    const char* what;
+    bool wraps;
+    std::int64_t frame;
+    std::int64_t landsAt;  // -1: nowhere
   };
-  const Case cases[] = {{engine::clips::kClick, 0.03, 0.15},      {engine::clips::kWin, 0.8, 3},
-                        {engine::clips::kFail, 0.8, 3},           {engine::clips::kFireworkPop, 0.2, 1.5},
-                        {engine::clips::kFireworkCrackle, 0.5, 3}, {engine::clips::kMenuMusic, 4, 20},
-                        {engine::clips::kGameMusic, 4, 20}};
-  EXPECT_EQ(library->size(), std::size(cases));
+  const Case cases[] = {
+      {"inside", false, 3, 3},         {"past the end", false, 10, -1}, {"before the start", false, -1, -1},
+      {"a loop, inside", true, 3, 3},  {"a loop, past the end", true, 12, 2},
+      {"a loop, before the start", true, -1, 9},
+  };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.name));
-    const AudioClip* clip = library->find(c.name);
-    ASSERT_NE(clip, nullptr);
-    EXPECT_GE(clip->seconds(), c.shortest);
-    EXPECT_LE(clip->seconds(), c.longest);
-    const float p = peak(*clip);
-    EXPECT_GT(p, 0.3f);   // audible
-    EXPECT_LE(p, 0.75f);  // with room left for other sounds before the mixer's limiter
+    SCOPED_TRACE(c.what);
+    engine::synth::Canvas canvas(10.0 / engine::kAudioSampleRate, c.wraps);
+    ASSERT_EQ(canvas.frames(), 10);
+    canvas.add(0, 0.1, 0.1);  // something to scale against when the frame is dropped
+    canvas.add(c.frame, 0.5, -0.25);
+    const AudioClip clip = canvas.finish("Dot", 1.0f);
+    ASSERT_EQ(clip.frames(), 10u);
+    for (std::int64_t f = 1; f < 10; ++f) {
+      const auto i = static_cast<std::size_t>(f) * 2;
+      if (f == c.landsAt) {
+        EXPECT_FLOAT_EQ(clip.samples[i], 1.0f);
+        EXPECT_FLOAT_EQ(clip.samples[i + 1], -0.5f);
+      } else {
+        EXPECT_EQ(clip.samples[i], 0.0f) << "frame " << f;
+      }
+    }
   }
 }
 
-TEST_F(GameClips, OneShotsStartAndEndInSilence) {
-  for (std::string_view name : {engine::clips::kClick, engine::clips::kWin, engine::clips::kFail,
-                                engine::clips::kFireworkPop, engine::clips::kFireworkCrackle}) {
-    SCOPED_TRACE(std::string(name));
-    const AudioClip& c = library->get(name);
-    EXPECT_LT(std::fabs(c.samples[0]), 1e-3f);
-    EXPECT_LT(std::fabs(c.samples[1]), 1e-3f);
-    EXPECT_LT(std::fabs(c.samples[c.samples.size() - 1]), 1e-3f);
-    EXPECT_LT(std::fabs(c.samples[c.samples.size() - 2]), 1e-3f);
+TEST(ClipCanvas, FinishScalesTheLoudestSampleToThePeakAndLeavesSilenceSilent) {
+  engine::synth::Canvas loud(0.01, false);
+  loud.add(1, 2.0, -4.0);
+  const AudioClip scaled = loud.finish("Loud", 0.5f);
+  EXPECT_EQ(scaled.name, "Loud");
+  EXPECT_FLOAT_EQ(scaled.samples[2], 0.25f);
+  EXPECT_FLOAT_EQ(scaled.samples[3], -0.5f);
+  engine::synth::Canvas quiet(0.01, false);
+  const AudioClip silence = quiet.finish("Quiet", 0.5f);
+  EXPECT_TRUE(std::all_of(silence.samples.begin(), silence.samples.end(), [](float s) { return s == 0.0f; }));
+}
+
+TEST(ClipSynthesis, TonesAndBurstsStartAndEndInSilenceAndPanByEqualPower) {
+  struct Case {
+    const char* what;
+    std::function<void(engine::synth::Canvas&)> draw;
+  };
+  engine::synth::Noise noise(7);
+  const Case cases[] = {
+      {"a held tone, panned left",
+       [](engine::synth::Canvas& c) { engine::synth::addTone(c, 0, {.amp = 1, .length = 0.2, .pan = -1}); }},
+      {"a decaying tone with a sweep",
+       [](engine::synth::Canvas& c) {
+         engine::synth::addTone(c, 0, {.amp = 1, .length = 0.2, .decay = 0.05, .pan = -1, .sweepFromHz = 900});
+       }},
+      {"a noise burst",
+       [&noise](engine::synth::Canvas& c) {
+         engine::synth::addBurst(c, 0, {.amp = 1, .length = 0.2, .pan = -1, .lowpassFrom = 0.8, .lowpassTo = 0.1},
+                                 noise);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine::synth::Canvas canvas(0.2, false);
+    c.draw(canvas);
+    const AudioClip clip = canvas.finish("Sound", 1.0f);
+    const std::size_t n = clip.samples.size();
+    EXPECT_LT(std::fabs(clip.samples[0]), 1e-3f);
+    EXPECT_LT(std::fabs(clip.samples[n - 2]), 1e-3f);
+    float right = 0;
+    for (std::size_t i = 1; i < n; i += 2) right = std::max(right, std::fabs(clip.samples[i]));
+    EXPECT_LT(right, 1e-6f);  // fully left: nothing on the right
   }
 }
 
-TEST_F(GameClips, MusicLoopsWithoutASeam) {
-  for (std::string_view name : {engine::clips::kMenuMusic, engine::clips::kGameMusic}) {
-    SCOPED_TRACE(std::string(name));
-    const AudioClip& c = library->get(name);
-    const std::size_t n = c.samples.size();
-    // From the last frame back to the first is no bigger a jump than any inside the music.
-    const float seam = std::max(std::fabs(c.samples[0] - c.samples[n - 2]), std::fabs(c.samples[1] - c.samples[n - 1]));
-    EXPECT_LE(seam, largestStep(c));
-    EXPECT_GT(std::fabs(c.samples[0]) + std::fabs(c.samples[n - 2]), 0.0f);  // it does ring across the seam
+TEST(ClipSynthesis, PitchAndNoiseAreTheSameOnEveryRun) {
+  EXPECT_DOUBLE_EQ(engine::synth::midiToHz(69), 440.0);
+  EXPECT_DOUBLE_EQ(engine::synth::midiToHz(81), 880.0);
+  engine::synth::Noise a(42), b(42), other(43);
+  bool differs = false;
+  for (int i = 0; i < 1000; ++i) {
+    const double x = a.next();
+    ASSERT_EQ(x, b.next());
+    ASSERT_GE(x, -1.0);
+    ASSERT_LT(x, 1.0);
+    differs = differs || x != other.next();
   }
-}
-
-TEST_F(GameClips, TheSameSoundsOnEveryRun) {
-  const AudioClip again = engine::synthesizeFireworkCrackle();
-  EXPECT_EQ(again.samples, library->get(engine::clips::kFireworkCrackle).samples);
+  EXPECT_TRUE(differs);
+  EXPECT_EQ(engine::synth::Noise(0).next(), engine::synth::Noise(1).next());  // a zero seed would stay zero
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The window's events as the game's input: built by hand, no window needed.
 #include <gtest/gtest.h>
 
-#include "engine/window/InputMapping.h"
+#include "engine/internal/window/InputMapping.h"
 
 namespace {
 

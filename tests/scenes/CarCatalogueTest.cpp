@@ -8,21 +8,22 @@
 #include <fstream>
 #include <set>
 
+#include "core/GameShape.h"
 #include "engine/Assets.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/vehicle/CarBody.h"
-#include "engine/vehicle/CarCatalogue.h"
+#include "scenes/CarCatalogue.h"
 #include "support/WorldFixture.h"
 
 namespace {
 
-using engine::vehicle::CarSettings;
+using scenes::CarSettings;
 using testing::HasSubstr;
 
 std::vector<CarSettings> committedCars() {
   std::string error;
-  auto cars = engine::vehicle::loadCarCatalogue(engine::assetPath("cars.json"), error);
+  auto cars = scenes::loadCarCatalogue(engine::assetPath("cars.json"), error);
   EXPECT_EQ(error, "");
   return cars;
 }
@@ -90,22 +91,22 @@ TEST(CarCatalogue, ABadFileIsRefusedNamingTheCarAndTheField) {
     nlohmann::json j = good;
     c.spoil(j);
     std::string error;
-    EXPECT_TRUE(engine::vehicle::parseCarCatalogue(j.dump(), "cars.json", error).empty());
+    EXPECT_TRUE(scenes::parseCarCatalogue(j.dump(), "cars.json", error).empty());
     EXPECT_THAT(error, HasSubstr("cars.json: "));
     EXPECT_THAT(error, HasSubstr(c.message));
     EXPECT_LE(error.size(), 200u) << "a refusal quotes what it refuses only in part";
   }
   std::string error;
-  EXPECT_TRUE(engine::vehicle::parseCarCatalogue("{ not json", "cars.json", error).empty());
+  EXPECT_TRUE(scenes::parseCarCatalogue("{ not json", "cars.json", error).empty());
   EXPECT_THAT(error, HasSubstr("not valid JSON"));
-  EXPECT_TRUE(engine::vehicle::parseCarCatalogue("{\"cars\": " + std::string(50000, '[') + std::string(50000, ']') + "}",
+  EXPECT_TRUE(scenes::parseCarCatalogue("{\"cars\": " + std::string(50000, '[') + std::string(50000, ']') + "}",
                                                  "cars.json", error)
                   .empty());
   EXPECT_EQ(error, "cars.json: lists and objects are nested more than 8 deep");
-  EXPECT_TRUE(engine::vehicle::parseCarCatalogue("{\"cars\": [\"\xff\"]}", "cars.json", error).empty());
+  EXPECT_TRUE(scenes::parseCarCatalogue("{\"cars\": [\"\xff\"]}", "cars.json", error).empty());
   EXPECT_THAT(error, HasSubstr("cars.json: not valid JSON"));
   EXPECT_NO_THROW(static_cast<void>(nlohmann::json(error).dump())) << "only valid UTF-8";
-  EXPECT_TRUE(engine::vehicle::loadCarCatalogue("/nonexistent/cars.json", error).empty());
+  EXPECT_TRUE(scenes::loadCarCatalogue("/nonexistent/cars.json", error).empty());
   EXPECT_THAT(error, HasSubstr("/nonexistent/cars.json: cannot be read"));
 }
 
@@ -122,7 +123,7 @@ TEST(CarCatalogue, TheOldSpellingOfColoursLoadsTheSameCars) {
     car.erase("colours");
   }
   std::string error;
-  const auto fromOld = engine::vehicle::parseCarCatalogue(old.dump(), "old.json", error);
+  const auto fromOld = scenes::parseCarCatalogue(old.dump(), "old.json", error);
   ASSERT_EQ(fromOld.size(), 8u) << error;
   const auto current = committedCars();
   for (std::size_t i = 0; i < current.size(); ++i) {
@@ -134,7 +135,7 @@ TEST(CarCatalogue, TheOldSpellingOfColoursLoadsTheSameCars) {
     EXPECT_NE(fromOld[i].look.body, engine::Color::white()) << "read, not left at the default";
   }
   old["cars"][2]["colors"]["cabin"] = "#12345";
-  EXPECT_TRUE(engine::vehicle::parseCarCatalogue(old.dump(), "old.json", error).empty());
+  EXPECT_TRUE(scenes::parseCarCatalogue(old.dump(), "old.json", error).empty());
   EXPECT_THAT(error, HasSubstr("car 2 (Rambler): 'colors.cabin' is \"#12345\""));
 }
 
@@ -147,7 +148,7 @@ TEST(CarCatalogue, ANameOf24LettersOutsideAsciiIsStill24Characters) {
   j["cars"][0]["name"] = "\u00c4\u00d6\u00dc\u00c4\u00d6\u00dc\u00c4\u00d6\u00dc\u00c4\u00d6\u00dc"
                          "\u00c4\u00d6\u00dc\u00c4\u00d6\u00dc\u00c4\u00d6\u00dc\u00c4\u00d6\u00dc";
   std::string error;
-  const auto cars = engine::vehicle::parseCarCatalogue(j.dump(), "cars.json", error);
+  const auto cars = scenes::parseCarCatalogue(j.dump(), "cars.json", error);
   ASSERT_EQ(cars.size(), 8u) << error;
   EXPECT_EQ(cars[0].name, j["cars"][0]["name"].get<std::string>());
 }
@@ -182,6 +183,6 @@ TEST_P(EveryCar, DrivesAStraightTwentyMetresAndStops) {
   world.removeSystem(physics);
 }
 
-INSTANTIATE_TEST_SUITE_P(Garage, EveryCar, testing::Range(0, 8));
+INSTANTIATE_TEST_SUITE_P(Garage, EveryCar, testing::Range(0, core::kCarCount));
 
 }  // namespace

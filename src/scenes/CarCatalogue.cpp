@@ -1,4 +1,4 @@
-#include "engine/vehicle/CarCatalogue.h"
+#include "scenes/CarCatalogue.h"
 
 #include <nlohmann/json.hpp>
 
@@ -7,11 +7,21 @@
 #include <cstdio>
 #include <string_view>
 
+#include "core/GameShape.h"
 #include "engine/ClassInfo.h"
 #include "engine/ContentJson.h"
 
-namespace engine::vehicle {
+namespace scenes {
 namespace {
+
+using engine::Color;
+using engine::ContentFileLimits;
+using engine::ProgrammerError;
+using engine::characterCount;
+using engine::parseContentJson;
+using engine::quoteValue;
+using engine::readContentFile;
+using engine::vehicle::CarTuning;
 
 using Json = nlohmann::json;
 
@@ -138,6 +148,7 @@ std::vector<CarSettings> parseCarCatalogue(const std::string& text, const std::s
     if (!doc.is_object() || !doc.contains("cars") || !doc.at("cars").is_array())
       throw Bad{"it must be an object with a list 'cars'"};
     const Json& cars = doc.at("cars");
+    constexpr auto kGarageSize = static_cast<std::size_t>(core::kCarCount);
     if (cars.size() != kGarageSize)
       throw Bad{"'cars' lists " + std::to_string(cars.size()) + " cars; the garage has " + std::to_string(kGarageSize)};
     std::vector<CarSettings> out;
@@ -155,4 +166,4 @@ std::vector<CarSettings> loadCarCatalogue(const std::filesystem::path& file, std
   return parseCarCatalogue(*text, file.string(), error);
 }
 
-}  // namespace engine::vehicle
+}  // namespace scenes
