@@ -28,6 +28,11 @@ function(curbside_link_layers target)
   endif()
   list(TRANSFORM layers PREPEND curbside_)
   target_link_libraries(${target} PRIVATE ${layers})
+  # A program of the whole game waits for the probes: `--target curbside`
+  # refuses an upward call as the full build does.
+  if(NOT arg_UP_TO)
+    add_dependencies(${target} curbside_probes)
+  endif()
 endfunction()
 
 # curbside_layer(<name> FOLDERS <folder of src/>... [BELOW <layer>...]):
@@ -79,5 +84,8 @@ function(curbside_layer_probes)
     add_executable(curbside_probe_${layer} $<TARGET_OBJECTS:curbside_probe_main>)
     curbside_link_layers(curbside_probe_${layer} UP_TO ${layer})
     set_target_properties(curbside_probe_${layer} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/layers)
+    list(APPEND probes curbside_probe_${layer})
   endforeach()
+  add_custom_target(curbside_probes)
+  add_dependencies(curbside_probes ${probes})
 endfunction()
