@@ -84,6 +84,8 @@ function(curbside_layer_probes)
     add_executable(curbside_probe_${layer} $<TARGET_OBJECTS:curbside_probe_main>)
     curbside_link_layers(curbside_probe_${layer} UP_TO ${layer})
     set_target_properties(curbside_probe_${layer} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/layers)
+    # Never run, never debugged: no symbols to keep, and a thirtieth of the disk.
+    target_link_options(curbside_probe_${layer} PRIVATE -s)
     list(APPEND probes curbside_probe_${layer})
   endforeach()
   add_custom_target(curbside_probes)
