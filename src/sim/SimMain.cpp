@@ -164,7 +164,7 @@ int run(const RunOptions& options, const SceneSetup& addScenes, const StopSignal
   RouteDriver routeDriver;
   std::optional<engine::AddedSystem> routeDriverAdded;
   if (options.autopilot) routeDriverAdded.emplace(world, routeDriver, engine::SystemSlot::RouteDriver);
-  ScheduledScreenshots screenshots(options.screenshots, options.width, options.height);
+  ScheduledScreenshots screenshots(options.screenshots, offscreenPngWriter(options.width, options.height));
   engine::AddedSystem screenshotsAdded(world, screenshots, engine::SystemSlot::Screenshot);
 
   const std::string stopEvent = options.until.event();
