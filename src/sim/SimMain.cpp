@@ -12,14 +12,14 @@
 #include "engine/Log.h"
 #include "engine/vehicle/Autopilot.h"
 #include "engine/vehicle/VehicleController.h"
-#include "level/ReferenceRoute.h"
 #include "host/GameHost.h"
+#include "level/ReferenceRoute.h"
 #include "scenes/GameScenes.h"
 #include "scenes/CarFleet.h"
 #include "sim/Report.h"
+#include "sim/ScheduledScreenshots.h"
 #include "sim/SimCommandLine.h"
 #include "sim/SimOptions.h"
-#include "sim/ScheduledScreenshots.h"
 #include "sim/StopSignals.h"
 
 namespace sim {
