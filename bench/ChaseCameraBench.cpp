@@ -21,7 +21,7 @@ struct DeadEnd {
   DeadEnd() {
     world.provide<engine::InputState>(&input);
     world.provide<engine::physics::PhysicsWorld>(&physics);
-    world.addSystem(physics);
+    world.addSystem(physics, engine::SystemSlot::Physics);
     world.addScene("Bench", [this](engine::World& w) {
       engine::Object& ground = w.createObject("Ground");
       ground.transform().setPosition({0, -0.5f, 0});

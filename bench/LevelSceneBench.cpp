@@ -11,26 +11,20 @@
 #include "engine/Log.h"
 #include "engine/vehicle/VehicleController.h"
 #include "level/LevelBuilder.h"
-#include "scenes/GameRuntime.h"
+#include "host/GameHost.h"
 #include "scenes/GameScenes.h"
-#include "services/AnalyticsLog.h"
-#include "services/MemoryPreferenceStore.h"
 
 namespace {
 
+// The game's own host: its scenes, systems and services, the store in memory.
 struct LevelRun {
-  services::MemoryPreferenceStore prefs;
-  engine::World world;
-  services::AnalyticsLog analytics{std::nullopt, [this] { return world.time().frame; }};
-  scenes::GameRuntime runtime{world};
+  host::GameHost game;
+  engine::World& world = game.world();
 
   LevelRun() {
     engine::Log::setEcho(false);
     engine::Log::setCapture(false);
-    core::Prefs(prefs).set(core::keys::Level, 1);
-    world.provide<platform::PreferenceStore>(&prefs);
-    world.provide<platform::Analytics>(&analytics);
-    scenes::buildGameScenes(world);
+    core::Prefs(game.store()).set(core::keys::Level, 1);
   }
 };
 
@@ -72,8 +66,8 @@ void buildCrowded(benchmark::State& state, bool obstacles) {
   engine::Log::setEcho(false);
   engine::Log::setCapture(false);
   const level::LevelFile file = crowdedLevel(static_cast<int>(state.range(0)), obstacles);
-  engine::World world;
-  scenes::GameRuntime runtime{world};
+  host::GameHost game(host::HostOptions{.scenes = {}});
+  engine::World& world = game.world();
   world.addScene("Crowded", [&file](engine::World& w) { level::buildLevel(w, file); });
   for (auto _ : state) {
     world.loadSceneNow(0);

@@ -16,7 +16,7 @@ struct Course {
 
   Course() {
     world.provide<engine::physics::PhysicsWorld>(&physics);
-    world.addSystem(physics);
+    world.addSystem(physics, engine::SystemSlot::Physics);
     world.addScene("Bench", [this](engine::World& w) {
       engine::Object& ground = w.createObject("Ground");
       ground.transform().setPosition({0, -0.5f, 0});

@@ -67,7 +67,7 @@ void BM_UiLayoutAndDrawList40(benchmark::State& state) {
   input.windowSize = {1280, 720};
   ui::UiSystem system;
   world.provide<engine::InputState>(&input);
-  world.addSystem(system);
+  world.addSystem(system, engine::SystemSlot::Ui);
   world.addScene("Menu", buildMenu);
   world.loadSceneNow(0);
   world.frame();  // warm: atlases baked, vectors grown
@@ -89,7 +89,7 @@ void BM_UiInputPhase40(benchmark::State& state) {
   input.windowSize = {1280, 720};
   ui::UiSystem system;
   world.provide<engine::InputState>(&input);
-  world.addSystem(system);
+  world.addSystem(system, engine::SystemSlot::Ui);
   world.addScene("Menu", buildMenu);
   world.loadSceneNow(0);
   input.pointerDown(1, {100, 180});

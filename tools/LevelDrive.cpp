@@ -9,16 +9,11 @@
 #include "engine/vehicle/Autopilot.h"
 #include "level/LevelBuilder.h"
 #include "level/ReferenceRoute.h"
-#include "platform/Analytics.h"
-#include "platform/PreferenceStore.h"
-#include "scenes/GameRuntime.h"
+#include "host/GameHost.h"
 #include "scenes/CarFleet.h"
-#include "services/AnalyticsLog.h"
-#include "services/MemoryPreferenceStore.h"
 
 namespace tools {
 namespace {
-
 
 // On the car: counts the touches that would cost the attempt.
 struct HitCounter : engine::Behaviour {
@@ -28,39 +23,30 @@ struct HitCounter : engine::Behaviour {
   }
 };
 
-// A bare world of the game, with the services its behaviours may ask for
-// kept in memory; they outlive the world, as in a test.
-struct BareWorld {
-  BareWorld() {
-    world.provide<platform::PreferenceStore>(&prefs);
-    world.provide<platform::Analytics>(&analytics);
-  }
-  services::MemoryPreferenceStore prefs;
-  services::AnalyticsLog analytics{std::nullopt, [this] { return world.time().frame; }};
-  engine::World world;
-  scenes::GameRuntime runtime{world};
-};
+// A bare world of the game: its systems and services (the store and the
+// analytics in memory), none of its scenes.
+host::GameHost bareHost() { return host::GameHost(host::HostOptions{.scenes = {}}); }
 
 // The level alone, as the game builds it, and the car on its start point.
-engine::vehicle::VehicleController& setUp(BareWorld& bare, const level::LevelFile& file, int carIndex) {
+engine::vehicle::VehicleController& setUp(engine::World& world, const level::LevelFile& file, int carIndex) {
   engine::vehicle::VehicleController* car = nullptr;
-  bare.world.addScene("Drive", [&](engine::World& w) {
+  world.addScene("Drive", [&](engine::World& w) {
     engine::Object& built = level::buildLevel(w, file, nullptr);
     level::hideAsStartUpDoes(built, file);
     car = &scenes::buildFleetCar(w, nullptr, carIndex);
     car->transform().setPosition(file.start.position);
     car->transform().setEuler(file.start.rotation);
   });
-  bare.world.loadSceneNow(0);
+  world.loadSceneNow(0);
   return *car;
 }
 
 }  // namespace
 
 DriveResult driveLevel(const level::LevelFile& file, int carIndex, double limitSeconds) {
-  BareWorld bare;
-  engine::World& world = bare.world;
-  engine::vehicle::VehicleController& car = setUp(bare, file, carIndex);
+  host::GameHost bare = bareHost();
+  engine::World& world = bare.world();
+  engine::vehicle::VehicleController& car = setUp(world, file, carIndex);
   HitCounter& counter = car.object().addComponent<HitCounter>();
   auto& pilot = car.object().addComponent<engine::vehicle::Autopilot>();
   pilot.drive(car, level::autopilotRoute(file.route));
@@ -72,11 +58,12 @@ DriveResult driveLevel(const level::LevelFile& file, int carIndex, double limitS
 
 HeldResult holdInput(const level::LevelFile& file, int carIndex, const engine::vehicle::DriveInput& input, int frames,
                      const std::function<bool(const engine::Vec3&)>& stop) {
-  BareWorld bare;
-  engine::vehicle::VehicleController& car = setUp(bare, file, carIndex);
+  host::GameHost bare = bareHost();
+  engine::World& world = bare.world();
+  engine::vehicle::VehicleController& car = setUp(world, file, carIndex);
   car.setCodeInput(input);
   for (int i = 1; i <= frames; ++i) {
-    bare.world.frame(engine::World::kHeadlessStep);
+    world.frame(engine::World::kHeadlessStep);
     const engine::Vec3 at = car.transform().position();
     if (stop(at)) return {true, i, at};
   }

@@ -5,6 +5,7 @@
 #include <exception>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -18,14 +19,11 @@
 #include "core/PreferenceKeys.h"
 #include "core/Prefs.h"
 #include "platform/PreferenceStore.h"
-#include "scenes/GameRuntime.h"
+#include "host/GameHost.h"
 #include "scenes/GameScenes.h"
 #include "scenes/CarFleet.h"
 #include "scenes/StoreStatusLine.h"
-#include "services/AnalyticsLog.h"
 #include "services/DataPaths.h"
-#include "services/SqlitePreferenceStore.h"
-#include "services/XdgBrowser.h"
 
 namespace {
 
@@ -91,40 +89,53 @@ int main(int argc, char** argv) {
   if (!engine::window::displayConfigured())
     return failToStart("no display (DISPLAY and WAYLAND_DISPLAY are unset); run the game headless with curbside-sim");
 
-  std::unique_ptr<services::SqlitePreferenceStore> store;
+  // The store opens before the window, so that a store moved aside is said
+  // in the log whatever becomes of the window; the window is declared first,
+  // so that it outlives the world that draws into it. The game's systems come
+  // once there is a window, as its sound does.
+  std::unique_ptr<engine::window::Window> window;
+  std::optional<host::GameHost> game;
+  // Each launch draws its own rewards; the simulator keeps a fixed seed.
+  const std::uint32_t seed = engine::launchSeed();
   try {
-    store = services::SqlitePreferenceStore::open(services::defaultPreferencesPath(), {.catalogue = core::catalogueKind});
+    game.emplace(host::HostOptions{
+        .seed = seed,
+        .store = host::StoreKind::File,
+        .storePath = services::defaultPreferencesPath(),
+        .analyticsFile = services::dataDirectory() / "analytics.jsonl",
+        .browser = host::BrowserMode::Open,
+        .gameSystems = false,
+        .audio = engine::AudioOutput::Speakers,
+        .scenes =
+            [](engine::World& world) {
+              scenes::buildGameScenes(world);
+              scenes::buildStoreStatusLine(world);
+            },
+    });
+  } catch (const scenes::ContentError& e) {
+    return failToStart(std::string("cannot start: ") + e.what());
   } catch (const std::exception& e) {
     return failToStart(std::string("cannot open the preferences: ") + e.what());
   }
 
   std::string error;
-  auto window = engine::window::Window::open(engine::window::WindowOptions{}, error);
+  window = engine::window::Window::open(engine::window::WindowOptions{}, error);
   if (!window) return failToStart(error);
-
-  // Each launch draws its own rewards; the simulator keeps a fixed seed.
-  const std::uint32_t seed = engine::launchSeed();
-  engine::World world(seed);
   engine::Log::info("random seed " + std::to_string(seed));
-  world.provide<platform::PreferenceStore>(store.get());
-  services::AnalyticsLog analytics(services::dataDirectory() / "analytics.jsonl", [&world] { return world.time().frame; });
-  world.provide<platform::Analytics>(&analytics);
-  services::XdgBrowser browser;
-  world.provide<platform::Browser>(&browser);
-  scenes::GameRuntime runtime(world, engine::AudioOutput::Speakers);
-  runtime.audio.setRecordPlays(false);  // the log of plays is for the simulator's report
-  engine::window::WindowSystem windowSystem(*window, runtime.input);
-  world.addSystemFirst(windowSystem);
-  scenes::buildGameScenes(world);
-  scenes::buildStoreStatusLine(world);
-  if (car >= 0) core::Prefs(*store).set(core::keys::PlayerCar, car);
-  if (levelNumber > 0) core::Prefs(*store).set(core::keys::Level, levelNumber);
+
+  engine::World& world = game->world();
+  host::GameSystems& systems = game->addGameSystems();
+  systems.audio.setRecordPlays(false);  // the log of plays is for the simulator's report
+  // The window's events are the frame's first input; it shows the drawn frame.
+  engine::window::WindowSystem windowSystem(*window, systems.input);
+  engine::AddedSystem windowAdded(world, windowSystem, engine::SystemSlot::WindowInput);
+  if (car >= 0) core::Prefs(game->store()).set(core::keys::PlayerCar, car);
+  if (levelNumber > 0) core::Prefs(game->store()).set(core::keys::Level, levelNumber);
   try {
     world.loadSceneNow(startScene);
-    runGame(world, runtime.input, fpsCap);
+    runGame(world, systems.input, fpsCap);
   } catch (const scenes::ContentError& e) {
     return failToStart(std::string("cannot start: ") + e.what());
   }
-  world.removeSystem(windowSystem);
   return 0;
 }

@@ -80,13 +80,13 @@ void World::frame(double unscaledStep) {
   time_.time += unscaledStep * time_.timeScale;
 
   // 1. Input
-  for (FrameSystem* s : systems_) s->input(*this);
+  for (const SlottedSystem& s : systems_) s.system->input(*this);
   // 2. Posted work
   mainThread_.runPosted(*this);
   // 3. Start-up
   runStartSteps();
   // 4. Physics
-  for (FrameSystem* s : systems_) s->physics(*this);
+  for (const SlottedSystem& s : systems_) s.system->physics(*this);
   // 5. Per-frame
   runUpdateSteps();
   // 6. Delayed calls and routines
@@ -94,9 +94,9 @@ void World::frame(double unscaledStep) {
   routines_.resumeDue(time_.time, time_.frame, *this);
   // 7. Late work
   runLateSteps();
-  for (FrameSystem* s : systems_) s->late(*this);
+  for (const SlottedSystem& s : systems_) s.system->late(*this);
   // 8. Rendering
-  for (FrameSystem* s : systems_) s->render(*this);
+  for (const SlottedSystem& s : systems_) s.system->render(*this);
   // 9. End of frame
   routines_.resumeEndOfFrame(time_.time, time_.frame, *this);
   // 10. Destruction and scene load
@@ -520,7 +520,33 @@ std::size_t World::nextServiceIndex() {
   return next++;
 }
 
-void World::removeSystem(FrameSystem& system) { std::erase(systems_, &system); }
+const char* systemSlotName(SystemSlot slot) {
+  switch (slot) {
+    case SystemSlot::WindowInput: return "WindowInput";
+    case SystemSlot::ScriptedInput: return "ScriptedInput";
+    case SystemSlot::RouteDriver: return "RouteDriver";
+    case SystemSlot::Physics: return "Physics";
+    case SystemSlot::Ui: return "Ui";
+    case SystemSlot::Audio: return "Audio";
+    case SystemSlot::Screenshot: return "Screenshot";
+  }
+  return "unknown slot";
+}
+
+void World::addSystem(FrameSystem& system, SystemSlot slot) {
+  for (const SlottedSystem& s : systems_)
+    if (s.system == &system)
+      throw ProgrammerError(std::string("a system added to the world in slot ") + systemSlotName(slot) +
+                            " is already there, in slot " + systemSlotName(s.slot));
+  // After every system of this slot or an earlier one: the list stays sorted
+  // and a slot keeps its systems in the order they came.
+  const auto at = std::find_if(systems_.begin(), systems_.end(), [slot](const SlottedSystem& s) { return s.slot > slot; });
+  systems_.insert(at, SlottedSystem{&system, slot});
+}
+
+void World::removeSystem(FrameSystem& system) {
+  std::erase_if(systems_, [&system](const SlottedSystem& s) { return s.system == &system; });
+}
 
 void World::recordEvent(std::string what) { events_.push_back(WorldEvent{time_.frame, std::move(what)}); }
 

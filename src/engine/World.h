@@ -133,9 +133,11 @@ class World {
     if (T* s = findService<T>()) return *s;
     throw ProgrammerError(std::string("no service of type ") + typeid(T).name() + " was provided to the world");
   }
-  void addSystem(FrameSystem& system) { systems_.push_back(&system); }
-  // Before every other system: the source of input, which the others read.
-  void addSystemFirst(FrameSystem& system) { systems_.insert(systems_.begin(), &system); }
+  // Inside each phase the systems run in the order of their slots
+  // (FrameSystem.h), and in the order of adding within one slot. Adding a
+  // system the world already has throws ProgrammerError. Whoever adds a
+  // system removes it before it dies.
+  void addSystem(FrameSystem& system, SystemSlot slot);
   void removeSystem(FrameSystem& system);
 
   MainThreadQueue& mainThread() { return mainThread_; }
@@ -217,9 +219,30 @@ class World {
   MainThreadQueue mainThread_;
   Random random_;
   std::vector<void*> services_;
-  std::vector<FrameSystem*> systems_;
+  struct SlottedSystem {
+    FrameSystem* system = nullptr;
+    SystemSlot slot{};
+  };
+  std::vector<SlottedSystem> systems_;  // sorted by slot
   std::vector<WorldEvent> events_;
   bool quitRequested_ = false;
+};
+
+// Keeps a system in the world for as long as it lives. Declared after the
+// system and after the world, it removes the system before either goes, so
+// the world never calls a system that has died.
+class AddedSystem {
+ public:
+  AddedSystem(World& world, FrameSystem& system, SystemSlot slot) : world_(world), system_(system) {
+    world.addSystem(system, slot);
+  }
+  ~AddedSystem() { world_.removeSystem(system_); }
+  AddedSystem(const AddedSystem&) = delete;
+  AddedSystem& operator=(const AddedSystem&) = delete;
+
+ private:
+  World& world_;
+  FrameSystem& system_;
 };
 
 }  // namespace engine

@@ -10,22 +10,17 @@
 #include "core/PreferenceKeys.h"
 #include "engine/FrameSystem.h"
 #include "engine/Log.h"
-#include "engine/render/Offscreen.h"
-#include "engine/ui/UiDrawList.h"
 #include "engine/vehicle/Autopilot.h"
 #include "engine/vehicle/VehicleController.h"
+#include "host/GameHost.h"
 #include "level/ReferenceRoute.h"
-#include "scenes/GameRuntime.h"
 #include "scenes/GameScenes.h"
 #include "scenes/CarFleet.h"
-#include "services/AnalyticsLog.h"
-#include "services/SqlitePreferenceStore.h"
-#include "services/XdgBrowser.h"
 #include "sim/Report.h"
+#include "sim/ScheduledScreenshots.h"
 #include "sim/SimCommandLine.h"
 #include "sim/SimOptions.h"
 #include "sim/StopSignals.h"
-#include "sim/TemporaryStore.h"
 
 namespace sim {
 namespace {
@@ -126,66 +121,59 @@ bool stopped(const engine::World& world, const std::string& what) {
   return false;
 }
 
-// The run: the world and its scenes first, so that the scenes the options
-// name are checked (BadArgument) before anything is written to the store;
-// then the store, the frames and the report. Ends early, with no report, when
-// a stop signal arrives.
+// The run: one host, whose scene setup checks the scenes the options name
+// (BadArgument) before it opens the store, so that a bad argument writes
+// nothing; then the stored settings, the frames and the report. Ends early,
+// with no report, when a stop signal arrives.
 int run(const RunOptions& options, const SceneSetup& addScenes, const StopSignals& signals) {
   engine::Log::setEcho(false);  // the log is in the report
   engine::Log::setFrame(0);
   engine::Log::clearCapture();
 
-  // Declared before the world, which may still read the store as it ends.
-  std::optional<TemporaryStoreFolder> temporary;
-  std::unique_ptr<services::SqlitePreferenceStore> store;
-  engine::World world(options.seed);
-  services::AnalyticsLog analytics(std::nullopt, [&world] { return world.time().frame; });  // kept for the report only
-  world.provide<platform::Analytics>(&analytics);
-  // Links are checked as the game checks them, then reported rather than opened.
-  services::XdgBrowser browser([&world](const std::string&, const std::vector<std::string>& arguments) {
-    world.recordEvent("open=" + arguments.back());
-    return true;
-  });
-  world.provide<platform::Browser>(&browser);
-  scenes::GameRuntime runtime(world);
-  runtime.input.windowSize = {static_cast<float>(options.width), static_cast<float>(options.height)};
-  addScenes(world);
-  checkScenes(options, world.sceneCount());
-
+  std::optional<host::GameHost> game;
   try {
-    if (!options.prefsFile) temporary.emplace();
-    store = services::SqlitePreferenceStore::open(options.prefsFile ? std::filesystem::path(*options.prefsFile)
-                                                                    : temporary->file(),
-                                                   {.catalogue = core::catalogueKind});
-  } catch (const std::exception& e) {
+    game.emplace(host::HostOptions{
+        .seed = options.seed,
+        .store = options.prefsFile ? host::StoreKind::File : host::StoreKind::Temporary,
+        .storePath = options.prefsFile ? std::filesystem::path(*options.prefsFile) : std::filesystem::path(),
+        .analyticsFile = std::nullopt,  // kept for the report only
+        .browser = host::BrowserMode::Record,
+        .windowSize = {static_cast<float>(options.width), static_cast<float>(options.height)},
+        .scenes =
+            [&](engine::World& world) {
+              addScenes(world);
+              checkScenes(options, world.sceneCount());
+            },
+    });
+  } catch (const BadArgument&) {
+    throw;
+  } catch (const engine::ProgrammerError&) {
+    throw;
+  } catch (const std::exception& e) {  // the store, or the temporary folder for it
     std::cerr << "curbside-sim: cannot start: " << e.what() << '\n';
     return 1;
   }
-  applySettings(*store, options.settings);
-  world.provide<platform::PreferenceStore>(store.get());
+  engine::World& world = game->world();
+  platform::PreferenceStore& store = game->store();
+  applySettings(store, options.settings);
 
-  ScheduledInput input(options, runtime.input);
-  world.addSystemFirst(input);
+  // The simulator's own systems, each in its slot of the frame; they leave
+  // the world before they go.
+  ScheduledInput input(options, game->systems().input);
+  engine::AddedSystem inputAdded(world, input, engine::SystemSlot::ScriptedInput);
   RouteDriver routeDriver;
-  if (options.autopilot) world.addSystem(routeDriver);
+  std::optional<engine::AddedSystem> routeDriverAdded;
+  if (options.autopilot) routeDriverAdded.emplace(world, routeDriver, engine::SystemSlot::RouteDriver);
+  ScheduledScreenshots screenshots(options.screenshots, offscreenPngWriter(options.width, options.height));
+  engine::AddedSystem screenshotsAdded(world, screenshots, engine::SystemSlot::Screenshot);
 
   const std::string stopEvent = options.until.event();
   std::int64_t framesRun = 0;
-  bool shotsFailed = false;
   try {
     world.loadSceneNow(options.scene);
     while (framesRun < options.frames && !signals.received()) {
       world.frame(engine::World::kHeadlessStep);
       ++framesRun;
-      for (const ScheduledScreenshot& shot : options.screenshots) {
-        if (shot.frame != framesRun) continue;
-        std::string error;
-        if (!engine::render::writeScreenshot(world, world.findService<const engine::UiDrawList>(), shot.file, options.width,
-                                             options.height, error)) {
-          engine::Log::error("screenshot of frame " + std::to_string(shot.frame) + " not written: " + error);
-          shotsFailed = true;
-        }
-      }
       if (stopped(world, stopEvent) || world.quitRequested()) break;
     }
   } catch (const engine::ProgrammerError& e) {
@@ -195,16 +183,15 @@ int run(const RunOptions& options, const SceneSetup& addScenes, const StopSignal
     std::cerr << "curbside-sim: cannot start: " << e.what() << '\n';
     return 1;
   }
-  world.removeSystem(input);
-  if (options.autopilot) world.removeSystem(routeDriver);
   if (signals.received()) return 1;  // the caller raises the signal again once the run has unwound
   // Text from the outside (stored strings, --call arguments, level files) may
   // not be UTF-8; the report stays JSON, with U+FFFD for each bad byte.
-  std::cout << buildReport(world, *store, framesRun, &analytics).dump(2, ' ', false, ReportJson::error_handler_t::replace)
+  std::cout << buildReport(world, store, framesRun, &game->analytics())
+                   .dump(2, ' ', false, ReportJson::error_handler_t::replace)
             << '\n';
   // The log is in the report; a store that cannot save is said on stderr too.
-  if (!store->saving()) std::cerr << "curbside-sim: " << store->saveProblem() << '\n';
-  if (shotsFailed) {
+  if (!store.saving()) std::cerr << "curbside-sim: " << store.saveProblem() << '\n';
+  if (screenshots.failed()) {
     std::cerr << "curbside-sim: a screenshot could not be written (see the report's log)\n";
     return 1;
   }

@@ -1,12 +1,11 @@
 #pragma once
 // curbside-sim: the game headless, driven from the command line.
-#include <functional>
-
-#include "engine/World.h"
+#include "host/HostOptions.h"
 
 namespace sim {
 
-using SceneSetup = std::function<void(engine::World&)>;
+// The scenes of the run's host (the game's by default); see host::SceneSetup.
+using SceneSetup = host::SceneSetup;
 
 // Exit status: 0 the run finished, 2 a bad argument, 1 the game failed to
 // start. The report goes to standard output, errors to standard error. Tests

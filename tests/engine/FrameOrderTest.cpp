@@ -2,6 +2,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "support/WorldFixture.h"
 
 namespace {
@@ -47,7 +51,7 @@ TEST_F(FrameOrder, PhasesRunInTheirOrder) {
   Worker* w = nullptr;
   build([&](engine::World& sceneWorld) { w = &sceneWorld.createObject("W").addComponent<Worker>(); });
   addScene([](engine::World& sceneWorld) { sceneWorld.createObject("L").addComponent<Loaded>(); });
-  world.addSystem(systems);
+  world.addSystem(systems, engine::SystemSlot::ScriptedInput);
   w->startRoutine(w->nextFrame());
   w->startRoutine(w->endOfFrame());
   w->invoke("Delayed", 0);
@@ -59,6 +63,69 @@ TEST_F(FrameOrder, PhasesRunInTheirOrder) {
                                           "routine", "late step", "late system", "render", "end of frame", "destroy",
                                           "scene load"));
   world.removeSystem(systems);
+}
+
+// Inside a phase the systems run in the order of their slots, whatever the
+// order they were added in; one slot keeps its systems in the order of adding.
+struct Named : engine::FrameSystem {
+  explicit Named(std::string n) : name(std::move(n)) {}
+  void input(engine::World&) override { trace.push_back(name + " input"); }
+  void late(engine::World&) override { trace.push_back(name + " late"); }
+  std::string name;
+};
+
+TEST_F(FrameOrder, SystemsRunInSlotOrderWhateverTheOrderOfAdding) {
+  using engine::SystemSlot;
+  struct Added {
+    const char* name;
+    SystemSlot slot;
+  };
+  // Each row adds the same systems in another order; the run order is always the slots'.
+  const std::vector<std::vector<Added>> orders = {
+      {{"window", SystemSlot::WindowInput}, {"physics", SystemSlot::Physics}, {"ui", SystemSlot::Ui},
+       {"audio", SystemSlot::Audio}, {"shot", SystemSlot::Screenshot}},
+      {{"shot", SystemSlot::Screenshot}, {"audio", SystemSlot::Audio}, {"ui", SystemSlot::Ui},
+       {"physics", SystemSlot::Physics}, {"window", SystemSlot::WindowInput}},
+      {{"ui", SystemSlot::Ui}, {"window", SystemSlot::WindowInput}, {"shot", SystemSlot::Screenshot},
+       {"physics", SystemSlot::Physics}, {"audio", SystemSlot::Audio}},
+  };
+  build([](engine::World&) {});
+  for (const std::vector<Added>& order : orders) {
+    SCOPED_TRACE(testing::Message() << "first added: " << order.front().name);
+    std::vector<std::unique_ptr<Named>> systems;
+    for (const Added& a : order) {
+      systems.push_back(std::make_unique<Named>(a.name));
+      world.addSystem(*systems.back(), a.slot);
+    }
+    trace.clear();
+    step();
+    EXPECT_THAT(trace, testing::ElementsAre("window input", "physics input", "ui input", "audio input", "shot input",
+                                            "window late", "physics late", "ui late", "audio late", "shot late"));
+    for (const auto& s : systems) world.removeSystem(*s);
+    trace.clear();
+    step();
+    EXPECT_THAT(trace, testing::IsEmpty()) << "removed systems no longer run";
+  }
+}
+
+TEST_F(FrameOrder, OneSlotKeepsTheOrderOfAddingAndASystemIsAddedOnce) {
+  Named first("first"), second("second"), input("input");
+  build([](engine::World&) {});
+  world.addSystem(first, engine::SystemSlot::Ui);
+  world.addSystem(second, engine::SystemSlot::Ui);
+  world.addSystem(input, engine::SystemSlot::ScriptedInput);
+  trace.clear();
+  step();
+  EXPECT_THAT(trace, testing::ElementsAre("input input", "first input", "second input", "input late", "first late",
+                                          "second late"));
+  EXPECT_THROW(world.addSystem(first, engine::SystemSlot::Audio), engine::ProgrammerError);
+  world.removeSystem(first);
+  world.addSystem(first, engine::SystemSlot::Ui);  // back, now after `second`
+  trace.clear();
+  step();
+  EXPECT_THAT(trace, testing::ElementsAre("input input", "second input", "first input", "input late", "second late",
+                                          "first late"));
+  for (Named* s : {&first, &second, &input}) world.removeSystem(*s);
 }
 
 TEST_F(FrameOrder, TimeAdvancesAtTheFrameStartByTheScaledStep) {

@@ -129,7 +129,7 @@ TEST_P(WokenEarlyInAFrame, StartsInTheNextFrame) {
     panel.addComponent<Recorder>();
     panel.setActive(false);
   });
-  world.addSystem(presser);
+  world.addSystem(presser, engine::SystemSlot::ScriptedInput);
   step();
   ASSERT_TRUE(Recorder::records().empty());
   engine::Object* woken = world.findByPath("Woken");
@@ -170,7 +170,7 @@ TEST_F(Lifecycle, ReenabledInTheInputPhaseBeforeItsStartUpStartsInTheNextFrame) 
     panel.addComponent<Recorder>();
     panel.setActive(false);
   });
-  world.addSystem(presser);
+  world.addSystem(presser, engine::SystemSlot::ScriptedInput);
   step();
   engine::Object* woken = world.findByPath("Woken");
   woken->setActive(true);

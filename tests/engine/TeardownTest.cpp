@@ -113,7 +113,7 @@ TEST_P(TeardownMakes, WhatIsMadeGoesWithItsParentOrItsScene) {
     world.loadScene(1);
   if (c.step == Step::ContactBegin) {  // the contact comes in the frame that asked for the load
     bumper.target = world.find("Dying")->ref();
-    world.addSystem(bumper);
+    world.addSystem(bumper, engine::SystemSlot::Physics);
   }
   step(2);
   EXPECT_THAT(Recorder::steps(), ElementsAreArray(c.steps));

@@ -25,7 +25,6 @@
 #include "level/LevelBuilder.h"
 #include "level/LevelFile.h"
 #include "level/ReferenceRoute.h"
-#include "scenes/GameRuntime.h"
 #include "scenes/CarFleet.h"
 #include "support/WorldFixture.h"
 
@@ -60,7 +59,6 @@ float outside(const WorldBox& box, const Vec3& p) {
 
 class CameraFraming : public testing_support::WorldFixture {
  protected:
-  CameraFraming() : runtime(world) {}
 
   // The camera as the level scene makes it: a camera with its chase behaviour.
   void addCamera(engine::World& w) {
@@ -117,7 +115,7 @@ class CameraFraming : public testing_support::WorldFixture {
     }
   }
 
-  scenes::GameRuntime runtime;
+  host::GameSystems& runtime = gameHost.addGameSystems();
   VehicleController* car = nullptr;
   engine::Camera* eye = nullptr;
   ChaseCamera* chase = nullptr;

@@ -10,7 +10,6 @@
 #include "engine/input/InputState.h"
 #include "level/GameManager.h"
 #include "presentation/UIAnimatorGame.h"
-#include "scenes/GameRuntime.h"
 #include "scenes/LevelScene.h"
 #include "support/WorldFixture.h"
 
@@ -53,7 +52,7 @@ class DesktopKeysInLevel : public testing_support::WorldFixture {
   int pauseKey() { return core::Prefs(prefs).get(core::keys::Pause); }
   float timeScale() const { return world.time().timeScale; }
 
-  scenes::GameRuntime runtime{world};
+  host::GameSystems& runtime = gameHost.addGameSystems();
 };
 
 TEST_F(DesktopKeysInLevel, EscapePausesAsThePauseButtonDoesAndResumesFromThePausePanel) {

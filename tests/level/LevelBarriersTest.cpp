@@ -16,7 +16,6 @@
 #include "engine/vehicle/VehicleController.h"
 #include "level/LevelBuilder.h"
 #include "level/LevelFile.h"
-#include "scenes/GameRuntime.h"
 #include "scenes/CarFleet.h"
 #include "support/ComponentCounts.h"
 #include "support/WorldFixture.h"
@@ -162,7 +161,6 @@ void collect(const Object& o, std::vector<const Object*>& out) {
 
 class LevelBarrierBuild : public testing_support::WorldFixture {
  protected:
-  LevelBarrierBuild() : runtime(world) {}
   // Each call loads a scene of its own, so a loop over cases starts afresh.
   Object& buildFrom(const level::LevelFile& file, const std::function<void(engine::World&)>& more = {}) {
     Object* made = nullptr;
@@ -173,7 +171,7 @@ class LevelBarrierBuild : public testing_support::WorldFixture {
     world.loadSceneNow(world.sceneCount() - 1);
     return *made;
   }
-  scenes::GameRuntime runtime;
+  host::GameSystems& runtime = gameHost.addGameSystems();
 };
 
 TEST_F(LevelBarrierBuild, EachBarrierStandsAlongItsRunAndIsFeltItsFullLengthAndHeight) {

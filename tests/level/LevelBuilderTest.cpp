@@ -15,7 +15,6 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/render/MeshRenderer.h"
 #include "level/LevelBuilder.h"
-#include "scenes/GameRuntime.h"
 #include "support/ComponentCounts.h"
 #include "support/Recorder.h"
 #include "support/WorldFixture.h"
@@ -69,7 +68,6 @@ level::LevelFile finishLevel() {
 
 class LevelBuilder : public testing_support::WorldFixture {
  protected:
-  LevelBuilder() : runtime(world) {}
 
   Object& buildFrom(const level::LevelFile& file) {
     Object* made = nullptr;
@@ -77,7 +75,7 @@ class LevelBuilder : public testing_support::WorldFixture {
     return *made;
   }
 
-  scenes::GameRuntime runtime;
+  host::GameSystems& runtime = gameHost.addGameSystems();
 };
 
 TEST_F(LevelBuilder, ThePracticeLevelHasEveryPartTheGameLooksFor) {

@@ -20,7 +20,6 @@
 #include "level/LevelBuilder.h"
 #include "level/LevelFile.h"
 #include "level/ReferenceRoute.h"
-#include "scenes/GameRuntime.h"
 #include "scenes/CarFleet.h"
 #include "support/WorldFixture.h"
 
@@ -62,8 +61,7 @@ using Case = std::tuple<int, int>;  // level, garage car
 
 class LevelRoute : public testing_support::WorldFixture, public testing::WithParamInterface<Case> {
  protected:
-  LevelRoute() : runtime(world) {}
-  scenes::GameRuntime runtime;
+  host::GameSystems& runtime = gameHost.addGameSystems();
 };
 
 TEST_P(LevelRoute, TheAutopilotWinsTheLevelThroughEveryCheckpointWithoutAHit) {

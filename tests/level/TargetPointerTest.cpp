@@ -13,7 +13,6 @@
 #include "level/GameManager.h"
 #include "level/PlayerCheckPoints.h"
 #include "level/TargetPointer.h"
-#include "scenes/GameRuntime.h"
 #include "scenes/LevelScene.h"
 #include "support/WorldFixture.h"
 
@@ -87,7 +86,7 @@ class TargetPointerInLevel : public testing_support::WorldFixture {
   }
   const engine::Camera& camera() { return *engine::RenderRegistry::of(world).mainCamera(); }
 
-  scenes::GameRuntime runtime{world};
+  host::GameSystems& runtime = gameHost.addGameSystems();
 };
 
 TEST_F(TargetPointerInLevel, PointsDownAtAFirstCheckpointBehindTheStartAndHidesOnceItIsInView) {

@@ -61,6 +61,7 @@ class LevelSound : public testing_support::WorldFixture {
   core::Prefs stored() { return core::Prefs(prefs); }
 
   engine::AudioSystem audio{world};
+  engine::AddedSystem audioAdded{world, audio, engine::SystemSlot::Audio};
   Game_AudioManager* manager = nullptr;
 };
 

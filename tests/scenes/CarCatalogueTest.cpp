@@ -159,7 +159,7 @@ TEST_P(EveryCar, DrivesAStraightTwentyMetresAndStops) {
   const CarSettings car = committedCars().at(GetParam());
   engine::physics::PhysicsWorld physics(world);
   world.provide<engine::physics::PhysicsWorld>(&physics);
-  world.addSystem(physics);
+  world.addSystem(physics, engine::SystemSlot::Physics);
   engine::vehicle::VehicleController* controller = nullptr;
   build([&](engine::World& w) {
     engine::Object& ground = w.createObject("Ground");

@@ -6,7 +6,6 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/MeshRenderer.h"
 #include "scenes/CarModel.h"
-#include "scenes/GameRuntime.h"
 #include "scenes/CarFleet.h"
 #include "support/WorldFixture.h"
 
@@ -20,8 +19,7 @@ int partCount(const engine::Object& o) {
 
 class CarModels : public testing_support::WorldFixture {
  protected:
-  CarModels() : runtime(world) {}
-  scenes::GameRuntime runtime;
+  host::GameSystems& runtime = gameHost.addGameSystems();
 };
 
 TEST_F(CarModels, EveryCarHasABodyACabinLightsAndFourWheelsAndTheDearestHaveMore) {

@@ -20,7 +20,6 @@
 #include "level/ParkingDetector.h"
 #include "level/PlayerCheckPoints.h"
 #include "level/Player_Colliders.h"
-#include "scenes/GameRuntime.h"
 #include "scenes/LevelPlay.h"
 #include "scenes/LevelScene.h"
 #include "support/WorldFixture.h"
@@ -73,7 +72,7 @@ class LevelPlay : public testing_support::WorldFixture {
     car().transform().setRotation(volume.transform().rotation());
   }
 
-  scenes::GameRuntime runtime{world};
+  host::GameSystems& runtime = gameHost.addGameSystems();
 };
 
 TEST_F(LevelPlay, EveryBayFillsTheOneMeterAndEveryCarCarriesItsRules) {

@@ -17,7 +17,6 @@
 #include "level/GameManager.h"
 #include "level/LevelFile.h"
 #include "presentation/UIAnimatorGame.h"
-#include "scenes/GameRuntime.h"
 #include "scenes/CarFleet.h"
 #include "scenes/LevelScene.h"
 #include "support/WorldFixture.h"
@@ -36,7 +35,7 @@ class LevelScene : public testing_support::WorldFixture {
   }
   GameManager& manager() { return *world.findFirst<GameManager>(); }
 
-  scenes::GameRuntime runtime{world};
+  host::GameSystems& runtime = gameHost.addGameSystems();
 };
 
 // A folder holding only the given levels' files, copied from the game's.

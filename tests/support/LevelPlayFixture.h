@@ -19,7 +19,6 @@
 #include "engine/ui/Rect.h"
 #include "engine/ui/Text.h"
 #include "level/GameManager.h"
-#include "scenes/GameRuntime.h"
 #include "support/Recorder.h"
 #include "support/WorldFixture.h"
 
@@ -88,7 +87,7 @@ class LevelPlayFixture : public testing_support::WorldFixture {
     return out;
   }
 
-  scenes::GameRuntime runtime{world};
+  host::GameSystems& runtime = gameHost.addGameSystems();
   level::GameManager* manager = nullptr;
   engine::ui::Text* chancesText = nullptr;
 };

@@ -19,7 +19,6 @@
 #include "level/GameManager.h"
 #include "presentation/Game_AudioManager.h"
 #include "presentation/UIAnimatorGame.h"
-#include "scenes/GameRuntime.h"
 #include "scenes/LevelAudio.h"
 #include "support/LevelPanels.h"
 #include "support/WorldFixture.h"
@@ -139,7 +138,7 @@ class SmallLevelScene : public WorldFixture {
   }
 
   CountingStore store;
-  scenes::GameRuntime runtime{world};
+  host::GameSystems& runtime = gameHost.addGameSystems();
   presentation::Game_AudioManager* audio = nullptr;
   presentation::UIAnimatorGame* animator = nullptr;
   level::GameManager* manager = nullptr;

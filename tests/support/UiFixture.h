@@ -22,7 +22,7 @@ class UiFixture : public testing_support::WorldFixture {
   UiFixture() {
     input.windowSize = {1920, 1080};
     world.provide<engine::InputState>(&input);
-    world.addSystem(system);
+    world.addSystem(system, engine::SystemSlot::Ui);
   }
 
   // One frame, with this frame's pointer events written first.

@@ -4,6 +4,11 @@
 // analytics kept in memory, the log captured instead of echoed, and every
 // class-wide slot put back to its first value before and after, so that no
 // test sees another's state.
+//
+// The world is a host's (host::GameHost), set up as the game sets up its
+// own, without the game's scenes and, unless a test asks for them with
+// gameHost.addGameSystems(), without the game's systems: a behaviour test's
+// world has only what the test adds.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -15,8 +20,7 @@
 #include "engine/ClassWide.h"
 #include "engine/Log.h"
 #include "engine/World.h"
-#include "platform/Analytics.h"
-#include "platform/PreferenceStore.h"
+#include "host/GameHost.h"
 #include "services/AnalyticsLog.h"
 #include "services/MemoryPreferenceStore.h"
 
@@ -24,14 +28,12 @@ namespace testing_support {
 
 class WorldFixture : public ::testing::Test {
  protected:
-  WorldFixture() {
-    engine::resetClassWideState();
-    engine::Log::setEcho(false);
-    engine::Log::clearCapture();
-    world.provide<platform::PreferenceStore>(&prefs);
-    world.provide<platform::Analytics>(&analytics);
-  }
+  WorldFixture() : WorldFixture(bareHost()) {}
+  explicit WorldFixture(const host::HostOptions& options) : gameHost((resetForATest(), options)) {}
   ~WorldFixture() override { engine::resetClassWideState(); }
+
+  // No scenes, no systems, the store and the analytics in memory.
+  static host::HostOptions bareHost() { return host::HostOptions{.gameSystems = false, .scenes = {}}; }
 
   // Adds the builder as scene 0 (and more as 1, 2, ...) and loads the first.
   void build(engine::SceneBuilder builder) {
@@ -71,9 +73,18 @@ class WorldFixture : public ::testing::Test {
     return out;
   }
 
-  services::MemoryPreferenceStore prefs;
-  services::AnalyticsLog analytics{std::nullopt, [this] { return world.time().frame; }};  // kept in memory
-  engine::World world;
+  host::GameHost gameHost;
+  engine::World& world = gameHost.world();
+  services::MemoryPreferenceStore& prefs = gameHost.memoryStore();
+  services::AnalyticsLog& analytics = gameHost.analytics();  // kept in memory
+
+ private:
+  // Before the host is made: no class-wide slot or log line of an earlier test reaches it.
+  static void resetForATest() {
+    engine::resetClassWideState();
+    engine::Log::setEcho(false);
+    engine::Log::clearCapture();
+  }
 };
 
 }  // namespace testing_support

@@ -11,7 +11,6 @@ AudioSystem::AudioSystem(World& world, const AudioDeviceOptions& options)
     : world_(world), device_(openAudioDevice(mixer_, options)), lastUnscaledTime_(world.time().unscaledTime) {
   silent_ = dynamic_cast<SilentAudioDevice*>(device_.get());
   playing_.reserve(Mixer::kVoices);
-  world_.addSystem(*this);
   world_.provide<AudioSystem>(this);
 }
 
@@ -23,7 +22,7 @@ AudioSystem::~AudioSystem() {
       s->voice_ = {};
     }
   if (world_.findService<AudioSystem>() == this) world_.provide<AudioSystem>(nullptr);
-  world_.removeSystem(*this);
+  world_.removeSystem(*this);  // in case its owner has not: a world never keeps a dead system
   device_.reset();  // the audio thread stops before the mixer goes
 }
 

@@ -3,11 +3,12 @@
 // listener (everything the player hears), the group volumes behind the
 // sliders and, for the simulator's report, a log of every sound started.
 //
-// Making one attaches it to the world as a frame system and as the service
-// that AudioSources play through; destroying it detaches it (the world must
-// outlive it). Do not add it to the world again. In the late phase it moves
-// the silent device on by the frame's unscaled step and brings each playing
-// source's state up to date.
+// Making one provides it as the service that AudioSources play through;
+// destroying it withdraws that (the world must outlive it). Like every frame
+// system it runs only once its owner adds it to the world, in the Audio slot
+// (FrameSystem.h), and its owner removes it before it dies. In the late
+// phase it moves the silent device on by the frame's unscaled step and
+// brings each playing source's state up to date.
 #include <cstdint>
 #include <memory>
 #include <string>

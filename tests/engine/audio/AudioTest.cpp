@@ -55,6 +55,7 @@ class Audio : public testing_support::WorldFixture {
 
   engine::ClipLibrary library;
   engine::AudioSystem audio{world};
+  engine::AddedSystem audioAdded{world, audio, engine::SystemSlot::Audio};
 };
 
 TEST_F(Audio, TheHeadlessOutputIsTheSilentDevice) {
@@ -278,6 +279,7 @@ TEST_F(Audio, TheSilentDeviceMixesEachFramesUnscaledStep) {
     SCOPED_TRACE(testing::Message() << "step " << c.step);
     engine::World w;
     engine::AudioSystem a(w);
+    engine::AddedSystem added(w, a, engine::SystemSlot::Audio);
     w.setTimeScale(0);  // game time stands still; sound does not
     for (int i = 0; i < c.frames; ++i) w.frame(c.step);
     EXPECT_EQ(a.silentDevice()->framesMixed(), c.expectedTotal);
@@ -322,12 +324,14 @@ TEST_F(Audio, SourcesStopPlayingWhenTheirAudioSystemGoes) {
   s.setClip(clip);
   {
     engine::AudioSystem a(w);
+    engine::AddedSystem added(w, a, engine::SystemSlot::Audio);
     s.play();
     w.frame();
     EXPECT_TRUE(s.isPlaying());
   }
   EXPECT_FALSE(s.isPlaying());
   engine::AudioSystem again(w);
+  engine::AddedSystem addedAgain(w, again, engine::SystemSlot::Audio);
   s.play();
   w.frame();
   EXPECT_TRUE(s.isPlaying());

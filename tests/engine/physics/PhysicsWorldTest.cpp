@@ -21,7 +21,7 @@ class Physics : public testing_support::WorldFixture {
  protected:
   Physics() : physics(world) {
     world.provide<PhysicsWorld>(&physics);
-    world.addSystem(physics);
+    world.addSystem(physics, engine::SystemSlot::Physics);
   }
   ~Physics() override { world.removeSystem(physics); }
 

@@ -20,7 +20,7 @@ class StaticCast : public testing_support::WorldFixture {
  protected:
   StaticCast() : physics(world) {
     world.provide<PhysicsWorld>(&physics);
-    world.addSystem(physics);
+    world.addSystem(physics, engine::SystemSlot::Physics);
     build([](engine::World& w) {
       // A wall 0.4 m thick, its near face on z = 5, from x -5 to 5 and y 0 to 4.
       engine::Object& wall = w.createObject("Wall");

@@ -110,7 +110,7 @@ TEST_F(PanelMotionTest, ActivationBeforeInHoldsTheStartPose) {
     in.windowSize = {1920, 1080};
     ui::UiSystem sys;
     w.provide<engine::InputState>(&in);
-    w.addSystem(sys);
+    w.addSystem(sys, engine::SystemSlot::Ui);
     Object* p = nullptr;
     w.addScene("S", [&](World& sceneWorld) {
       p = &sceneWorld.createObject("Panel", &canvas(sceneWorld));

@@ -101,7 +101,7 @@ TEST_F(UiInput, ControlsThatMayNotTakeThePressDoNothing) {
     in.windowSize = {1920, 1080};
     ui::UiSystem sys;
     w.provide<engine::InputState>(&in);
-    w.addSystem(sys);
+    w.addSystem(sys, engine::SystemSlot::Ui);
     int presses = 0;
     ui::Button* b = nullptr;
     w.addScene("S", [&](World& sceneWorld) {

@@ -39,7 +39,7 @@ struct Track {
   explicit Track(bool pilotApart = false) {
     world.provide<engine::physics::PhysicsWorld>(&physics);
     world.provide<engine::InputState>(&input);
-    world.addSystem(physics);
+    world.addSystem(physics, engine::SystemSlot::Physics);
     world.addScene("Track", [this, pilotApart](engine::World& w) {
       engine::Object& ground = w.createObject("Ground");
       ground.transform().setPosition({0, -0.5f, 0});

@@ -18,7 +18,7 @@ class Chase : public testing_support::WorldFixture {
  protected:
   Chase() : physics(world) {
     world.provide<engine::physics::PhysicsWorld>(&physics);
-    world.addSystem(physics);
+    world.addSystem(physics, engine::SystemSlot::Physics);
     build([this](engine::World& w) {
       car = &w.createObject("Car");
       camera = &w.createObject("Camera").addComponent<ChaseCamera>();

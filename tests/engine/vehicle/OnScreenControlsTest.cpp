@@ -10,7 +10,6 @@
 #include "engine/ui/Rect.h"
 #include "engine/vehicle/CarBody.h"
 #include "engine/vehicle/OnScreenControls.h"
-#include "scenes/GameRuntime.h"
 #include "support/WorldFixture.h"
 
 namespace {
@@ -20,7 +19,7 @@ using engine::vehicle::VehicleController;
 
 class Controls : public testing_support::WorldFixture {
  protected:
-  Controls() : runtime(world) {
+  Controls() {
     runtime.input.windowSize = {1920, 1080};  // reference pixels are window pixels
     build([this](engine::World& w) {
       engine::Object& ground = w.createObject("Ground");
@@ -66,7 +65,7 @@ class Controls : public testing_support::WorldFixture {
     }
   }
 
-  scenes::GameRuntime runtime;
+  host::GameSystems& runtime = gameHost.addGameSystems();
   VehicleController* vehicle = nullptr;
   OnScreenControls* controls = nullptr;
 };

@@ -21,7 +21,7 @@ class Vehicle : public testing_support::WorldFixture {
   Vehicle() : physics(world) {
     world.provide<engine::physics::PhysicsWorld>(&physics);
     world.provide<engine::InputState>(&input);
-    world.addSystem(physics);
+    world.addSystem(physics, engine::SystemSlot::Physics);
     build([this](engine::World& w) {
       engine::Object& ground = w.createObject("Ground");
       ground.transform().setPosition({0, -0.5f, 0});

@@ -3,7 +3,7 @@
 // system's temporary folder, removed with everything in it afterwards.
 #include <filesystem>
 
-namespace sim {
+namespace host {
 
 class TemporaryStoreFolder {
  public:
@@ -19,4 +19,4 @@ class TemporaryStoreFolder {
   std::filesystem::path folder_;
 };
 
-}  // namespace sim
+}  // namespace host

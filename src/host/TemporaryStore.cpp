@@ -1,11 +1,11 @@
-#include "sim/TemporaryStore.h"
+#include "host/TemporaryStore.h"
 
 #include <cstdlib>
 #include <random>
 #include <stdexcept>
 #include <string>
 
-namespace sim {
+namespace host {
 
 TemporaryStoreFolder::TemporaryStoreFolder() {
   // TMPDIR as the system library reads it, so that the message names the
@@ -27,4 +27,4 @@ TemporaryStoreFolder::~TemporaryStoreFolder() {
   std::filesystem::remove_all(folder_, ec);
 }
 
-}  // namespace sim
+}  // namespace host
