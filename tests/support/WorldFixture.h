@@ -29,6 +29,7 @@ namespace testing_support {
 class WorldFixture : public ::testing::Test {
  protected:
   WorldFixture() : WorldFixture(bareHost()) {}
+  // Another seed, scenes or systems; the store stays the in-memory one, as `prefs` is it.
   explicit WorldFixture(const host::HostOptions& options) : gameHost((resetForATest(), options)) {}
   ~WorldFixture() override { engine::resetClassWideState(); }
 
