@@ -46,8 +46,9 @@ clean:
 	rm -rf build build-asan
 
 # --- Style and checks --------------------------------------------------------
-# The folders whose C++ the format covers, and the ones the lint reads (the
-# tests are left out of the lint to keep it quick on a two-core machine).
+# The folders whose C++ the format covers, and the ones the lint reads. The
+# tests are left out of the lint: it stays near 4 minutes on two cores, and
+# their compile uses GCC's precompiled header, which clang-tidy cannot read.
 FORMAT_DIRS := src tests tools bench
 LINT_DIRS := src tools bench
 sources = find $(FORMAT_DIRS) -type f \( -name '*.cpp' -o -name '*.h' \) -print0
