@@ -1,10 +1,11 @@
 # Curbside: the two set-up commands and the rest.
 #   make play   install what is missing, build, start the game
 #   make test   install what is missing, build, run every test (and again under sanitizers)
+#   make format / format-check / lint   the style (.clang-format) and the checks (.clang-tidy)
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-.PHONY: play test deps build build-asan unit unit-asan bench clean
+.PHONY: play test deps build build-asan unit unit-asan bench clean format format-check lint
 
 # Only the game and what it links: the tests and benchmarks wait for `make test`.
 play: deps
@@ -43,3 +44,35 @@ bench: deps build
 
 clean:
 	rm -rf build build-asan
+
+# --- Style and checks --------------------------------------------------------
+# The folders whose C++ the format covers, and the ones the lint reads. The
+# tests are left out of the lint: it stays near 4 minutes on two cores, and
+# their compile uses GCC's precompiled header, which clang-tidy cannot read.
+FORMAT_DIRS := src tests tools bench
+LINT_DIRS := src tools bench
+sources = find $(FORMAT_DIRS) -type f \( -name '*.cpp' -o -name '*.h' \) -print0
+lint_paths = $(CURDIR)/($(subst $() ,|,$(LINT_DIRS)))/
+
+format: deps
+	$(sources) | xargs -0 -r clang-format -i
+
+# Lists every file that `make format` would change, and fails if there is one.
+format-check: deps
+	@unformatted=$$($(sources) | xargs -0 -r -P $(JOBS) -I{} sh -c 'clang-format "$$1" | cmp -s "$$1" - || echo "$$1"' _ {} | sort); \
+	if [ -n "$$unformatted" ]; then \
+	  echo "format-check: these files are not as .clang-format has them (make format rewrites them):"; \
+	  echo "$$unformatted"; exit 1; \
+	fi; \
+	echo "format-check: ok"
+
+# clang-tidy over the plain build's compile_commands.json (configured first, so
+# that new files are in it). Our compiler's warnings are the build's business
+# (-Wno-error): here only the checks of .clang-tidy count, each as an error.
+lint: deps
+	cmake -S . -B build -DCURBSIDE_WERROR=ON $(CMAKE_FLAGS) >/dev/null
+	@bash -o pipefail -c 'run-clang-tidy -quiet -j $(JOBS) -p build \
+	  -extra-arg=-Wno-error -extra-arg=-Wno-unknown-warning-option \
+	  -header-filter="$(lint_paths)" "$(lint_paths)" 2>&1 \
+	  | { grep -v -E "^clang-tidy(-[0-9]+)? |^[0-9]+ warnings?( and [0-9]+ errors?)? generated\.$$" || true; }' \
+	  && echo "lint: ok"

@@ -23,7 +23,8 @@ struct Course {
       ground.addComponent<engine::physics::Collider>().setBox({400, 1, 400});
       for (int i = 0; i < 200; ++i) {  // two rows of cones along a lane
         engine::Object& cone = w.createObject("Cone");
-        cone.transform().setPosition({i % 2 ? -3.0f : 3.0f, 0.4f, 2.0f * static_cast<float>(i / 2)});
+        const int pair = i / 2;  // one cone each side of the lane, every 2 m
+        cone.transform().setPosition({i % 2 ? -3.0f : 3.0f, 0.4f, 2.0f * static_cast<float>(pair)});
         cone.setTag("Fuck");
         cone.addComponent<engine::physics::Collider>().setBox({0.4f, 0.8f, 0.4f});
       }

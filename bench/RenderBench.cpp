@@ -22,7 +22,8 @@ void buildYard(engine::World& w) {
   plane.addComponent<engine::MeshRenderer>(engine::MeshShape::Plane, ground).castShadows = false;
   for (int i = 0; i < 500; ++i) {
     engine::Object& box = w.createObject("Box");
-    box.transform().setLocalPosition({static_cast<float>(i % 25) * 3.0f - 36.0f, 0.5f, static_cast<float>(i / 25) * 3.0f});
+    const int row = i / 25;  // rows of 25 boxes
+    box.transform().setLocalPosition({static_cast<float>(i % 25) * 3.0f - 36.0f, 0.5f, static_cast<float>(row) * 3.0f});
     box.transform().setLocalEuler({0, static_cast<float>(i * 7 % 90), 0});
     box.addComponent<engine::MeshRenderer>(engine::MeshShape::Box, paint);
   }
@@ -51,7 +52,8 @@ void BM_RenderFrame500Boxes(benchmark::State& state) {
   engine::UiDrawList ui;
   ui.textures = {&white};
   for (int q = 0; q < 40; ++q) {
-    const float x = static_cast<float>(q % 10) * 120 + 20, y = static_cast<float>(q / 10) * 60 + 20;
+    const int row = q / 10;  // rows of 10 quads
+    const float x = static_cast<float>(q % 10) * 120 + 20, y = static_cast<float>(row) * 60 + 20;
     const auto base = static_cast<std::uint32_t>(ui.vertices.size());
     const engine::Color c{1, 1, 1, 0.6f};
     ui.vertices.push_back({{x, y}, {0, 0}, c});

@@ -36,7 +36,7 @@ struct UsageError : std::runtime_error {
 
 std::filesystem::path levelsFolder(const std::string& given) {
   if (!given.empty()) return given;
-  const std::filesystem::path found = engine::assetPath("levels");
+  std::filesystem::path found = engine::assetPath("levels");
   if (found.empty()) throw UsageError("no assets folder was found; name the levels folder with --levels");
   return found;
 }
@@ -139,6 +139,7 @@ int runThumbnails(const std::filesystem::path& folder, const std::string& out, c
 
 }  // namespace
 
+// NOLINTNEXTLINE(bugprone-exception-escape): a programmer's error declaring the options ends the run with its message
 int main(int argc, char** argv) {
   CLI::App app{"curbside-levels: checks the level files, writes the level table and the level thumbnails."};
   app.set_version_flag("--version", std::string("curbside-levels ") + CURBSIDE_VERSION);

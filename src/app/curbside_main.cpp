@@ -59,6 +59,7 @@ int failToStart(const std::string& why) {
 extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
 extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
 
+// NOLINTNEXTLINE(bugprone-exception-escape): a programmer's error (an option, a scene) ends the run with its message
 int main(int argc, char** argv) {
   CLI::App app{"Curbside: park the car."};
   app.set_version_flag("--version", std::string("curbside ") + CURBSIDE_VERSION);

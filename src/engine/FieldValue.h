@@ -19,9 +19,10 @@ struct FieldValue {
   Variant value;
 
   FieldValue() = default;
+  // The constraint keeps FieldValue itself out, so copies still reach the copy constructor.
   template <class T>
     requires std::is_constructible_v<Variant, T&&>
-  FieldValue(T&& v) : value(std::forward<T>(v)) {}
+  FieldValue(T&& v) : value(std::forward<T>(v)) {}  // NOLINT(bugprone-forwarding-reference-overload)
 };
 
 // Conversions between a field's C++ type and a FieldValue. A setter returns
@@ -31,8 +32,10 @@ inline FieldValue toFieldValue(float v) { return FieldValue(v); }
 inline FieldValue toFieldValue(bool v) { return FieldValue(v); }
 inline FieldValue toFieldValue(const std::string& v) { return FieldValue(v); }
 inline FieldValue toFieldValue(const ObjectRef& v) { return FieldValue(v); }
+// Object first: it may be incomplete here, and asking whether an incomplete
+// class derives from another is undefined (clang refuses to compile it).
 template <class T>
-  requires std::is_base_of_v<Component, T>
+  requires(!std::is_same_v<T, Object>) && std::is_base_of_v<Component, T>
 FieldValue toFieldValue(const Ref<T>& v) {
   return FieldValue(ComponentRef(v));
 }

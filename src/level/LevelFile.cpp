@@ -140,7 +140,7 @@ Color colour(const Json& o, const std::string& where, Color fallback) {
   if (!v.is_string() || s.size() != 7 || s[0] != '#' ||
       s.find_first_not_of("0123456789abcdefABCDEF", 1) != std::string::npos)
     throw Bad{at(where) + "'colour' is " + quoteValue(v) + ", not a colour like \"#e8c547\""};
-  const auto channel = [&](int i) { return std::stoi(s.substr(static_cast<std::size_t>(1 + 2 * i), 2), nullptr, 16); };
+  const auto channel = [&](int i) { return std::stoi(s.substr(1 + 2 * static_cast<std::size_t>(i), 2), nullptr, 16); };
   return Color::bytes(channel(0), channel(1), channel(2));
 }
 

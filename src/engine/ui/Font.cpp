@@ -125,7 +125,7 @@ const FontAtlas* FontCache::atlas(const std::string& path, int pixelSize) {
   const Glyph question = a->glyphs_['?' - FontAtlas::kFirst];
   for (char32_t cp = 127; cp < 160; ++cp) a->glyphs_[cp - FontAtlas::kFirst] = question;
   for (int i = 0; i < kLatinCount; ++i)
-    a->glyphs_[static_cast<std::size_t>(160 - 32 + i)] = toGlyph(latin[static_cast<std::size_t>(i)]);
+    a->glyphs_[160 - 32 + static_cast<std::size_t>(i)] = toGlyph(latin[static_cast<std::size_t>(i)]);
   atlases_.push_back(std::move(a));
   return atlases_.back().get();
 }
