@@ -18,6 +18,7 @@
 #include "level/LevelBuilder.h"
 #include "level/LevelFile.h"
 #include "level/TargetPointer.h"
+#include "presentation/UIAnimatorGame.h"
 #include "scenes/CarFleet.h"
 #include "scenes/LevelAudio.h"
 #include "scenes/LevelCelebration.h"
@@ -107,22 +108,14 @@ void buildSunAndCamera(engine::World& w) {
   camera.addComponent<engine::vehicle::ChaseCamera>();
 }
 
+// The level controller, made before the interface that fills its texts and offers.
 level::GameManager& buildLevelController(engine::World& w, BuiltLevels built, std::vector<engine::ObjectRef> cars,
-                                         const LevelInterface& ui, engine::Ref<engine::Camera> fireworks) {
+                                         engine::Ref<engine::Camera> fireworks) {
   auto& gm = w.createObject("GameManager").addComponent<level::GameManager>();
   gm.playerCars = std::move(cars);
   gm.levels = std::move(built.levels);
   gm.level_startPoints = std::move(built.startPoints);
   gm.level21_Objects = std::move(built.level21Objects);
-  gm.levelIndicator = ui.levelIndicator;
-  gm.chanceIndicator = ui.chanceIndicator;
-  gm.skipIndicator = ui.skipIndicator;
-  gm.upperBandCurrency = ui.upperBandCurrency;
-  gm.skipIsNotEnough = ui.skipIsNotEnough;
-  gm.skipButton = ui.skipButton;
-  gm.levelCompleteValue = ui.levelCompleteValue;
-  gm.totalCurrencyValue = ui.totalCurrencyValue;
-  gm.rewardDoubler = ui.rewardDoubler;
   gm.fireWorksCam = std::move(fireworks);
   return gm;
 }
@@ -158,21 +151,6 @@ void bindLevelControls(const LevelInterface& ui) {
   bind(ui.controlPlayButton, {"GameManager.GameTutorial"});
 }
 
-// Escape and Enter press the same buttons a tap does.
-void addDesktopKeys(engine::World& w, const LevelInterface& ui) {
-  auto& keys = w.createObject("DesktopKeys").addComponent<level::DesktopKeys>();
-  keys.pauseButton = ui.pauseButton;
-  keys.resumeButton = ui.resumeButton;
-  keys.infoOkButton = ui.infoOkButton;
-}
-
-// The pointer to the next target, over the driving controls.
-void addTargetPointer(engine::World& w, const LevelInterface& ui) {
-  auto& pointer = w.createObject("TargetPointer").addComponent<level::TargetPointer>();
-  pointer.pointer = ui.targetPointer;
-  if (auto* canvas = ui.canvas->getComponent<engine::ui::Canvas>()) pointer.canvas = canvas->refAs(canvas);
-}
-
 }  // namespace
 
 void buildLevelScene(engine::World& world) { buildLevelSceneFrom(world, engine::assetPath("levels")); }
@@ -185,13 +163,15 @@ void buildLevelSceneFrom(engine::World& world, const std::filesystem::path& leve
   buildSunAndCamera(world);
   engine::Ref<engine::Camera> fireworks = buildFireworks(world);  // over the chase camera
   buildLevelAudio(world);
-  const LevelInterface ui = buildLevelInterface(world);
+  level::GameManager& gm = buildLevelController(world, std::move(built), std::move(cars), std::move(fireworks));
+  const std::vector<engine::Ref<level::ParkingDetector>> detectors = buildLevelPlay(world, gm.levels, gm.playerCars);
+  // Escape and Enter press the same buttons a tap does; the pointer to the
+  // next target lies over the driving controls. The interface fills both.
+  auto& keys = world.createObject("DesktopKeys").addComponent<level::DesktopKeys>();
+  auto& pointer = world.createObject("TargetPointer").addComponent<level::TargetPointer>();
+  const LevelInterface ui = buildLevelInterface(world, {gm, pointer, keys, detectors});
   bindLevelControls(ui);
-  addDesktopKeys(world, ui);
-  ui.completePanel->object().addComponent<level::Complete>();  // asks for the ad each time the panel comes in
-  const level::GameManager& gm = buildLevelController(world, std::move(built), std::move(cars), ui, std::move(fireworks));
-  buildLevelPlay(world, gm.levels, gm.playerCars, ui);
-  addTargetPointer(world, ui);
+  ui.animator->completePanel->object().addComponent<level::Complete>();  // asks for the ad each time the panel comes in
   buildRewardOffer(world);
 }
 
