@@ -73,7 +73,7 @@ BuiltLevels buildLevels(engine::World& w, const std::filesystem::path& folder) {
 }
 
 // What the store asks for must exist before the level controller starts it.
-void checkTheChosenStart(engine::World& w, const BuiltLevels& built) {
+void checkTheChosenStart(engine::World& w, const BuiltLevels& built, std::size_t carCount) {
   const core::Prefs prefs(w.service<platform::PreferenceStore>());
   const int levelNumber = prefs.get(core::keys::Level);
   if (levelNumber < 1 || levelNumber > level::kLevelCount)
@@ -82,16 +82,16 @@ void checkTheChosenStart(engine::World& w, const BuiltLevels& built) {
   if (const std::string& error = built.errors[static_cast<std::size_t>(levelNumber - 1)]; !error.empty())
     throw ContentError("level " + std::to_string(levelNumber) + " cannot start: " + error);
   const int car = prefs.get(core::keys::PlayerCar);
-  if (car < 0 || car >= static_cast<int>(fleetCars().size()))
+  if (car < 0 || car >= static_cast<int>(carCount))
     throw ContentError("PlayerCar holds " + std::to_string(car) + ", but the garage's cars are 0 to " +
-                       std::to_string(fleetCars().size() - 1));
+                       std::to_string(carCount - 1));
 }
 
-std::vector<engine::ObjectRef> buildCars(engine::World& w) {
+std::vector<engine::ObjectRef> buildCars(engine::World& w, std::span<const engine::vehicle::CarSettings> garage) {
   engine::Object& root = w.createObject("Cars");
   std::vector<engine::ObjectRef> cars;
-  for (int i = 0; i < static_cast<int>(fleetCars().size()); ++i) {
-    engine::Object& car = buildFleetCar(w, &root, i).object();
+  for (int i = 0; i < static_cast<int>(garage.size()); ++i) {
+    engine::Object& car = buildFleetCar(w, &root, garage[static_cast<std::size_t>(i)], i).object();
     car.setActive(false);
     cars.push_back(car.ref());
   }
@@ -156,10 +156,14 @@ void bindLevelControls(const LevelInterface& ui) {
 void buildLevelScene(engine::World& world) { buildLevelSceneFrom(world, engine::assetPath("levels")); }
 
 void buildLevelSceneFrom(engine::World& world, const std::filesystem::path& levelFolder) {
+  buildLevelSceneFrom(world, LevelSceneContent{levelFolder, fleetCars()});
+}
+
+void buildLevelSceneFrom(engine::World& world, const LevelSceneContent& content) {
   ads::AdsController::ensure(world);  // kept: a run that starts here makes it
-  BuiltLevels built = buildLevels(world, levelFolder);
-  checkTheChosenStart(world, built);
-  std::vector<engine::ObjectRef> cars = buildCars(world);
+  BuiltLevels built = buildLevels(world, content.levelFolder);
+  checkTheChosenStart(world, built, content.cars.size());
+  std::vector<engine::ObjectRef> cars = buildCars(world, content.cars);
   buildSunAndCamera(world);
   engine::Ref<engine::Camera> fireworks = buildFireworks(world);  // over the chase camera
   buildLevelAudio(world);
