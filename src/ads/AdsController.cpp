@@ -7,12 +7,12 @@ namespace ads {
 
 void AdsController::describe(engine::ClassBuilder<AdsController>& c) {
   c.name("AdsController");
-  c.classWideField("Instance", Instance);
-  c.operation("CompleteAd_Kestrel_Osprey_Merlin", &AdsController::CompleteAd_Kestrel_Osprey_Merlin);
-  c.operation("PuaseAd_Osprey_Kestrel_Merlin", &AdsController::PuaseAd_Osprey_Kestrel_Merlin);
-  c.operation("FailAd_Merlin_Osprey_Kestrel", &AdsController::FailAd_Merlin_Osprey_Kestrel);
-  c.operation("ShowOspreyRewardedVideo", &AdsController::ShowOspreyRewardedVideo);
-  c.operation("ShowSmallBanner", &AdsController::ShowSmallBanner);
+  CURBSIDE_CLASS_WIDE_FIELD(c, Instance);
+  CURBSIDE_OPERATION(c, CompleteAd_Kestrel_Osprey_Merlin);
+  CURBSIDE_OPERATION(c, PuaseAd_Osprey_Kestrel_Merlin);
+  CURBSIDE_OPERATION(c, FailAd_Merlin_Osprey_Kestrel);
+  CURBSIDE_OPERATION(c, ShowOspreyRewardedVideo);
+  CURBSIDE_OPERATION(c, ShowSmallBanner);
 }
 CURBSIDE_REGISTER_CLASS(AdsController)
 

@@ -4,15 +4,22 @@
 // fields. Interface bindings, delayed calls, the simulator's --call and the
 // report all go through it, so no class needs code of its own for them.
 //
-// A class registers itself once, in its .cpp:
+// A class registers itself once, in its .cpp, naming each member once: the
+// macros below take the registered name from the member itself, so a name
+// that does not match a member fails to compile.
 //
 //   void GameManager::describe(engine::ClassBuilder<GameManager>& c) {
 //     c.name("GameManager");
-//     c.operation("SkipLevel", &GameManager::SkipLevel);
-//     c.field("levelCompleteMoney", &GameManager::levelCompleteMoney);
-//     c.classWideField("noOfChances", noOfChances);
+//     CURBSIDE_OPERATION(c, SkipLevel);
+//     CURBSIDE_OPERATION_OF(c, ShowOspreyRewarded, void(const std::string&));
+//     CURBSIDE_FIELD(c, levelCompleteMoney);
+//     CURBSIDE_CLASS_WIDE_FIELD(c, noOfChances);
 //   }
 //   CURBSIDE_REGISTER_CLASS(GameManager)
+//
+// Only a member whose public name differs from its spelling (a private member
+// behind an accessor) uses the two-argument form, with a line saying why:
+// c.field("fillAmount", &Image::fill_).
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -100,6 +107,9 @@ class ClassRegistry {
 template <class T>
 class ClassBuilder {
  public:
+  // The class being described, for the registering macros.
+  using Class = T;
+
   explicit ClassBuilder(ClassInfo& info) : info_(info) {}
 
   void name(std::string n) { info_.name_ = std::move(n); }
@@ -173,6 +183,13 @@ const ClassInfo* classInfoOf() {
   }
 }
 
+// The class a builder (or a reference to one) describes.
+template <class Builder>
+using DescribedClass = typename std::remove_reference_t<Builder>::Class;
+// A pointer to C's member of type Sig, written from a function's signature.
+template <class C, class Sig>
+using MemberPointer = Sig C::*;
+
 namespace detail {
 template <class T>
 struct ClassRegistrar {
@@ -181,6 +198,21 @@ struct ClassRegistrar {
 }  // namespace detail
 
 }  // namespace engine
+
+// Registering a member under its own name: the name is the member's spelling
+// and the class is the builder's, so both are checked by the compiler.
+#define CURBSIDE_FIELD(builder, member) \
+  (builder).field(#member, &::engine::DescribedClass<decltype(builder)>::member)
+#define CURBSIDE_OPERATION(builder, member) \
+  (builder).operation(#member, &::engine::DescribedClass<decltype(builder)>::member)
+// An overloaded operation (or routine) picks its overload by signature:
+// CURBSIDE_OPERATION_OF(c, Offer, void(const std::string&)).
+#define CURBSIDE_OPERATION_OF(builder, member, ...)                                                       \
+  (builder).operation(#member,                                                                           \
+                      static_cast<::engine::MemberPointer<::engine::DescribedClass<decltype(builder)>, __VA_ARGS__>>( \
+                          &::engine::DescribedClass<decltype(builder)>::member))
+#define CURBSIDE_CLASS_WIDE_FIELD(builder, slot) \
+  (builder).classWideField(#slot, ::engine::DescribedClass<decltype(builder)>::slot)
 
 // In the class's .cpp, at namespace scope: makes the class findable by name
 // before any instance exists.

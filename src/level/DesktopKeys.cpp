@@ -32,9 +32,9 @@ bool pressable(const engine::Ref<engine::ui::Button>& button) {
 
 void DesktopKeys::describe(engine::ClassBuilder<DesktopKeys>& c) {
   c.name("DesktopKeys");
-  c.field("pauseButton", &DesktopKeys::pauseButton);
-  c.field("resumeButton", &DesktopKeys::resumeButton);
-  c.field("infoOkButton", &DesktopKeys::infoOkButton);
+  CURBSIDE_FIELD(c, pauseButton);
+  CURBSIDE_FIELD(c, resumeButton);
+  CURBSIDE_FIELD(c, infoOkButton);
 }
 CURBSIDE_REGISTER_CLASS(DesktopKeys)
 

@@ -9,7 +9,7 @@ namespace level {
 
 void FireWorks::describe(engine::ClassBuilder<FireWorks>& c) {
   c.name("FireWorks");
-  c.field("fireWorks", &FireWorks::fireWorks);
+  CURBSIDE_FIELD(c, fireWorks);
 }
 CURBSIDE_REGISTER_CLASS(FireWorks)
 

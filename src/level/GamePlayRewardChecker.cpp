@@ -6,13 +6,13 @@ namespace level {
 
 void GamePlayRewardChecker::describe(engine::ClassBuilder<GamePlayRewardChecker>& c) {
   c.name("GamePlayRewardChecker");
-  c.classWideField("Instance", Instance);
-  c.classWideField("rewardAmount", rewardAmount);
-  c.operation("Deactivaor", &GamePlayRewardChecker::Deactivaor);
-  c.field("rewardPanel", &GamePlayRewardChecker::rewardPanel);
-  c.field("rewardValue", &GamePlayRewardChecker::rewardValue);
-  c.field("rewardSplash", &GamePlayRewardChecker::rewardSplash);
-  c.field("rewardList", &GamePlayRewardChecker::rewardList);
+  CURBSIDE_CLASS_WIDE_FIELD(c, Instance);
+  CURBSIDE_CLASS_WIDE_FIELD(c, rewardAmount);
+  CURBSIDE_OPERATION(c, Deactivaor);
+  CURBSIDE_FIELD(c, rewardPanel);
+  CURBSIDE_FIELD(c, rewardValue);
+  CURBSIDE_FIELD(c, rewardSplash);
+  CURBSIDE_FIELD(c, rewardList);
 }
 CURBSIDE_REGISTER_CLASS(GamePlayRewardChecker)
 

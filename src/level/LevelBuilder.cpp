@@ -15,7 +15,7 @@ namespace level {
 
 void Rotor::describe(engine::ClassBuilder<Rotor>& c) {
   c.name("Rotor");
-  c.field("degreesPerSecond", &Rotor::degreesPerSecond);
+  CURBSIDE_FIELD(c, degreesPerSecond);
 }
 CURBSIDE_REGISTER_CLASS(Rotor)
 

@@ -40,11 +40,11 @@ bool offLevel(const LevelExtent& extent, const engine::Vec3& p, float drop, floa
 
 void OffLevelWatcher::describe(engine::ClassBuilder<OffLevelWatcher>& c) {
   c.name("OffLevelWatcher");
-  c.field("lowestGround", &OffLevelWatcher::lowestGround);
-  c.field("minX", &OffLevelWatcher::minX);
-  c.field("maxX", &OffLevelWatcher::maxX);
-  c.field("minZ", &OffLevelWatcher::minZ);
-  c.field("maxZ", &OffLevelWatcher::maxZ);
+  CURBSIDE_FIELD(c, lowestGround);
+  CURBSIDE_FIELD(c, minX);
+  CURBSIDE_FIELD(c, maxX);
+  CURBSIDE_FIELD(c, minZ);
+  CURBSIDE_FIELD(c, maxZ);
 }
 CURBSIDE_REGISTER_CLASS(OffLevelWatcher)
 

@@ -10,8 +10,8 @@ namespace level {
 
 void ParkingDetector::describe(engine::ClassBuilder<ParkingDetector>& c) {
   c.name("ParkingDetector");
-  c.operation("ResetParkingDectector", &ParkingDetector::ResetParkingDectector);
-  c.field("parkingSlider", &ParkingDetector::parkingSlider);
+  CURBSIDE_OPERATION(c, ResetParkingDectector);
+  CURBSIDE_FIELD(c, parkingSlider);
 }
 CURBSIDE_REGISTER_CLASS(ParkingDetector)
 

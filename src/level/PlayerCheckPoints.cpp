@@ -11,13 +11,13 @@ namespace level {
 
 void PlayerCheckPoints::describe(engine::ClassBuilder<PlayerCheckPoints>& c) {
   c.name("PlayerCheckPoints");
-  c.operation("LevelOn", &PlayerCheckPoints::LevelOn);
-  c.operation("GetCheckPointsAdded", &PlayerCheckPoints::GetCheckPointsAdded);
-  c.operation("ResetCheckPoints", &PlayerCheckPoints::ResetCheckPoints);
-  c.field("i", &PlayerCheckPoints::i);
-  c.field("TotalCheckPoints", &PlayerCheckPoints::TotalCheckPoints);
-  c.field("CPs", &PlayerCheckPoints::CPs);
-  c.field("CheckPoints", &PlayerCheckPoints::CheckPoints);
+  CURBSIDE_OPERATION(c, LevelOn);
+  CURBSIDE_OPERATION(c, GetCheckPointsAdded);
+  CURBSIDE_OPERATION(c, ResetCheckPoints);
+  CURBSIDE_FIELD(c, i);
+  CURBSIDE_FIELD(c, TotalCheckPoints);
+  CURBSIDE_FIELD(c, CPs);
+  CURBSIDE_FIELD(c, CheckPoints);
 }
 CURBSIDE_REGISTER_CLASS(PlayerCheckPoints)
 

@@ -42,10 +42,10 @@ PointerPlace placePointer(const glm::vec3& clip, glm::vec2 canvasSize, float edg
 
 void TargetPointer::describe(engine::ClassBuilder<TargetPointer>& c) {
   c.name("TargetPointer");
-  c.field("pointer", &TargetPointer::pointer);
-  c.field("canvas", &TargetPointer::canvas);
-  c.field("edgeMargin", &TargetPointer::edgeMargin);
-  c.field("topMargin", &TargetPointer::topMargin);
+  CURBSIDE_FIELD(c, pointer);
+  CURBSIDE_FIELD(c, canvas);
+  CURBSIDE_FIELD(c, edgeMargin);
+  CURBSIDE_FIELD(c, topMargin);
 }
 CURBSIDE_REGISTER_CLASS(TargetPointer)
 

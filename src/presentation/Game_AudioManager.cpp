@@ -17,13 +17,13 @@ constexpr float kFirstRunEffectsVolume = 1.0f;
 
 void Game_AudioManager::describe(engine::ClassBuilder<Game_AudioManager>& c) {
   c.name("Game_AudioManager");
-  c.classWideField("Instance", Instance);
-  c.operation("FailSoundEffects", &Game_AudioManager::FailSoundEffects);
-  c.operation("WinSoundEffects", &Game_AudioManager::WinSoundEffects);
-  c.operation("FireWorksSoundEffects", &Game_AudioManager::FireWorksSoundEffects);
-  c.operation("ButtonPressSoundEffects", &Game_AudioManager::ButtonPressSoundEffects);
-  c.field("soundsAudio", &Game_AudioManager::soundsAudio);
-  c.field("fxAudio", &Game_AudioManager::fxAudio);
+  CURBSIDE_CLASS_WIDE_FIELD(c, Instance);
+  CURBSIDE_OPERATION(c, FailSoundEffects);
+  CURBSIDE_OPERATION(c, WinSoundEffects);
+  CURBSIDE_OPERATION(c, FireWorksSoundEffects);
+  CURBSIDE_OPERATION(c, ButtonPressSoundEffects);
+  CURBSIDE_FIELD(c, soundsAudio);
+  CURBSIDE_FIELD(c, fxAudio);
 }
 CURBSIDE_REGISTER_CLASS(Game_AudioManager)
 

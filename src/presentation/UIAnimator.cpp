@@ -4,34 +4,34 @@ namespace presentation {
 
 void UIAnimator::describe(engine::ClassBuilder<UIAnimator>& c) {
   c.name("UIAnimator");
-  c.classWideField("Instance", Instance);
-  c.operation("PerAnimator", &UIAnimator::PerAnimator);
-  c.operation("MainAnimator", &UIAnimator::MainAnimator);
-  c.operation("LoadingAnimator", &UIAnimator::LoadingAnimator);
-  c.operation("PrivacyAnimator", &UIAnimator::PrivacyAnimator);
-  c.operation("ConsentAnimator", &UIAnimator::ConsentAnimator);
-  c.operation("LevelAnimator", &UIAnimator::LevelAnimator);
-  c.operation("GarageAnimator", &UIAnimator::GarageAnimator);
-  c.operation("CarPurchase", &UIAnimator::CarPurchase);
-  c.operation("OutOfCashAnimator", &UIAnimator::OutOfCashAnimator);
-  c.operation("AmazingCash", &UIAnimator::AmazingCash);
-  c.operation("SettingsAnimator", &UIAnimator::SettingsAnimator);
-  c.operation("InfoAnimator", &UIAnimator::InfoAnimator);
-  c.operation("GiftAnimator", &UIAnimator::GiftAnimator);
-  c.field("loadingPanel", &UIAnimator::loadingPanel);
-  c.field("privacyPanel", &UIAnimator::privacyPanel);
-  c.field("withdrawConsentPanel", &UIAnimator::withdrawConsentPanel);
-  c.field("outOfCashPanel", &UIAnimator::outOfCashPanel);
-  c.field("AmazingCashPanel", &UIAnimator::AmazingCashPanel);
-  c.field("mainPanel", &UIAnimator::mainPanel);
-  c.field("creditsPanel", &UIAnimator::creditsPanel);
-  c.field("permanentPanel", &UIAnimator::permanentPanel);
-  c.field("garagePanel", &UIAnimator::garagePanel);
-  c.field("nextPanel", &UIAnimator::nextPanel);
-  c.field("carPurchasePanel", &UIAnimator::carPurchasePanel);
-  c.field("levelPanel", &UIAnimator::levelPanel);
-  c.field("setingsPanel", &UIAnimator::setingsPanel);
-  c.field("giftPanel", &UIAnimator::giftPanel);
+  CURBSIDE_CLASS_WIDE_FIELD(c, Instance);
+  CURBSIDE_OPERATION(c, PerAnimator);
+  CURBSIDE_OPERATION(c, MainAnimator);
+  CURBSIDE_OPERATION(c, LoadingAnimator);
+  CURBSIDE_OPERATION(c, PrivacyAnimator);
+  CURBSIDE_OPERATION(c, ConsentAnimator);
+  CURBSIDE_OPERATION(c, LevelAnimator);
+  CURBSIDE_OPERATION(c, GarageAnimator);
+  CURBSIDE_OPERATION(c, CarPurchase);
+  CURBSIDE_OPERATION(c, OutOfCashAnimator);
+  CURBSIDE_OPERATION(c, AmazingCash);
+  CURBSIDE_OPERATION(c, SettingsAnimator);
+  CURBSIDE_OPERATION(c, InfoAnimator);
+  CURBSIDE_OPERATION(c, GiftAnimator);
+  CURBSIDE_FIELD(c, loadingPanel);
+  CURBSIDE_FIELD(c, privacyPanel);
+  CURBSIDE_FIELD(c, withdrawConsentPanel);
+  CURBSIDE_FIELD(c, outOfCashPanel);
+  CURBSIDE_FIELD(c, AmazingCashPanel);
+  CURBSIDE_FIELD(c, mainPanel);
+  CURBSIDE_FIELD(c, creditsPanel);
+  CURBSIDE_FIELD(c, permanentPanel);
+  CURBSIDE_FIELD(c, garagePanel);
+  CURBSIDE_FIELD(c, nextPanel);
+  CURBSIDE_FIELD(c, carPurchasePanel);
+  CURBSIDE_FIELD(c, levelPanel);
+  CURBSIDE_FIELD(c, setingsPanel);
+  CURBSIDE_FIELD(c, giftPanel);
 }
 CURBSIDE_REGISTER_CLASS(UIAnimator)
 

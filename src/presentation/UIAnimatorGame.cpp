@@ -14,21 +14,21 @@ constexpr double kAfterPause = 0.0002;  // the play panel's out wait once the le
 
 void UIAnimatorGame::describe(engine::ClassBuilder<UIAnimatorGame>& c) {
   c.name("UIAnimatorGame");
-  c.classWideField("Instance", Instance);
-  c.operation("PlayPanelAnimator", &UIAnimatorGame::PlayPanelAnimator);
-  c.operation("PausePanelAnimator", &UIAnimatorGame::PausePanelAnimator);
-  c.operation("FailPanelAnimator", &UIAnimatorGame::FailPanelAnimator);
-  c.operation("CompletePanelAnimator", &UIAnimatorGame::CompletePanelAnimator);
-  c.operation("RatePanelAnimator", &UIAnimatorGame::RatePanelAnimator);
-  c.operation("InfoPanelAnimator", &UIAnimatorGame::InfoPanelAnimator);
-  c.operation("ControlPanelAnimator", &UIAnimatorGame::ControlPanelAnimator);
-  c.field("playPanel", &UIAnimatorGame::playPanel);
-  c.field("pausePanel", &UIAnimatorGame::pausePanel);
-  c.field("failPanel", &UIAnimatorGame::failPanel);
-  c.field("completePanel", &UIAnimatorGame::completePanel);
-  c.field("infoPanel", &UIAnimatorGame::infoPanel);
-  c.field("controlPanel", &UIAnimatorGame::controlPanel);
-  c.field("ratePanel", &UIAnimatorGame::ratePanel);
+  CURBSIDE_CLASS_WIDE_FIELD(c, Instance);
+  CURBSIDE_OPERATION(c, PlayPanelAnimator);
+  CURBSIDE_OPERATION(c, PausePanelAnimator);
+  CURBSIDE_OPERATION(c, FailPanelAnimator);
+  CURBSIDE_OPERATION(c, CompletePanelAnimator);
+  CURBSIDE_OPERATION(c, RatePanelAnimator);
+  CURBSIDE_OPERATION(c, InfoPanelAnimator);
+  CURBSIDE_OPERATION(c, ControlPanelAnimator);
+  CURBSIDE_FIELD(c, playPanel);
+  CURBSIDE_FIELD(c, pausePanel);
+  CURBSIDE_FIELD(c, failPanel);
+  CURBSIDE_FIELD(c, completePanel);
+  CURBSIDE_FIELD(c, infoPanel);
+  CURBSIDE_FIELD(c, controlPanel);
+  CURBSIDE_FIELD(c, ratePanel);
 }
 CURBSIDE_REGISTER_CLASS(UIAnimatorGame)
 

@@ -9,8 +9,8 @@ namespace presentation {
 
 void UIFader::describe(engine::ClassBuilder<UIFader>& c) {
   c.name("UIFader");
-  c.operation("Fade_In_UI", &UIFader::Fade_In_UI);
-  c.operation("Fade_Out_UI", &UIFader::Fade_Out_UI);
+  CURBSIDE_OPERATION(c, Fade_In_UI);
+  CURBSIDE_OPERATION(c, Fade_Out_UI);
 }
 CURBSIDE_REGISTER_CLASS(UIFader)
 

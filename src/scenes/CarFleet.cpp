@@ -30,7 +30,11 @@ level::CarSize biggestFleetCar() {
 }
 
 engine::vehicle::VehicleController& buildFleetCar(engine::World& world, engine::Object* parent, int index) {
-  const CarSettings& settings = fleetCars().at(static_cast<std::size_t>(index));
+  return buildFleetCar(world, parent, fleetCars().at(static_cast<std::size_t>(index)), index);
+}
+
+engine::vehicle::VehicleController& buildFleetCar(engine::World& world, engine::Object* parent,
+                                                  const CarSettings& settings, int index) {
   engine::Object& car = world.createObject(settings.name, parent);
   car.setTag("Player");
   auto& controller = engine::vehicle::makeCarBody(car, settings.tuning);

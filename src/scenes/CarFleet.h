@@ -26,5 +26,8 @@ level::CarSize biggestFleetCar();
 
 // A drivable car of the garage at its index, on its own object under parent.
 engine::vehicle::VehicleController& buildFleetCar(engine::World& world, engine::Object* parent, int index);
+// The same from a car's settings, for a garage other than the catalogue's (tests).
+engine::vehicle::VehicleController& buildFleetCar(engine::World& world, engine::Object* parent,
+                                                  const CarSettings& settings, int index);
 
 }  // namespace scenes

@@ -16,6 +16,10 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Rect.h"
 #include "engine/vehicle/OnScreenControls.h"
+#include "level/DesktopKeys.h"
+#include "level/GameManager.h"
+#include "level/ParkingDetector.h"
+#include "level/TargetPointer.h"
 #include "presentation/UIAnimatorGame.h"
 
 namespace scenes {
@@ -35,7 +39,12 @@ engine::Ref<T> refTo(T& component) {
   return component.refAs(&component);
 }
 
-constexpr vec2 kTop{0.5f, 0};  // content anchored from the card's top centre
+constexpr vec2 kTop{0.5f, 0};
+
+// The behaviours the pieces fill, with the animator made on the canvas.
+struct LevelInterfaceUsers : LevelInterfaceFills {
+  presentation::UIAnimatorGame& animator;
+};  // content anchored from the card's top centre
 
 // A gold coin with its dollar sign.
 Object& coin(Object& parent, const std::string& name, vec2 anchor, vec2 at, float side) {
@@ -62,7 +71,7 @@ ui::Text& statChip(Object& band, const std::string& name, vec2 anchor, vec2 at, 
               {textWidth, 48});
 }
 
-void buildTopBand(Object& canvas, LevelInterface& out) {
+void buildTopBand(Object& canvas, level::GameManager& manager) {
   Object& band = canvas.world().createObject("TopBand", &canvas);
   auto& r = band.addComponent<ui::Rect>();
   r.anchorMin = {0, 0};
@@ -74,48 +83,49 @@ void buildTopBand(Object& canvas, LevelInterface& out) {
   shade.getComponent<ui::Rect>()->anchoredPosition = {0, 30};
   shade.addComponent<ui::Image>().sprite = topShadeTexture();
 
-  out.chanceIndicator = refTo(statChip(band, "ChanceChip", {0, 0}, {24, 14}, 250, Icon::Heart,
+  manager.chanceIndicator = refTo(statChip(band, "ChanceChip", {0, 0}, {24, 14}, 250, Icon::Heart,
                                        Color::bytes(236, 72, 88), "CHANCES", "ChanceIndicator"));
-  out.skipIndicator =
+  manager.skipIndicator =
       refTo(statChip(band, "SkipChip", {0, 0}, {292, 14}, 230, Icon::Skip, palette::orange, "SKIPS", "SkipIndicator"));
 
   // The level number, large in the middle.
   Object& badge = element(band, "LevelBadge", kTop, {0, 12}, {320, 88});
   roundedImage(badge, {320, 88}, 44, palette::chip);
   text(badge, "Label", "LEVEL", {30, palette::gold, ui::HorizontalAlign::Right, true}, {0, 0.5f}, {22, 0}, {146, 60});
-  out.levelIndicator = refTo(text(badge, "LevelIndicator", "0", {54, palette::text, ui::HorizontalAlign::Left, true},
+  manager.levelIndicator = refTo(text(badge, "LevelIndicator", "0", {54, palette::text, ui::HorizontalAlign::Left, true},
                                   {0, 0.5f}, {186, 0}, {120, 70}));
 
   // The balance at the right, left of where the pause button sits.
-  out.upperBandCurrency = refTo(
+  manager.upperBandCurrency = refTo(
       statChip(band, "CashChip", {1, 0}, {-140, 14}, 320, Icon::Coin, palette::gold, "CASH", "UpperBandCurrency"));
 }
 
 // The dart that points at the target out of view: a shape, so it reads
 // without its colour; the dark rim keeps it seen on sky and asphalt alike.
 // Laid out from the canvas's top left; level::TargetPointer places and turns it.
-void buildTargetPointer(Object& playPanel, LevelInterface& out) {
+void buildTargetPointer(Object& playPanel, level::TargetPointer& targetPointer) {
   constexpr float kSide = 96;
   Object& pointer = element(playPanel, "TargetPointer", {0, 0}, {0, 0}, {kSide, kSide});
   pointer.getComponent<ui::Rect>()->pivot = {0.5f, 0.5f};
   iconImage(pointer, "Rim", Icon::Pointer, {0.5f, 0.5f}, {0, 0}, kSide, palette::chip);
   iconImage(pointer, "Dart", Icon::Pointer, {0.5f, 0.5f}, {0, 3}, kSide * 0.72f, palette::gold);
   pointer.setActive(false);
-  out.targetPointer = refTo(*pointer.getComponent<ui::Rect>());
+  targetPointer.pointer = refTo(*pointer.getComponent<ui::Rect>());
 }
 
-void buildPlayPanel(Object& canvas, LevelInterface& out) {
+void buildPlayPanel(Object& canvas, LevelInterface& out, const LevelInterfaceUsers& users) {
   Object& panel = filler(canvas, "PlayPanel");
   auto& motion = panel.addComponent<ui::PanelMotion>();
   motion.in = fade(0.35f);
   motion.out = fade(0.3f);
   auto& controls = engine::vehicle::OnScreenControls::build(panel);
   out.onScreenControls = refTo(controls);
-  out.pauseButton =
+  out.pauseButton = users.desktopKeys.pauseButton =
       refTo(labelledButton(panel, "PauseButton", "", {palette::blue, 44, Icon::Pause}, {1, 0}, {-24, 12}, {100, 100}));
-  buildTargetPointer(panel, out);
+  buildTargetPointer(panel, users.targetPointer);
+  users.targetPointer.canvas = refTo(*canvas.getComponent<ui::Canvas>());
   panel.setActive(false);
-  out.playPanel = refTo(motion);
+  users.animator.playPanel = refTo(motion);
 }
 
 // The parking meter's outline: a thin rim round the pill the fill grows in,
@@ -146,7 +156,7 @@ constexpr float kMeterRaise = 96;  // the bar's bottom edge above the screen's b
 // between the steering (left) and the pedals (right): under the car as the
 // chase camera shows it, which a meter higher up would cover while the player
 // parks, and clear of the thumbs.
-void buildParkingMeter(Object& canvas, LevelInterface& out) {
+void buildParkingMeter(Object& canvas, const LevelInterfaceUsers& users) {
   Object& meter = element(canvas, "ParkingMeter", {0.5f, 1}, {0, -kMeterRaise}, kMeterBar);
   ui::Image& fill = roundedImage(meter, kMeterBar, kMeterBar.y * 0.5f, palette::green);
   fill.fillMethod = ui::FillMethod::Horizontal;
@@ -162,26 +172,26 @@ void buildParkingMeter(Object& canvas, LevelInterface& out) {
   text(tag, "Label", "PARKING", {30, palette::gold, ui::HorizontalAlign::Center, true}, {0.5f, 0.5f}, {0, 0},
        {tagSize.x - 20, tagSize.y - 4});
   meter.setActive(false);
-  out.parkingSlider = meter.ref();
+  for (const engine::Ref<level::ParkingDetector>& detector : users.parkingDetectors) detector->parkingSlider = meter.ref();
 }
 
-void buildPausePanel(Object& canvas, LevelInterface& out) {
+void buildPausePanel(Object& canvas, LevelInterface& out, const LevelInterfaceUsers& users) {
   Panel p = titledPanel(canvas, "PausePanel", "PAUSED",
                         {{820, 560},
                          palette::blue,
                          slide(ui::Edge::Top, 0.45f, ui::Easing::EaseOutBack),
                          slide(ui::Edge::Top, 0.3f, ui::Easing::EaseInCubic)});
   const vec2 size{540, 120};
-  out.resumeButton =
+  out.resumeButton = users.desktopKeys.resumeButton =
       refTo(labelledButton(p.object, "ResumeButton", "RESUME", {palette::green, 46, Icon::Play}, kTop, {0, 98}, size));
   out.pauseRestartButton = refTo(
       labelledButton(p.object, "RestartButton", "RESTART", {palette::blue, 46, Icon::Restart}, kTop, {0, 234}, size));
   out.pauseHomeButton =
       refTo(labelledButton(p.object, "HomeButton", "HOME", {palette::slate, 46, Icon::Home}, kTop, {0, 370}, size));
-  out.pausePanel = refTo(p.motion);
+  users.animator.pausePanel = refTo(p.motion);
 }
 
-void buildFailPanel(Object& canvas, LevelInterface& out) {
+void buildFailPanel(Object& canvas, LevelInterface& out, const LevelInterfaceUsers& users) {
   Panel p = titledPanel(
       canvas, "FailPanel", "LEVEL FAILED",
       {{1100, 640}, palette::red, pop(0.2f, 0.45f, ui::Easing::EaseOutBack), pop(0.2f, 0.3f, ui::Easing::EaseInCubic)});
@@ -191,13 +201,13 @@ void buildFailPanel(Object& canvas, LevelInterface& out) {
   const vec2 offer{460, 130};
   ui::Button& skip =
       labelledButton(p.object, "SkipButton", "SKIP LEVEL", {palette::orange, 44, Icon::Skip}, kTop, {-250, 206}, offer);
-  out.skipButton = skip.object().ref();
+  users.manager.skipButton = skip.object().ref();
   out.skipLevelButton = refTo(skip);
   // The game's "no skip left" sentence runs to two lines under the skip button.
   ui::Text& noSkip = text(p.object, "SkipIsNotEnough", "", {30, palette::gold, ui::HorizontalAlign::Center, true}, kTop,
                           {-250, 344}, {460, 72});
   noSkip.wrap = true;
-  out.skipIsNotEnough = refTo(noSkip);
+  users.manager.skipIsNotEnough = refTo(noSkip);
   out.chanceButton = refTo(labelledButton(p.object, "ChanceButton", "+1 CHANCE", {palette::purple, 44, Icon::Video},
                                           kTop, {250, 206}, offer));
 
@@ -206,7 +216,7 @@ void buildFailPanel(Object& canvas, LevelInterface& out) {
                                                kTop, {-230, 420}, size));
   out.failHomeButton =
       refTo(labelledButton(p.object, "HomeButton", "HOME", {palette::slate, 46, Icon::Home}, kTop, {230, 420}, size));
-  out.failPanel = refTo(p.motion);
+  users.animator.failPanel = refTo(p.motion);
 }
 
 // One line of the reward box: a label, a coin and the number, right-aligned.
@@ -218,7 +228,7 @@ ui::Text& rewardLine(Object& box, const std::string& name, const std::string& la
   return text(line, valueName, "0", {48, valueColor, ui::HorizontalAlign::Right, true}, {1, 0.5f}, {-66, 0}, {300, 64});
 }
 
-void buildCompletePanel(Object& canvas, LevelInterface& out) {
+void buildCompletePanel(Object& canvas, LevelInterface& out, const LevelInterfaceUsers& users) {
   Panel p = titledPanel(canvas, "CompletePanel", "LEVEL COMPLETE",
                         {{1240, 680},
                          palette::green,
@@ -231,12 +241,12 @@ void buildCompletePanel(Object& canvas, LevelInterface& out) {
 
   Object& box = element(p.object, "Rewards", kTop, {0, 190}, {720, 156});
   roundedImage(box, {720, 156}, 30, Color{0, 0, 0, 0.28f});
-  out.levelCompleteValue = refTo(rewardLine(box, "Reward", "REWARD", 10, palette::gold, "LevelCompleteValue"));
-  out.totalCurrencyValue = refTo(rewardLine(box, "Total", "TOTAL", 82, palette::text, "TotalCurrencyValue"));
+  users.manager.levelCompleteValue = refTo(rewardLine(box, "Reward", "REWARD", 10, palette::gold, "LevelCompleteValue"));
+  users.manager.totalCurrencyValue = refTo(rewardLine(box, "Total", "TOTAL", 82, palette::text, "TotalCurrencyValue"));
 
   ui::Button& doubler = labelledButton(p.object, "RewardDoubler", "DOUBLE REWARD", {palette::purple, 44, Icon::Video},
                                        kTop, {0, 366}, {600, 112});
-  out.rewardDoubler = doubler.object().ref();
+  users.manager.rewardDoubler = doubler.object().ref();
   out.doubleButton = refTo(doubler);
 
   constexpr float kRow = 504;
@@ -246,10 +256,10 @@ void buildCompletePanel(Object& canvas, LevelInterface& out) {
                                                    {palette::blue, 42, Icon::Restart}, kTop, {-10, kRow}, {350, 120}));
   out.nextButton = refTo(
       labelledButton(p.object, "NextButton", "NEXT", {palette::green, 48, Icon::Play}, kTop, {360, kRow}, {330, 120}));
-  out.completePanel = refTo(p.motion);
+  users.animator.completePanel = refTo(p.motion);
 }
 
-void buildInfoPanel(Object& canvas, LevelInterface& out, presentation::UIAnimatorGame& animator) {
+void buildInfoPanel(Object& canvas, LevelInterface& out, const LevelInterfaceUsers& users) {
   // A card near the top, so that the car stays in view below it while the
   // player reads.
   Panel p = titledPanel(canvas, "InfoPanel", "HOW TO PLAY",
@@ -267,9 +277,9 @@ void buildInfoPanel(Object& canvas, LevelInterface& out, presentation::UIAnimato
   out.infoText = refTo(prompt);
   ui::Button& ok =
       labelledButton(p.object, "OkButton", "OK", {palette::green, 46, Icon::Check}, kTop, {0, 282}, {300, 110});
-  ok.addBinding("UIAnimatorGame.InfoPanelAnimator(out)", animator);
-  out.infoOkButton = refTo(ok);
-  out.infoPanel = refTo(p.motion);
+  ok.addBinding("UIAnimatorGame.InfoPanelAnimator(out)", users.animator);
+  out.infoOkButton = users.desktopKeys.infoOkButton = refTo(ok);
+  users.animator.infoPanel = refTo(p.motion);
 }
 
 void buildControlPanel(Object& canvas, LevelInterface& out, presentation::UIAnimatorGame& animator) {
@@ -325,7 +335,7 @@ void buildControlPanel(Object& canvas, LevelInterface& out, presentation::UIAnim
       labelledButton(p.object, "PlayButton", "PLAY", {palette::green, 50, Icon::Play}, {1, 0}, {-90, 492}, {380, 122});
   play.addBinding("UIAnimatorGame.ControlPanelAnimator(out)", animator);
   out.controlPlayButton = refTo(play);
-  out.controlPanel = refTo(p.motion);
+  animator.controlPanel = refTo(p.motion);
 }
 
 void buildRatePanel(Object& canvas, LevelInterface& out, presentation::UIAnimatorGame& animator) {
@@ -348,38 +358,31 @@ void buildRatePanel(Object& canvas, LevelInterface& out, presentation::UIAnimato
   out.laterButton = refTo(later);
   out.rateButton =
       refTo(labelledButton(p.object, "RateButton", "RATE", {palette::green, 46, Icon::Star}, kTop, {190, 380}, size));
-  out.ratePanel = refTo(p.motion);
+  animator.ratePanel = refTo(p.motion);
 }
 
 }  // namespace
 
-LevelInterface buildLevelInterface(engine::World& world) {
+LevelInterface buildLevelInterface(engine::World& world, const LevelInterfaceFills& fills) {
   LevelInterface out;
   Object& canvas = buildCanvas(world);
   out.canvas = canvas.ref();
   auto& animator = canvas.addComponent<presentation::UIAnimatorGame>();
   out.animator = refTo(animator);
+  const LevelInterfaceUsers users{fills, animator};
 
   // Drawing order: the band, the driving controls and the parking meter, then the dialogs over them.
-  buildTopBand(canvas, out);
-  buildPlayPanel(canvas, out);
-  buildParkingMeter(canvas, out);
+  buildTopBand(canvas, fills.manager);
+  buildPlayPanel(canvas, out, users);
+  buildParkingMeter(canvas, users);
   // The tutorial card lies under the outcome dialogs: a level won or lost
   // before the player sent it away shows its panel on top of it.
-  buildInfoPanel(canvas, out, animator);
-  buildPausePanel(canvas, out);
-  buildFailPanel(canvas, out);
-  buildCompletePanel(canvas, out);
+  buildInfoPanel(canvas, out, users);
+  buildPausePanel(canvas, out, users);
+  buildFailPanel(canvas, out, users);
+  buildCompletePanel(canvas, out, users);
   buildControlPanel(canvas, out, animator);
   buildRatePanel(canvas, out, animator);
-
-  animator.playPanel = out.playPanel;
-  animator.pausePanel = out.pausePanel;
-  animator.failPanel = out.failPanel;
-  animator.completePanel = out.completePanel;
-  animator.infoPanel = out.infoPanel;
-  animator.controlPanel = out.controlPanel;
-  animator.ratePanel = out.ratePanel;
   return out;
 }
 

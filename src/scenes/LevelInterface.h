@@ -34,11 +34,18 @@
 // panel out. Every other button is returned unbound, for the level
 // controller's operations.
 //
+// The builder writes each behaviour's interface fields itself as it makes
+// the objects (LevelInterfaceFills): the level controller's texts and offers,
+// the animator's panels, the target pointer's dart, the desktop keys'
+// buttons and the parking detectors' meter. What it returns is only what
+// the scene binds and the tests look up.
+//
 // The pieces both scenes' interfaces are built from (a canvas, texts, labelled
 // buttons, a titled panel) are in scenes/InterfaceKit.h.
 #include <array>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 
 #include <glm/vec2.hpp>
@@ -60,6 +67,12 @@ class OnScreenControls;
 namespace presentation {
 class UIAnimatorGame;
 }
+namespace level {
+class DesktopKeys;
+class GameManager;
+class ParkingDetector;
+class TargetPointer;
+}  // namespace level
 
 namespace scenes {
 
@@ -67,33 +80,19 @@ struct LevelInterface {
   engine::ObjectRef canvas;
   engine::Ref<presentation::UIAnimatorGame> animator;
 
-  // Top band.
-  engine::Ref<engine::ui::Text> levelIndicator, chanceIndicator, skipIndicator, upperBandCurrency;
-
-  // The seven panels, as UIAnimatorGame holds them.
-  engine::Ref<engine::ui::PanelMotion> playPanel, pausePanel, failPanel, completePanel, infoPanel, controlPanel,
-      ratePanel;
-
   // PlayPanel.
   engine::Ref<engine::vehicle::OnScreenControls> onScreenControls;
   engine::Ref<engine::ui::Button> pauseButton;
-  engine::Ref<engine::ui::Rect> targetPointer;  // inactive; its tip points up at rotation 0
-
-  // The parking meter: the object whose Image's fill the parking bays fill; inactive, empty.
-  engine::ObjectRef parkingSlider;
 
   // PausePanel.
   engine::Ref<engine::ui::Button> resumeButton, pauseRestartButton, pauseHomeButton;
 
-  // FailPanel. `skipButton` is the skip control's object (the game hides it),
-  // `skipLevelButton` the Button on it.
-  engine::ObjectRef skipButton;
+  // FailPanel. `skipLevelButton` is the Button on the skip control (the
+  // level controller's skipButton).
   engine::Ref<engine::ui::Button> skipLevelButton, chanceButton, failRestartButton, failHomeButton;
-  engine::Ref<engine::ui::Text> skipIsNotEnough;  // empty until the game writes "no skip left"
 
-  // CompletePanel. `rewardDoubler` is the doubling offer's object, `doubleButton` the Button on it.
-  engine::Ref<engine::ui::Text> levelCompleteValue, totalCurrencyValue;
-  engine::ObjectRef rewardDoubler;
+  // CompletePanel. `doubleButton` is the Button on the doubling offer (the
+  // level controller's rewardDoubler).
   engine::Ref<engine::ui::Button> doubleButton, nextButton, completeRestartButton, completeHomeButton;
 
   // InfoPanel: its child "Text" holds the tutorial prompt.
@@ -118,7 +117,20 @@ struct LevelInterface {
 inline constexpr engine::Color kOptionChosenColor = engine::Color::bytes(64, 176, 88);
 inline constexpr engine::Color kOptionOtherColor = engine::Color::bytes(70, 84, 112);
 
+// The behaviours whose fields the interface fills, made before it.
+struct LevelInterfaceFills {
+  // The top band's indicators, the no-skip text, the skip control, the
+  // reward texts and the doubling offer.
+  level::GameManager& manager;
+  // The dart (inactive; its tip points up at rotation 0) and the canvas it is laid out on.
+  level::TargetPointer& targetPointer;
+  // The buttons Escape and Enter press: pause, resume, the info panel's OK.
+  level::DesktopKeys& desktopKeys;
+  // Each fills the parking meter (inactive, empty) while the car parks.
+  std::span<const engine::Ref<level::ParkingDetector>> parkingDetectors;
+};
+
 // Builds the interface in the world (call it from the level scene's builder).
-LevelInterface buildLevelInterface(engine::World& world);
+LevelInterface buildLevelInterface(engine::World& world, const LevelInterfaceFills& fills);
 
 }  // namespace scenes

@@ -43,17 +43,20 @@ engine::Object& live(const engine::ObjectRef& ref, const char* list, std::size_t
 
 }  // namespace
 
-void buildLevelPlay(engine::World& world, const std::vector<engine::ObjectRef>& levels,
-                  const std::vector<engine::ObjectRef>& cars, const LevelInterface& ui) {
+std::vector<engine::Ref<level::ParkingDetector>> buildLevelPlay(engine::World& world,
+                                                                const std::vector<engine::ObjectRef>& levels,
+                                                                const std::vector<engine::ObjectRef>& cars) {
   if (!world.findFirst<level::GameManager>())
     throw engine::ProgrammerError(
         "buildLevelPlay: the level controller must be created first (its start-up makes the level and car that the "
         "checkpoint start-up reads)");
-  if (!ui.parkingSlider) throw engine::ProgrammerError("buildLevelPlay: the interface has no parking meter");
 
+  std::vector<engine::Ref<level::ParkingDetector>> detectors;
   for (std::size_t n = 0; n < levels.size(); ++n)
-    if (engine::Object* zone = live(levels[n], "levels", n).findChild("ParkingZone"))
-      zone->addComponent<level::ParkingDetector>().parkingSlider = ui.parkingSlider;
+    if (engine::Object* zone = live(levels[n], "levels", n).findChild("ParkingZone")) {
+      auto& detector = zone->addComponent<level::ParkingDetector>();
+      detectors.push_back(detector.refAs(&detector));
+    }
 
   for (std::size_t n = 0; n < cars.size(); ++n) {
     engine::Object& car = live(cars[n], "cars", n);
@@ -62,6 +65,7 @@ void buildLevelPlay(engine::World& world, const std::vector<engine::ObjectRef>& 
   }
 
   world.createObject("LevelPlay").addComponent<CheckPointsAtStart>();
+  return detectors;
 }
 
 }  // namespace scenes

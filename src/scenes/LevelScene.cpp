@@ -18,6 +18,7 @@
 #include "level/LevelBuilder.h"
 #include "level/LevelFile.h"
 #include "level/TargetPointer.h"
+#include "presentation/UIAnimatorGame.h"
 #include "scenes/CarFleet.h"
 #include "scenes/LevelAudio.h"
 #include "scenes/LevelCelebration.h"
@@ -72,7 +73,7 @@ BuiltLevels buildLevels(engine::World& w, const std::filesystem::path& folder) {
 }
 
 // What the store asks for must exist before the level controller starts it.
-void checkTheChosenStart(engine::World& w, const BuiltLevels& built) {
+void checkTheChosenStart(engine::World& w, const BuiltLevels& built, std::size_t carCount) {
   const core::Prefs prefs(w.service<platform::PreferenceStore>());
   const int levelNumber = prefs.get(core::keys::Level);
   if (levelNumber < 1 || levelNumber > level::kLevelCount)
@@ -81,16 +82,16 @@ void checkTheChosenStart(engine::World& w, const BuiltLevels& built) {
   if (const std::string& error = built.errors[static_cast<std::size_t>(levelNumber - 1)]; !error.empty())
     throw ContentError("level " + std::to_string(levelNumber) + " cannot start: " + error);
   const int car = prefs.get(core::keys::PlayerCar);
-  if (car < 0 || car >= static_cast<int>(fleetCars().size()))
+  if (car < 0 || car >= static_cast<int>(carCount))
     throw ContentError("PlayerCar holds " + std::to_string(car) + ", but the garage's cars are 0 to " +
-                       std::to_string(fleetCars().size() - 1));
+                       std::to_string(carCount - 1));
 }
 
-std::vector<engine::ObjectRef> buildCars(engine::World& w) {
+std::vector<engine::ObjectRef> buildCars(engine::World& w, std::span<const CarSettings> garage) {
   engine::Object& root = w.createObject("Cars");
   std::vector<engine::ObjectRef> cars;
-  for (int i = 0; i < static_cast<int>(fleetCars().size()); ++i) {
-    engine::Object& car = buildFleetCar(w, &root, i).object();
+  for (int i = 0; i < static_cast<int>(garage.size()); ++i) {
+    engine::Object& car = buildFleetCar(w, &root, garage[static_cast<std::size_t>(i)], i).object();
     car.setActive(false);
     cars.push_back(car.ref());
   }
@@ -107,22 +108,14 @@ void buildSunAndCamera(engine::World& w) {
   camera.addComponent<engine::vehicle::ChaseCamera>();
 }
 
+// The level controller, made before the interface that fills its texts and offers.
 level::GameManager& buildLevelController(engine::World& w, BuiltLevels built, std::vector<engine::ObjectRef> cars,
-                                         const LevelInterface& ui, engine::Ref<engine::Camera> fireworks) {
+                                         engine::Ref<engine::Camera> fireworks) {
   auto& gm = w.createObject("GameManager").addComponent<level::GameManager>();
   gm.playerCars = std::move(cars);
   gm.levels = std::move(built.levels);
   gm.level_startPoints = std::move(built.startPoints);
   gm.level21_Objects = std::move(built.level21Objects);
-  gm.levelIndicator = ui.levelIndicator;
-  gm.chanceIndicator = ui.chanceIndicator;
-  gm.skipIndicator = ui.skipIndicator;
-  gm.upperBandCurrency = ui.upperBandCurrency;
-  gm.skipIsNotEnough = ui.skipIsNotEnough;
-  gm.skipButton = ui.skipButton;
-  gm.levelCompleteValue = ui.levelCompleteValue;
-  gm.totalCurrencyValue = ui.totalCurrencyValue;
-  gm.rewardDoubler = ui.rewardDoubler;
   gm.fireWorksCam = std::move(fireworks);
   return gm;
 }
@@ -158,40 +151,31 @@ void bindLevelControls(const LevelInterface& ui) {
   bind(ui.controlPlayButton, {"GameManager.GameTutorial"});
 }
 
-// Escape and Enter press the same buttons a tap does.
-void addDesktopKeys(engine::World& w, const LevelInterface& ui) {
-  auto& keys = w.createObject("DesktopKeys").addComponent<level::DesktopKeys>();
-  keys.pauseButton = ui.pauseButton;
-  keys.resumeButton = ui.resumeButton;
-  keys.infoOkButton = ui.infoOkButton;
-}
-
-// The pointer to the next target, over the driving controls.
-void addTargetPointer(engine::World& w, const LevelInterface& ui) {
-  auto& pointer = w.createObject("TargetPointer").addComponent<level::TargetPointer>();
-  pointer.pointer = ui.targetPointer;
-  if (auto* canvas = ui.canvas->getComponent<engine::ui::Canvas>()) pointer.canvas = canvas->refAs(canvas);
-}
-
 }  // namespace
 
 void buildLevelScene(engine::World& world) { buildLevelSceneFrom(world, engine::assetPath("levels")); }
 
 void buildLevelSceneFrom(engine::World& world, const std::filesystem::path& levelFolder) {
+  buildLevelSceneFrom(world, LevelSceneContent{levelFolder, fleetCars()});
+}
+
+void buildLevelSceneFrom(engine::World& world, const LevelSceneContent& content) {
   ads::AdsController::ensure(world);  // kept: a run that starts here makes it
-  BuiltLevels built = buildLevels(world, levelFolder);
-  checkTheChosenStart(world, built);
-  std::vector<engine::ObjectRef> cars = buildCars(world);
+  BuiltLevels built = buildLevels(world, content.levelFolder);
+  checkTheChosenStart(world, built, content.cars.size());
+  std::vector<engine::ObjectRef> cars = buildCars(world, content.cars);
   buildSunAndCamera(world);
   engine::Ref<engine::Camera> fireworks = buildFireworks(world);  // over the chase camera
   buildLevelAudio(world);
-  const LevelInterface ui = buildLevelInterface(world);
+  level::GameManager& gm = buildLevelController(world, std::move(built), std::move(cars), std::move(fireworks));
+  const std::vector<engine::Ref<level::ParkingDetector>> detectors = buildLevelPlay(world, gm.levels, gm.playerCars);
+  // Escape and Enter press the same buttons a tap does; the pointer to the
+  // next target lies over the driving controls. The interface fills both.
+  auto& keys = world.createObject("DesktopKeys").addComponent<level::DesktopKeys>();
+  auto& pointer = world.createObject("TargetPointer").addComponent<level::TargetPointer>();
+  const LevelInterface ui = buildLevelInterface(world, {gm, pointer, keys, detectors});
   bindLevelControls(ui);
-  addDesktopKeys(world, ui);
-  ui.completePanel->object().addComponent<level::Complete>();  // asks for the ad each time the panel comes in
-  const level::GameManager& gm = buildLevelController(world, std::move(built), std::move(cars), ui, std::move(fireworks));
-  buildLevelPlay(world, gm.levels, gm.playerCars, ui);
-  addTargetPointer(world, ui);
+  ui.animator->completePanel->object().addComponent<level::Complete>();  // asks for the ad each time the panel comes in
   buildRewardOffer(world);
 }
 

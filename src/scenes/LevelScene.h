@@ -13,13 +13,24 @@
 // that names nothing, throws ContentError: the game says why and does not
 // start a broken level.
 #include <filesystem>
+#include <span>
 
 #include "engine/World.h"
+#include "scenes/CarCatalogue.h"
 
 namespace scenes {
+
+// What the level scene is made of: the level files' folder and the garage's
+// cars, in garage order.
+struct LevelSceneContent {
+  std::filesystem::path levelFolder;
+  std::span<const CarSettings> cars;
+};
 
 void buildLevelScene(engine::World& world);
 // The same with the level files of another folder (tests).
 void buildLevelSceneFrom(engine::World& world, const std::filesystem::path& levelFolder);
+// The same with other content altogether (tests: tiny levels, fewer cars).
+void buildLevelSceneFrom(engine::World& world, const LevelSceneContent& content);
 
 }  // namespace scenes

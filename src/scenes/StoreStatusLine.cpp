@@ -15,8 +15,8 @@ constexpr float kLineHeight = 84;  // room for the message on two lines
 
 void StoreStatusLine::describe(engine::ClassBuilder<StoreStatusLine>& c) {
   c.name("StoreStatusLine");
-  c.field("band", &StoreStatusLine::band);
-  c.field("line", &StoreStatusLine::line);
+  CURBSIDE_FIELD(c, band);
+  CURBSIDE_FIELD(c, line);
 }
 CURBSIDE_REGISTER_CLASS(StoreStatusLine)
 

@@ -22,7 +22,7 @@ struct Systems : engine::FrameSystem {
 struct Worker : engine::Behaviour {
   static void describe(engine::ClassBuilder<Worker>& c) {
     c.name("FrameOrderWorker");
-    c.operation("Delayed", &Worker::Delayed);
+    CURBSIDE_OPERATION(c, Delayed);
   }
   void Delayed() { trace.push_back("delayed call"); }
   engine::Routine nextFrame() {

@@ -15,22 +15,22 @@ struct Panel : engine::Behaviour {};
 struct Menu : engine::Behaviour {
   static void describe(engine::ClassBuilder<Menu>& c) {
     c.name("RegistryTestMenu");
-    c.operation("Home", &Menu::Home);
-    c.operation("SelectLevel", &Menu::SelectLevel);
-    c.operation("SetVolume", &Menu::SetVolume);
-    c.operation("Open", &Menu::Open);
-    c.operation("Show", &Menu::Show);
+    CURBSIDE_OPERATION(c, Home);
+    CURBSIDE_OPERATION(c, SelectLevel);
+    CURBSIDE_OPERATION(c, SetVolume);
+    CURBSIDE_OPERATION(c, Open);
+    CURBSIDE_OPERATION(c, Show);
     // One name, with and without an argument: the call's parentheses choose.
-    c.operation("Offer", static_cast<void (Menu::*)()>(&Menu::Offer));
-    c.operation("Offer", static_cast<void (Menu::*)(const std::string&)>(&Menu::Offer));
-    c.field("level", &Menu::level);
-    c.field("volume", &Menu::volume);
-    c.field("paused", &Menu::paused);
-    c.field("url", &Menu::url);
-    c.field("shown", &Menu::shown);
-    c.field("panels", &Menu::panels);
-    c.field("levels", &Menu::levels);
-    c.classWideField("opened", opened);
+    CURBSIDE_OPERATION_OF(c, Offer, void());
+    CURBSIDE_OPERATION_OF(c, Offer, void(const std::string&));
+    CURBSIDE_FIELD(c, level);
+    CURBSIDE_FIELD(c, volume);
+    CURBSIDE_FIELD(c, paused);
+    CURBSIDE_FIELD(c, url);
+    CURBSIDE_FIELD(c, shown);
+    CURBSIDE_FIELD(c, panels);
+    CURBSIDE_FIELD(c, levels);
+    CURBSIDE_CLASS_WIDE_FIELD(c, opened);
   }
   inline static engine::ClassWide<std::int32_t> opened{0};
   void Home() { ++homes; }

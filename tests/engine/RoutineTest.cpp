@@ -16,7 +16,7 @@ using testing_support::Recorder;
 struct Waiter : engine::Behaviour {
   static void describe(engine::ClassBuilder<Waiter>& c) {
     c.name("RoutineTestWaiter");
-    c.operation("Tick", &Waiter::Tick);
+    CURBSIDE_OPERATION(c, Tick);
   }
   int* counter = nullptr;
   void Tick() { ++*counter; }

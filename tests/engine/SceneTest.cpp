@@ -15,7 +15,7 @@ using testing_support::Recorder;
 struct Keeper : engine::Behaviour {
   static void describe(engine::ClassBuilder<Keeper>& c) {
     c.name("SceneTestKeeper");
-    c.classWideField("Instance", Instance);
+    CURBSIDE_CLASS_WIDE_FIELD(c, Instance);
   }
   inline static engine::InstanceSlot<Keeper> Instance;
   int ticks = 0;
@@ -40,7 +40,7 @@ CURBSIDE_REGISTER_CLASS(Keeper)
 struct Counter : engine::Behaviour {
   static void describe(engine::ClassBuilder<Counter>& c) {
     c.name("SceneTestCounter");
-    c.operation("Bump", &Counter::Bump);
+    CURBSIDE_OPERATION(c, Bump);
   }
   inline static int bumps = 0;
   void Bump() { ++bumps; }

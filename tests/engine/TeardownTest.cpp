@@ -195,7 +195,7 @@ TEST_F(Teardown, RoutinesAndDelayedCallsStartedInADestructionStepEndWithTheirObj
   struct Leaver : Recorder {
     static void describe(engine::ClassBuilder<Leaver>& c) {
       c.name("TeardownTestLeaver");
-      c.operation("Note", &Leaver::Note);
+      CURBSIDE_OPERATION(c, Note);
     }
     void Note() { note(*this, "delayed call"); }
     engine::Routine lingers() {

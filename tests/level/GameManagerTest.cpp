@@ -40,6 +40,7 @@ using testing_support::startPosition;
 
 TEST_F(LevelStartUp, CreationSetsTheTimeScaleBeforeAnyStartUp) {
   world.setTimeScale(0.0001f);  // a failed level left the game slowed down
+  stored().set(core::keys::Level, 1);  // the scene's builder starts only a level that exists
   buildScene();
   EXPECT_FLOAT_EQ(world.time().timeScale, 1.0f);
   EXPECT_EQ(GameManager::Instance.get(), nullptr) << "the slot is filled by start-up, not creation";
@@ -246,7 +247,9 @@ INSTANTIATE_TEST_SUITE_P(, Reports,
                                          ReportCase{"skip", nullptr}, ReportCase{"", nullptr}));
 
 TEST_F(LevelStartUp, ALevelOrCarOutsideTheListsIsAnErrorNotACrash) {
-  startLevel(46, 9);
+  // The scene's builder refuses these itself; stored after it, only the
+  // controller's start-up in the first frame meets them.
+  startLevelStoredAfterBuild(46, 9);
   for (const engine::ObjectRef& lvl : manager->levels) EXPECT_FALSE(lvl->activeSelf());
   EXPECT_THAT(logTexts(engine::LogLevel::Error),
               testing::IsSupersetOf({testing::HasSubstr("levels has no entry 45"), testing::HasSubstr("playerCars has no entry 9")}));

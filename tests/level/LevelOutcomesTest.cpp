@@ -71,8 +71,7 @@ TEST_F(Outcomes, CompletionRunsItsTimelineInGameTime) {
 
 TEST_F(Outcomes, TheCompletePanelAsksForTheAdEachTimeItComesIn) {
   startLevel(4);
-  engine::Object& panel = animator->completePanel->object();
-  panel.addComponent<level::Complete>();
+  engine::Object& panel = animator->completePanel->object();  // the scene put its Complete on it
   EXPECT_THAT(infoLines(), testing::Not(Contains("CompleteAdStarted"))) << "not while the panel is hidden";
   for (int shown = 1; shown <= 2; ++shown) {
     panel.setActive(true);

@@ -16,6 +16,10 @@
 #include "support/UiFixture.h"
 #include "engine/vehicle/OnScreenControls.h"
 #include "engine/vehicle/VehicleController.h"
+#include "level/DesktopKeys.h"
+#include "level/GameManager.h"
+#include "level/ParkingDetector.h"
+#include "level/TargetPointer.h"
 #include "presentation/UIAnimatorGame.h"
 #include "scenes/LevelInterface.h"
 
@@ -33,7 +37,23 @@ class LevelUi : public UiFixture {
  protected:
   void buildAt(glm::vec2 window) {
     input.windowSize = window;
-    build([this](engine::World& w) { level = scenes::buildLevelInterface(w); });
+    build([this](engine::World& w) {
+      // The behaviours the interface fills, as the level scene makes them
+      // before it; held inactive, so that what is seen is the interface as
+      // built, before the controller writes into it or the pointer moves.
+      Object& users = w.createObject("Users");
+      users.setActive(false);
+      manager = &w.createObject("GameManager", &users).addComponent<level::GameManager>();
+      pointer = &w.createObject("TargetPointer", &users).addComponent<level::TargetPointer>();
+      keys = &w.createObject("DesktopKeys", &users).addComponent<level::DesktopKeys>();
+      std::vector<Ref<level::ParkingDetector>> detectors;
+      for (const char* zone : {"ParkingZone1", "ParkingZone2"}) {
+        auto& d = w.createObject(zone, &users).addComponent<level::ParkingDetector>();
+        detectors.push_back(d.refAs(&d));
+      }
+      level = scenes::buildLevelInterface(w, {*manager, *pointer, *keys, detectors});
+      parkingDetectors = detectors;
+    });
     frame();
   }
   void open(const PanelRef& panel) {
@@ -52,7 +72,15 @@ class LevelUi : public UiFixture {
   }
   void tapOn(const Object& o) { tap(centre(o)); }
 
+  UIAnimatorGame& animator() { return *level.animator.get(); }
+  // The meter, as the parking detectors were given it.
+  Object* parkingMeter() { return parkingDetectors.front()->parkingSlider.get(); }
+
   LevelInterface level;
+  level::GameManager* manager = nullptr;
+  level::TargetPointer* pointer = nullptr;
+  level::DesktopKeys* keys = nullptr;
+  std::vector<Ref<level::ParkingDetector>> parkingDetectors;
 };
 
 bool isUnder(const Object& o, const Object& ancestor) {
@@ -82,18 +110,17 @@ void grow(const Object& o, Bounds& b) {
 
 struct PanelCase {
   const char* name;
-  PanelRef LevelInterface::*panel;
-  PanelRef UIAnimatorGame::*animatorField;
+  PanelRef UIAnimatorGame::*panel;
   const char* operation;
 };
 const PanelCase kPanels[] = {
-    {"PlayPanel", &LevelInterface::playPanel, &UIAnimatorGame::playPanel, "PlayPanelAnimator"},
-    {"PausePanel", &LevelInterface::pausePanel, &UIAnimatorGame::pausePanel, "PausePanelAnimator"},
-    {"FailPanel", &LevelInterface::failPanel, &UIAnimatorGame::failPanel, "FailPanelAnimator"},
-    {"CompletePanel", &LevelInterface::completePanel, &UIAnimatorGame::completePanel, "CompletePanelAnimator"},
-    {"InfoPanel", &LevelInterface::infoPanel, &UIAnimatorGame::infoPanel, "InfoPanelAnimator"},
-    {"ControlPanel", &LevelInterface::controlPanel, &UIAnimatorGame::controlPanel, "ControlPanelAnimator"},
-    {"RatePanel", &LevelInterface::ratePanel, &UIAnimatorGame::ratePanel, "RatePanelAnimator"},
+    {"PlayPanel", &UIAnimatorGame::playPanel, "PlayPanelAnimator"},
+    {"PausePanel", &UIAnimatorGame::pausePanel, "PausePanelAnimator"},
+    {"FailPanel", &UIAnimatorGame::failPanel, "FailPanelAnimator"},
+    {"CompletePanel", &UIAnimatorGame::completePanel, "CompletePanelAnimator"},
+    {"InfoPanel", &UIAnimatorGame::infoPanel, "InfoPanelAnimator"},
+    {"ControlPanel", &UIAnimatorGame::controlPanel, "ControlPanelAnimator"},
+    {"RatePanel", &UIAnimatorGame::ratePanel, "RatePanelAnimator"},
 };
 void PrintTo(const PanelCase& c, std::ostream* os) { *os << c.name; }
 
@@ -108,32 +135,31 @@ TEST_F(LevelUi, EveryPanelIsAnInactiveChildOfTheCanvasHeldByTheAnimator) {
   EXPECT_EQ(UIAnimatorGame::Instance.get(), level.animator.get());
   for (const PanelCase& c : kPanels) {
     SCOPED_TRACE(c.name);
-    const PanelRef& panel = level.*c.panel;
+    const PanelRef& panel = animator().*c.panel;
     ASSERT_TRUE(panel);
     EXPECT_EQ(panel->object().name(), c.name);
     EXPECT_EQ(panel->object().parent(), canvas);
     EXPECT_EQ(world.findByPath(std::string("Canvas/") + c.name), &panel->object());
     EXPECT_FALSE(panel->object().activeSelf()) << "hidden until the game brings it in";
-    EXPECT_EQ(level.animator.get()->*c.animatorField, panel);
   }
 }
 
 TEST_F(LevelUi, TheTopBandShowsEachNumberWithItsOwnLabel) {
   buildAt({1920, 1080});
   struct Case {
-    Ref<ui::Text> LevelInterface::*text;
+    const Ref<ui::Text>* text;
     const char* path;
     const char* label;  // a separate text beside the number
   };
   const Case cases[] = {
-      {&LevelInterface::levelIndicator, "Canvas/TopBand/LevelBadge/LevelIndicator", "LEVEL"},
-      {&LevelInterface::chanceIndicator, "Canvas/TopBand/ChanceChip/ChanceIndicator", "CHANCES"},
-      {&LevelInterface::skipIndicator, "Canvas/TopBand/SkipChip/SkipIndicator", "SKIPS"},
-      {&LevelInterface::upperBandCurrency, "Canvas/TopBand/CashChip/UpperBandCurrency", "CASH"},
+      {&manager->levelIndicator, "Canvas/TopBand/LevelBadge/LevelIndicator", "LEVEL"},
+      {&manager->chanceIndicator, "Canvas/TopBand/ChanceChip/ChanceIndicator", "CHANCES"},
+      {&manager->skipIndicator, "Canvas/TopBand/SkipChip/SkipIndicator", "SKIPS"},
+      {&manager->upperBandCurrency, "Canvas/TopBand/CashChip/UpperBandCurrency", "CASH"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
-    const ui::Text* text = (level.*c.text).get();
+    const ui::Text* text = (*c.text).get();
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(world.findByPath(c.path), &text->object());
     EXPECT_TRUE(text->object().activeInHierarchy()) << "the band is always shown";
@@ -149,29 +175,29 @@ TEST_F(LevelUi, TheTopBandShowsEachNumberWithItsOwnLabel) {
 TEST_F(LevelUi, ThePanelsHoldWhatTheGameWritesInto) {
   buildAt({1920, 1080});
   struct Case {
-    Ref<ui::Text> LevelInterface::*text;
+    const Ref<ui::Text>* text;
     const char* path;
     const char* initial;
   };
   const Case texts[] = {
-      {&LevelInterface::skipIsNotEnough, "Canvas/FailPanel/SkipIsNotEnough", ""},
-      {&LevelInterface::levelCompleteValue, "Canvas/CompletePanel/Rewards/Reward/LevelCompleteValue", "0"},
-      {&LevelInterface::totalCurrencyValue, "Canvas/CompletePanel/Rewards/Total/TotalCurrencyValue", "0"},
-      {&LevelInterface::infoText, "Canvas/InfoPanel/Text", ""},
+      {&manager->skipIsNotEnough, "Canvas/FailPanel/SkipIsNotEnough", ""},
+      {&manager->levelCompleteValue, "Canvas/CompletePanel/Rewards/Reward/LevelCompleteValue", "0"},
+      {&manager->totalCurrencyValue, "Canvas/CompletePanel/Rewards/Total/TotalCurrencyValue", "0"},
+      {&level.infoText, "Canvas/InfoPanel/Text", ""},
   };
   for (const Case& c : texts) {
     SCOPED_TRACE(c.path);
-    ASSERT_TRUE(level.*c.text);
-    EXPECT_EQ(world.findByPath(c.path), &(level.*c.text)->object());
-    EXPECT_EQ((level.*c.text)->text, c.initial);
+    ASSERT_TRUE(*c.text);
+    EXPECT_EQ(world.findByPath(c.path), &(*c.text)->object());
+    EXPECT_EQ((*c.text)->text, c.initial);
   }
-  EXPECT_EQ(world.findByPath("Canvas/FailPanel/SkipButton"), level.skipButton.get());
-  EXPECT_EQ(level.skipButton->getComponent<ui::Button>(), level.skipLevelButton.get());
-  EXPECT_EQ(world.findByPath("Canvas/CompletePanel/RewardDoubler"), level.rewardDoubler.get());
-  EXPECT_EQ(level.rewardDoubler->getComponent<ui::Button>(), level.doubleButton.get());
+  EXPECT_EQ(world.findByPath("Canvas/FailPanel/SkipButton"), manager->skipButton.get());
+  EXPECT_EQ(manager->skipButton->getComponent<ui::Button>(), level.skipLevelButton.get());
+  EXPECT_EQ(world.findByPath("Canvas/CompletePanel/RewardDoubler"), manager->rewardDoubler.get());
+  EXPECT_EQ(manager->rewardDoubler->getComponent<ui::Button>(), level.doubleButton.get());
 
   ASSERT_TRUE(level.onScreenControls);
-  EXPECT_TRUE(isUnder(level.onScreenControls->object(), level.playPanel->object()));
+  EXPECT_TRUE(isUnder(level.onScreenControls->object(), animator().playPanel->object()));
 
   // The control options in mode order, each an icon with a button over a coloured background.
   const ButtonRef LevelInterface::*optionButtons[] = {&LevelInterface::steeringButton, &LevelInterface::buttonsButton,
@@ -186,18 +212,29 @@ TEST_F(LevelUi, ThePanelsHoldWhatTheGameWritesInto) {
     EXPECT_NE(option->getComponent<ui::Image>()->sprite, nullptr) << "an icon";
     EXPECT_NE(background->getComponent<ui::Image>(), nullptr);
     EXPECT_EQ(option->getComponent<ui::Button>(), (level.*optionButtons[i]).get());
-    EXPECT_TRUE(isUnder(*option, level.controlPanel->object()));
+    EXPECT_TRUE(isUnder(*option, animator().controlPanel->object()));
     EXPECT_EQ(option->parent(), background->parent()) << "the option sits on its background";
   }
   ASSERT_TRUE(level.controlToggle);
-  EXPECT_TRUE(isUnder(level.controlToggle->object(), level.controlPanel->object()));
+  EXPECT_TRUE(isUnder(level.controlToggle->object(), animator().controlPanel->object()));
+
+  // The behaviours beside the canvas: the dart on the play panel, the keys'
+  // buttons, and the one meter every parking detector fills.
+  ASSERT_TRUE(pointer->pointer);
+  EXPECT_EQ(world.findByPath("Canvas/PlayPanel/TargetPointer"), &pointer->pointer->object());
+  EXPECT_EQ(pointer->canvas.get(), level.canvas->getComponent<ui::Canvas>());
+  EXPECT_EQ(keys->pauseButton, level.pauseButton);
+  EXPECT_EQ(keys->resumeButton, level.resumeButton);
+  EXPECT_EQ(keys->infoOkButton, level.infoOkButton);
+  for (const Ref<level::ParkingDetector>& detector : parkingDetectors)
+    EXPECT_EQ(detector->parkingSlider.get(), world.findByPath("Canvas/ParkingMeter"));
 }
 
 // [the parking meter] ---------------------------------------------------------
 
 TEST_F(LevelUi, TheParkingMeterIsAHiddenEmptyBarLabelledParkingDrawnOverTheDrivingControls) {
   buildAt({1920, 1080});
-  Object* meter = level.parkingSlider.get();
+  Object* meter = parkingMeter();
   ASSERT_NE(meter, nullptr);
   EXPECT_EQ(world.findByPath("Canvas/ParkingMeter"), meter);
   EXPECT_FALSE(meter->activeSelf()) << "hidden until a parking starts";
@@ -212,22 +249,22 @@ TEST_F(LevelUi, TheParkingMeterIsAHiddenEmptyBarLabelledParkingDrawnOverTheDrivi
 
   const auto& siblings = level.canvas->children();
   const auto at = [&](const Object* o) { return std::find(siblings.begin(), siblings.end(), o) - siblings.begin(); };
-  EXPECT_GT(at(meter), at(&level.playPanel->object())) << "drawn over the driving controls";
-  EXPECT_LT(at(meter), at(&level.pausePanel->object())) << "and under the dialogs";
+  EXPECT_GT(at(meter), at(&animator().playPanel->object())) << "drawn over the driving controls";
+  EXPECT_LT(at(meter), at(&animator().pausePanel->object())) << "and under the dialogs";
 }
 
 class ParkingMeterOnScreen : public LevelUi, public testing::WithParamInterface<glm::vec2> {};
 
 TEST_P(ParkingMeterOnScreen, ShowsInsideTheWindowBelowTheTopBandAndClearOfEveryDrivingControl) {
   buildAt(GetParam());
-  open(level.playPanel);
-  level.parkingSlider->setActive(true);
+  open(animator().playPanel);
+  parkingMeter()->setActive(true);
   for (bool wheel : {true, false}) {
     SCOPED_TRACE(wheel ? "steering wheel" : "steering buttons");
     engine::vehicle::VehicleController::useSteeringWheel = wheel;
     frame();
     Bounds meter;
-    grow(*level.parkingSlider.get(), meter);
+    grow(*parkingMeter(), meter);
     EXPECT_GE(meter.min.x, 0);
     EXPECT_LE(meter.max.x, GetParam().x);
     EXPECT_LE(meter.max.y, GetParam().y);
@@ -262,29 +299,29 @@ INSTANTIATE_TEST_SUITE_P(PhoneAndTabletShapes, ParkingMeterOnScreen,
 struct ButtonCase {
   const char* name;
   ButtonRef LevelInterface::*button;
-  PanelRef LevelInterface::*panel;
+  PanelRef UIAnimatorGame::*panel;
   bool bound;  // to its panel's way out; the others are the level controller's to bind
 };
 const ButtonCase kButtons[] = {
-    {"pause", &LevelInterface::pauseButton, &LevelInterface::playPanel, false},
-    {"resume", &LevelInterface::resumeButton, &LevelInterface::pausePanel, false},
-    {"pauseRestart", &LevelInterface::pauseRestartButton, &LevelInterface::pausePanel, false},
-    {"pauseHome", &LevelInterface::pauseHomeButton, &LevelInterface::pausePanel, false},
-    {"skip", &LevelInterface::skipLevelButton, &LevelInterface::failPanel, false},
-    {"chance", &LevelInterface::chanceButton, &LevelInterface::failPanel, false},
-    {"failRestart", &LevelInterface::failRestartButton, &LevelInterface::failPanel, false},
-    {"failHome", &LevelInterface::failHomeButton, &LevelInterface::failPanel, false},
-    {"double", &LevelInterface::doubleButton, &LevelInterface::completePanel, false},
-    {"next", &LevelInterface::nextButton, &LevelInterface::completePanel, false},
-    {"completeRestart", &LevelInterface::completeRestartButton, &LevelInterface::completePanel, false},
-    {"completeHome", &LevelInterface::completeHomeButton, &LevelInterface::completePanel, false},
-    {"infoOk", &LevelInterface::infoOkButton, &LevelInterface::infoPanel, true},
-    {"steering", &LevelInterface::steeringButton, &LevelInterface::controlPanel, false},
-    {"buttons", &LevelInterface::buttonsButton, &LevelInterface::controlPanel, false},
-    {"tilt", &LevelInterface::tiltButton, &LevelInterface::controlPanel, false},
-    {"controlPlay", &LevelInterface::controlPlayButton, &LevelInterface::controlPanel, true},
-    {"rate", &LevelInterface::rateButton, &LevelInterface::ratePanel, false},
-    {"later", &LevelInterface::laterButton, &LevelInterface::ratePanel, true},
+    {"pause", &LevelInterface::pauseButton, &UIAnimatorGame::playPanel, false},
+    {"resume", &LevelInterface::resumeButton, &UIAnimatorGame::pausePanel, false},
+    {"pauseRestart", &LevelInterface::pauseRestartButton, &UIAnimatorGame::pausePanel, false},
+    {"pauseHome", &LevelInterface::pauseHomeButton, &UIAnimatorGame::pausePanel, false},
+    {"skip", &LevelInterface::skipLevelButton, &UIAnimatorGame::failPanel, false},
+    {"chance", &LevelInterface::chanceButton, &UIAnimatorGame::failPanel, false},
+    {"failRestart", &LevelInterface::failRestartButton, &UIAnimatorGame::failPanel, false},
+    {"failHome", &LevelInterface::failHomeButton, &UIAnimatorGame::failPanel, false},
+    {"double", &LevelInterface::doubleButton, &UIAnimatorGame::completePanel, false},
+    {"next", &LevelInterface::nextButton, &UIAnimatorGame::completePanel, false},
+    {"completeRestart", &LevelInterface::completeRestartButton, &UIAnimatorGame::completePanel, false},
+    {"completeHome", &LevelInterface::completeHomeButton, &UIAnimatorGame::completePanel, false},
+    {"infoOk", &LevelInterface::infoOkButton, &UIAnimatorGame::infoPanel, true},
+    {"steering", &LevelInterface::steeringButton, &UIAnimatorGame::controlPanel, false},
+    {"buttons", &LevelInterface::buttonsButton, &UIAnimatorGame::controlPanel, false},
+    {"tilt", &LevelInterface::tiltButton, &UIAnimatorGame::controlPanel, false},
+    {"controlPlay", &LevelInterface::controlPlayButton, &UIAnimatorGame::controlPanel, true},
+    {"rate", &LevelInterface::rateButton, &UIAnimatorGame::ratePanel, false},
+    {"later", &LevelInterface::laterButton, &UIAnimatorGame::ratePanel, true},
 };
 void PrintTo(const ButtonCase& c, std::ostream* os) { *os << c.name; }
 
@@ -295,14 +332,14 @@ TEST_P(LevelButtons, ATapAtItsCentreReachesItOnceItsPanelIsOpen) {
   buildAt(window);
   const ButtonRef& button = level.*c.button;
   ASSERT_TRUE(button);
-  EXPECT_TRUE(isUnder(button->object(), (level.*c.panel)->object()));
+  EXPECT_TRUE(isUnder(button->object(), (animator().*c.panel)->object()));
   EXPECT_EQ(button->bindings().size(), c.bound ? 1u : 0u);
   int presses = 0;
   button->onPress([&presses] { ++presses; });
 
   tapOn(button->object());
   EXPECT_EQ(presses, 0) << "nothing is pressed while its panel is hidden";
-  open(level.*c.panel);
+  open(animator().*c.panel);
   tapOn(button->object());
   EXPECT_EQ(presses, 1) << "nothing drawn over it takes the tap";
 }
@@ -320,18 +357,18 @@ TEST_F(LevelUi, TheBoundButtonsSendTheirOpenPanelOut) {
   struct Case {
     const char* name;
     ButtonRef LevelInterface::*button;
-    PanelRef LevelInterface::*panel;
+    PanelRef UIAnimatorGame::*panel;
     void (UIAnimatorGame::*bringIn)(const std::string&);
   };
   const Case cases[] = {
-      {"info OK", &LevelInterface::infoOkButton, &LevelInterface::infoPanel, &UIAnimatorGame::InfoPanelAnimator},
-      {"rate later", &LevelInterface::laterButton, &LevelInterface::ratePanel, &UIAnimatorGame::RatePanelAnimator},
-      {"controls play", &LevelInterface::controlPlayButton, &LevelInterface::controlPanel,
+      {"info OK", &LevelInterface::infoOkButton, &UIAnimatorGame::infoPanel, &UIAnimatorGame::InfoPanelAnimator},
+      {"rate later", &LevelInterface::laterButton, &UIAnimatorGame::ratePanel, &UIAnimatorGame::RatePanelAnimator},
+      {"controls play", &LevelInterface::controlPlayButton, &UIAnimatorGame::controlPanel,
        &UIAnimatorGame::ControlPanelAnimator},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ui::PanelMotion& panel = *(level.*c.panel).get();
+    ui::PanelMotion& panel = *(animator().*c.panel).get();
     (level.animator.get()->*c.bringIn)("in");
     ASSERT_TRUE(runUntil([&] { return panel.state() == ui::PanelMotion::State::AtRest; }, 180));
     tapOn((level.*c.button)->object());
@@ -345,7 +382,7 @@ TEST_F(LevelUi, TheBoundButtonsSendTheirOpenPanelOut) {
 
 TEST_F(LevelUi, TheShowAtStartToggleFlipsFromAnywhereOnItsRowAndShowsItsTick) {
   buildAt({1920, 1080});
-  open(level.controlPanel);
+  open(animator().controlPanel);
   ui::Toggle& toggle = *level.controlToggle.get();
   ASSERT_TRUE(toggle.checkmark);
   EXPECT_FALSE(toggle.checkmark->activeSelf());
@@ -365,7 +402,7 @@ class LevelPanelsOnScreen : public LevelUi, public testing::WithParamInterface<s
 TEST_P(LevelPanelsOnScreen, ComesInThroughTheAnimatorAndRestsInsideTheWindowClearOfTheTopBand) {
   const auto& [c, window] = GetParam();
   buildAt(window);
-  ui::PanelMotion& panel = *(level.*c.panel).get();
+  ui::PanelMotion& panel = *(animator().*c.panel).get();
   auto* rect = panel.object().getComponent<ui::Rect>();
   engine::OperationCall::parse(std::string("UIAnimatorGame.") + c.operation + "(in)").callOn(*level.animator.get());
   bool moved = false;
@@ -410,18 +447,18 @@ INSTANTIATE_TEST_SUITE_P(PhoneAndTabletShapes, LevelPanelsOnScreen,
 
 TEST_F(LevelUi, EveryTextFitsItsBoxWithTheLongestContentTheGameWrites) {
   buildAt({1920, 1080});
-  level.levelIndicator->text = "45";
-  level.chanceIndicator->text = "99";
-  level.skipIndicator->text = "99";
-  level.upperBandCurrency->text = "9999999";
-  level.levelCompleteValue->text = "999999";
-  level.totalCurrencyValue->text = "9999999";
-  level.skipIsNotEnough->text = "Sorry! No, Skip Options is Available";  // as GameManager writes it
+  manager->levelIndicator->text = "45";
+  manager->chanceIndicator->text = "99";
+  manager->skipIndicator->text = "99";
+  manager->upperBandCurrency->text = "9999999";
+  manager->levelCompleteValue->text = "999999";
+  manager->totalCurrencyValue->text = "9999999";
+  manager->skipIsNotEnough->text = "Sorry! No, Skip Options is Available";  // as GameManager writes it
   level.infoText->text =
       "Hey! Welcome New User. \n This is Beginnner Level, So, hitting will not fail the Level. \n You have to Learn "
       "how to Avoid the hurdles";
-  for (const PanelCase& c : kPanels) open(level.*c.panel);
-  level.parkingSlider->setActive(true);
+  for (const PanelCase& c : kPanels) open(animator().*c.panel);
+  parkingMeter()->setActive(true);
   frame();
 
   std::vector<ui::GlyphQuad> quads;

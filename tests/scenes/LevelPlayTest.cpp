@@ -135,15 +135,12 @@ TEST_F(LevelPlay, TheChosenCarStopsAtTheFinishAndCompletesTheLevel) {
   EXPECT_EQ(eventFrames("LevelComplete").size(), 1u);
 }
 
-TEST_F(LevelPlay, AddingThePlayRulesBeforeTheControllerOrWithoutAMeterIsRefused) {
+TEST_F(LevelPlay, AddingThePlayRulesBeforeTheControllerOrOverALostLevelIsRefused) {
   build([](engine::World& w) {
-    scenes::LevelInterface ui;
-    ui.parkingSlider = w.createObject("ParkingMeter").ref();
-    EXPECT_THROW(scenes::buildLevelPlay(w, {}, {}, ui), engine::ProgrammerError) << "no level controller yet";
+    EXPECT_THROW(scenes::buildLevelPlay(w, {}, {}), engine::ProgrammerError) << "no level controller yet";
     w.createObject("GameManager").addComponent<GameManager>();
-    EXPECT_THROW(scenes::buildLevelPlay(w, {}, {}, scenes::LevelInterface{}), engine::ProgrammerError) << "no meter";
-    EXPECT_THROW(scenes::buildLevelPlay(w, {engine::ObjectRef()}, {}, ui), engine::ProgrammerError) << "a lost level";
-    EXPECT_NO_THROW(scenes::buildLevelPlay(w, {}, {}, ui));
+    EXPECT_THROW(scenes::buildLevelPlay(w, {engine::ObjectRef()}, {}), engine::ProgrammerError) << "a lost level";
+    EXPECT_NO_THROW(scenes::buildLevelPlay(w, {}, {}));
   });
 }
 

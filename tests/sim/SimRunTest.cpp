@@ -18,21 +18,21 @@ namespace {
 struct Loader : engine::Behaviour {
   static void describe(engine::ClassBuilder<Loader>& c) {
     c.name("SimTestLoader");
-    c.operation("LoadScene", &Loader::LoadScene);
-    c.operation("Roll", &Loader::Roll);
-    c.operation("Fail", &Loader::Fail);
-    c.operation("Say", &Loader::Say);
-    c.field("rolled", &Loader::rolled);
-    c.field("calledAt", &Loader::calledAt);
-    c.field("speed", &Loader::speed);
-    c.field("target", &Loader::target);
-    c.field("marks", &Loader::marks);
-    c.field("label", &Loader::label);
-    c.field("said", &Loader::said);
-    c.field("upHeld", &Loader::upHeld);
-    c.field("upPressed", &Loader::upPressed);
-    c.field("escapeHeld", &Loader::escapeHeld);
-    c.classWideField("loads", loads);
+    CURBSIDE_OPERATION(c, LoadScene);
+    CURBSIDE_OPERATION(c, Roll);
+    CURBSIDE_OPERATION(c, Fail);
+    CURBSIDE_OPERATION(c, Say);
+    CURBSIDE_FIELD(c, rolled);
+    CURBSIDE_FIELD(c, calledAt);
+    CURBSIDE_FIELD(c, speed);
+    CURBSIDE_FIELD(c, target);
+    CURBSIDE_FIELD(c, marks);
+    CURBSIDE_FIELD(c, label);
+    CURBSIDE_FIELD(c, said);
+    CURBSIDE_FIELD(c, upHeld);
+    CURBSIDE_FIELD(c, upPressed);
+    CURBSIDE_FIELD(c, escapeHeld);
+    CURBSIDE_CLASS_WIDE_FIELD(c, loads);
   }
   inline static engine::ClassWide<std::int32_t> loads{0};
   void LoadScene(std::int32_t index) {

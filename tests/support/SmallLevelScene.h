@@ -1,26 +1,30 @@
 #pragma once
-// A small level scene for the level controller's tests: 45 empty levels with
-// their start points (level n at (n, 0.5, 3n), turned 8n - 180 degrees), three
-// cars turned otherwise, level 21's two objects, the heads-up and complete
-// panel texts, the level animator's panels, a chase camera, the fireworks
-// camera, the level's sound and the kept ad controller, on the game runtime.
-// Each test sets the store, then builds the scene; start-up runs in frame 1.
+// A small level scene for the level controller's tests: the game's level
+// scene, built from 45 tiny levels (level n starts at (n, 0.5, 3n), turned
+// 8n - 180 degrees; level 21 holds its two objects) and the garage's first
+// three cars, on the game runtime. Each test sets the store, then builds the
+// scene; start-up runs in frame 1.
+#include <filesystem>
+#include <fstream>
 #include <map>
+#include <random>
+#include <span>
 #include <string>
 
-#include "ads/AdsController.h"
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
 #include "core/PreferenceKeys.h"
 #include "core/Prefs.h"
-#include "engine/render/Camera.h"
 #include "engine/ui/PanelMotion.h"
-#include "engine/ui/Rect.h"
 #include "engine/ui/Text.h"
 #include "engine/vehicle/ChaseCamera.h"
 #include "level/GameManager.h"
+#include "level/LevelFile.h"
 #include "presentation/Game_AudioManager.h"
 #include "presentation/UIAnimatorGame.h"
-#include "scenes/LevelAudio.h"
-#include "support/LevelPanels.h"
+#include "scenes/CarFleet.h"
+#include "scenes/LevelScene.h"
 #include "support/WorldFixture.h"
 
 namespace testing_support {
@@ -50,6 +54,47 @@ class CountingStore final : public platform::PreferenceStore {
 inline engine::Vec3 startPosition(int level) { return {float(level), 0.5f, 3.0f * static_cast<float>(level)}; }
 inline engine::Vec3 startEuler(int level) { return {0, 8.0f * static_cast<float>(level) - 180.0f, 0}; }
 
+// A folder of 45 tiny finish levels, written once per test process: level n is a
+// 12 m square of road under its start point, a checkpoint and a finish ahead
+// of it, and a two-point route; level 21 also holds its two special objects.
+inline const std::filesystem::path& smallLevelFolder() {
+  static const std::filesystem::path folder = [] {
+    const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / "curbside-small-levels";
+    std::filesystem::create_directories(dir);
+    const auto vec = [](engine::Vec3 v) { return nlohmann::json::array({v.x, v.y, v.z}); };
+    const auto box = [&](engine::Vec3 at, engine::Vec3 size) { return nlohmann::json{{"position", vec(at)}, {"size", vec(size)}}; };
+    for (int n = 1; n <= level::kLevelCount; ++n) {
+      const engine::Vec3 start = startPosition(n);
+      nlohmann::json file{
+          {"level", n},
+          {"name", "Small " + std::to_string(n)},
+          {"kind", "finish"},
+          {"start", {{"position", vec(start)}, {"rotation", vec(startEuler(n))}}},
+          {"ground", nlohmann::json::array({box(start - engine::Vec3(0, 0.25f, 0), {12, 0.5f, 12})})},
+          {"checkpoints", nlohmann::json::array({box(start + engine::Vec3(0, 1, 3), {4, 2, 1})})},
+          {"finish", box(start + engine::Vec3(0, 1, 5), {4, 2, 1})},
+          {"route", nlohmann::json::array({nlohmann::json{{"position", {start.x, start.z}}},
+                                            nlohmann::json{{"position", {start.x, start.z + 5}}}})}};
+      if (n == level::kLevelWithHiddenObjects) {
+        nlohmann::json special = nlohmann::json::array();
+        for (const char* name : {"Barrier", "Gate"})
+          special.push_back({{"name", name},
+                             {"collider", "solid"},
+                             {"boxes", nlohmann::json::array({box(start + engine::Vec3(4, 0.5f, 0), {1, 1, 1})})}});
+        file["special"] = special;
+      }
+      // Test processes run side by side and share the folder: each writes
+      // its own copy and moves it into place whole.
+      const std::filesystem::path path = dir / level::levelFileName(n);
+      const std::filesystem::path part = path.string() + "." + std::to_string(std::random_device{}()) + ".part";
+      std::ofstream(part) << file.dump(1);
+      std::filesystem::rename(part, path);
+    }
+    return dir;
+  }();
+  return folder;
+}
+
 class SmallLevelScene : public WorldFixture {
  protected:
   SmallLevelScene() { world.provide<platform::PreferenceStore>(&store); }
@@ -57,60 +102,17 @@ class SmallLevelScene : public WorldFixture {
   core::Prefs stored() { return core::Prefs(store); }
 
   // Builds the scene as build indexes 0 and 1 (so that home and restart
-  // load something) and loads it; its start-up runs in the next frame.
+  // load something) and loads it; its start-up runs in the next frame. The
+  // game's level scene builder, with the small levels and the garage's first
+  // three cars.
   void buildScene() {
     auto builder = [this](engine::World& w) {
-      engine::Object& canvas = w.createObject("Canvas");
-      canvas.addComponent<engine::ui::Canvas>();
-      canvas.addComponent<engine::ui::Rect>();
-      animator = &canvas.addComponent<presentation::UIAnimatorGame>();
-      addLevelPanels(w, canvas, *animator);
-      infoText = &w.createObject("Text", &animator->infoPanel->object()).addComponent<engine::ui::Text>();
-      auto text = [&](const char* name) {
-        auto& t = w.createObject(name, &canvas).addComponent<engine::ui::Text>();
-        t.text = "-";
-        return t.refAs(&t);
-      };
-
-      manager = &w.createObject("GameManager").addComponent<level::GameManager>();
-      manager->levelIndicator = text("Level");
-      manager->chanceIndicator = text("Chances");
-      manager->skipIndicator = text("Skips");
-      manager->upperBandCurrency = text("Cash");
-      for (int n = 1; n <= 45; ++n) {
-        engine::Object& lvl = w.createObject("Level" + std::to_string(n));
-        lvl.setActive(false);
-        manager->levels.push_back(lvl.ref());
-        engine::Object& start = w.createObject("Start" + std::to_string(n));
-        start.transform().setPosition(startPosition(n));
-        start.transform().setEuler(startEuler(n));
-        manager->level_startPoints.push_back(start.ref());
-      }
-      for (const char* name : {"Barrier", "Gate"}) {
-        engine::Object& o = w.createObject(name, manager->levels[20].get());
-        manager->level21_Objects.push_back(o.ref());
-      }
-      for (int i = 0; i < 3; ++i) {
-        engine::Object& car = w.createObject("Car" + std::to_string(i));
-        car.transform().setEuler({5, 123, 0});  // turned otherwise in the scene
-        car.setActive(false);
-        manager->playerCars.push_back(car.ref());
-      }
-      engine::Object& camera = w.createObject("Main Camera");
-      camera.setTag("MainCamera");
-      chase = &camera.addComponent<engine::vehicle::ChaseCamera>();
-
-      manager->levelCompleteValue = text("LevelReward");
-      manager->totalCurrencyValue = text("Balance");
-      manager->skipIsNotEnough = text("NoSkip");
-      manager->skipButton = w.createObject("SkipButton", &canvas).ref();
-      manager->rewardDoubler = w.createObject("RewardDoubler", &canvas).ref();
-      engine::Object& fireworks = w.createObject("FireWorksCam");
-      fireworks.setActive(false);
-      manager->fireWorksCam = fireworks.addComponent<engine::Camera>().refAs(fireworks.getComponent<engine::Camera>());
-
-      audio = &scenes::buildLevelAudio(w);
-      ads::AdsController::ensure(w);
+      scenes::buildLevelSceneFrom(w, scenes::LevelSceneContent{smallLevelFolder(), std::span(scenes::fleetCars()).first(3)});
+      manager = w.findFirst<level::GameManager>();
+      animator = w.findFirst<presentation::UIAnimatorGame>();
+      audio = w.findFirst<presentation::Game_AudioManager>();
+      chase = w.findFirst<engine::vehicle::ChaseCamera>();
+      infoText = w.findByPath("Canvas/InfoPanel/Text")->getComponent<engine::ui::Text>();
     };
     build(builder);
     addScene(builder);
@@ -119,6 +121,16 @@ class SmallLevelScene : public WorldFixture {
     stored().set(core::keys::Level, level);
     stored().set(core::keys::PlayerCar, car);
     buildScene();
+    step();
+  }
+  // Builds the scene on level 1 with car 0, then stores `level` and `car`
+  // for the controller's start-up to meet: what the builder would refuse.
+  void startLevelStoredAfterBuild(int level, int car) {
+    stored().set(core::keys::Level, 1);
+    stored().set(core::keys::PlayerCar, 0);
+    buildScene();
+    stored().set(core::keys::Level, level);
+    stored().set(core::keys::PlayerCar, car);
     step();
   }
   // Runs until the game time has moved on by `seconds`.

@@ -11,8 +11,9 @@ namespace engine {
 
 void Animator::describe(ClassBuilder<Animator>& c) {
   c.name("Animator");
+  // Bindings call Play as the interface names it; the engine spells it play().
   c.operation("Play", &Animator::play);
-  c.field("speed", &Animator::speed);
+  CURBSIDE_FIELD(c, speed);
 }
 CURBSIDE_REGISTER_CLASS(Animator)
 

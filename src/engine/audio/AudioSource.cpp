@@ -10,11 +10,13 @@ namespace engine {
 
 void AudioSource::describe(ClassBuilder<AudioSource>& c) {
   c.name("AudioSource");
+  // Bindings call Play/Stop as the interface names them; volume and loop are
+  // private members behind setters, registered under their public names.
   c.operation("Play", &AudioSource::play);
   c.operation("Stop", &AudioSource::stop);
   c.field("volume", &AudioSource::volume_);
   c.field("loop", &AudioSource::loop_);
-  c.field("playOnEnable", &AudioSource::playOnEnable);
+  CURBSIDE_FIELD(c, playOnEnable);
 }
 CURBSIDE_REGISTER_CLASS(AudioSource)
 

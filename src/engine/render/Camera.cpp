@@ -10,10 +10,10 @@ namespace engine {
 
 void Camera::describe(ClassBuilder<Camera>& c) {
   c.name("Camera");
-  c.field("fieldOfView", &Camera::fieldOfView);
-  c.field("nearClip", &Camera::nearClip);
-  c.field("farClip", &Camera::farClip);
-  c.field("depth", &Camera::depth);
+  CURBSIDE_FIELD(c, fieldOfView);
+  CURBSIDE_FIELD(c, nearClip);
+  CURBSIDE_FIELD(c, farClip);
+  CURBSIDE_FIELD(c, depth);
 }
 CURBSIDE_REGISTER_CLASS(Camera)
 

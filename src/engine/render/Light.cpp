@@ -8,10 +8,10 @@ namespace engine {
 
 void Light::describe(ClassBuilder<Light>& c) {
   c.name("Light");
-  c.field("intensity", &Light::intensity);
-  c.field("shadows", &Light::shadows);
-  c.field("shadowDistance", &Light::shadowDistance);
-  c.field("shadowStrength", &Light::shadowStrength);
+  CURBSIDE_FIELD(c, intensity);
+  CURBSIDE_FIELD(c, shadows);
+  CURBSIDE_FIELD(c, shadowDistance);
+  CURBSIDE_FIELD(c, shadowStrength);
 }
 CURBSIDE_REGISTER_CLASS(Light)
 

@@ -8,8 +8,8 @@ namespace engine {
 
 void MeshRenderer::describe(ClassBuilder<MeshRenderer>& c) {
   c.name("MeshRenderer");
-  c.field("castShadows", &MeshRenderer::castShadows);
-  c.field("receiveShadows", &MeshRenderer::receiveShadows);
+  CURBSIDE_FIELD(c, castShadows);
+  CURBSIDE_FIELD(c, receiveShadows);
 }
 CURBSIDE_REGISTER_CLASS(MeshRenderer)
 

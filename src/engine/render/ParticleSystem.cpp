@@ -20,13 +20,14 @@ Color lerp(const Color& a, const Color& b, float t) {
 
 void ParticleSystem::describe(ClassBuilder<ParticleSystem>& c) {
   c.name("ParticleSystem");
-  c.operation("play", &ParticleSystem::play);
-  c.operation("stop", &ParticleSystem::stop);
+  CURBSIDE_OPERATION(c, play);
+  CURBSIDE_OPERATION(c, stop);
+  // emit(count) returns how many it emitted; operations return nothing, so a wrapper stands in.
   c.operation("emit", &ParticleSystem::emitCallable);
-  c.operation("clear", &ParticleSystem::clear);
-  c.field("rate", &ParticleSystem::rate);
-  c.field("gravityScale", &ParticleSystem::gravityScale);
-  c.field("maxParticles", &ParticleSystem::maxParticles);
+  CURBSIDE_OPERATION(c, clear);
+  CURBSIDE_FIELD(c, rate);
+  CURBSIDE_FIELD(c, gravityScale);
+  CURBSIDE_FIELD(c, maxParticles);
 }
 CURBSIDE_REGISTER_CLASS(ParticleSystem)
 

@@ -77,8 +77,9 @@ void Button::reportDetails(ComponentDetails& details) const {
 
 void Button::describe(ClassBuilder<Button>& c) {
   c.name("Button");
+  // Bindings press a button as the interface calls it; the engine spells it press().
   c.operation("Press", &Button::press);
-  c.field("interactable", &Button::interactable);
+  CURBSIDE_FIELD(c, interactable);
 }
 CURBSIDE_REGISTER_CLASS(Button)
 
@@ -104,8 +105,9 @@ void Toggle::reportDetails(ComponentDetails& details) const {
 
 void Toggle::describe(ClassBuilder<Toggle>& c) {
   c.name("Toggle");
+  // The state is private behind isOn(); registered under the accessor's name.
   c.field("isOn", &Toggle::isOn_);
-  c.field("interactable", &Toggle::interactable);
+  CURBSIDE_FIELD(c, interactable);
 }
 CURBSIDE_REGISTER_CLASS(Toggle)
 
@@ -172,8 +174,9 @@ void Slider::reportDetails(ComponentDetails& details) const {
 
 void Slider::describe(ClassBuilder<Slider>& c) {
   c.name("Slider");
+  // The value is private behind value(); registered under the accessor's name.
   c.field("value", &Slider::value_);
-  c.field("interactable", &Slider::interactable);
+  CURBSIDE_FIELD(c, interactable);
 }
 CURBSIDE_REGISTER_CLASS(Slider)
 

@@ -18,9 +18,10 @@ void Image::reportDetails(ComponentDetails& details) const {
 
 void Image::describe(ClassBuilder<Image>& c) {
   c.name("Image");
+  // The fill is private behind fillAmount(); registered under the accessor's name.
   c.field("fillAmount", &Image::fill_);
-  c.field("blocksPointer", &Image::blocksPointer);
-  c.field("clockwise", &Image::clockwise);
+  CURBSIDE_FIELD(c, blocksPointer);
+  CURBSIDE_FIELD(c, clockwise);
 }
 CURBSIDE_REGISTER_CLASS(Image)
 

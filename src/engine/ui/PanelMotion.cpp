@@ -179,10 +179,10 @@ void PanelMotion::finish(Direction d) {
 
 void PanelMotion::describe(ClassBuilder<PanelMotion>& c) {
   c.name("PanelMotion");
-  c.operation("PlayIn", &PanelMotion::PlayIn);
-  c.operation("PlayOut", &PanelMotion::PlayOut);
-  c.operation("ShowAtRest", &PanelMotion::ShowAtRest);
-  c.field("playInOnEnable", &PanelMotion::playInOnEnable);
+  CURBSIDE_OPERATION(c, PlayIn);
+  CURBSIDE_OPERATION(c, PlayOut);
+  CURBSIDE_OPERATION(c, ShowAtRest);
+  CURBSIDE_FIELD(c, playInOnEnable);
 }
 CURBSIDE_REGISTER_CLASS(PanelMotion)
 

@@ -92,7 +92,7 @@ const Rect::Parts& Rect::parts() const {
 
 void Rect::describe(ClassBuilder<Rect>& c) {
   c.name("Rect");
-  c.field("rotation", &Rect::rotation);
+  CURBSIDE_FIELD(c, rotation);
 }
 CURBSIDE_REGISTER_CLASS(Rect)
 
@@ -119,16 +119,16 @@ float Canvas::scaleFor(glm::vec2 windowSize) const {
 
 void Canvas::describe(ClassBuilder<Canvas>& c) {
   c.name("Canvas");
-  c.field("matchBlend", &Canvas::matchBlend);
-  c.field("sortOrder", &Canvas::sortOrder);
+  CURBSIDE_FIELD(c, matchBlend);
+  CURBSIDE_FIELD(c, sortOrder);
 }
 CURBSIDE_REGISTER_CLASS(Canvas)
 
 void OpacityGroup::describe(ClassBuilder<OpacityGroup>& c) {
   c.name("OpacityGroup");
-  c.field("alpha", &OpacityGroup::alpha);
-  c.field("interactable", &OpacityGroup::interactable);
-  c.field("receivesPointer", &OpacityGroup::receivesPointer);
+  CURBSIDE_FIELD(c, alpha);
+  CURBSIDE_FIELD(c, interactable);
+  CURBSIDE_FIELD(c, receivesPointer);
 }
 CURBSIDE_REGISTER_CLASS(OpacityGroup)
 

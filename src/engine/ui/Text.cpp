@@ -10,9 +10,9 @@ void Text::setFont(std::string path) {
 
 void Text::describe(ClassBuilder<Text>& c) {
   c.name("Text");
-  c.field("text", &Text::text);
-  c.field("fontSize", &Text::fontSize);
-  c.field("wrap", &Text::wrap);
+  CURBSIDE_FIELD(c, text);
+  CURBSIDE_FIELD(c, fontSize);
+  CURBSIDE_FIELD(c, wrap);
 }
 CURBSIDE_REGISTER_CLASS(Text)
 

@@ -35,13 +35,13 @@ Vec3 groundPoint(const RouteWaypoint& w) { return {w.x, 0, w.z}; }
 
 void Autopilot::describe(ClassBuilder<Autopilot>& c) {
   c.name("Autopilot");
-  c.operation("stop", &Autopilot::stop);
-  c.field("lookAhead", &Autopilot::lookAhead);
-  c.field("cruiseSpeed", &Autopilot::cruiseSpeed);
-  c.field("reverseSpeed", &Autopilot::reverseSpeed);
-  c.field("creepSpeed", &Autopilot::creepSpeed);
-  c.field("slowing", &Autopilot::slowing);
-  c.field("arriveWithin", &Autopilot::arriveWithin);
+  CURBSIDE_OPERATION(c, stop);
+  CURBSIDE_FIELD(c, lookAhead);
+  CURBSIDE_FIELD(c, cruiseSpeed);
+  CURBSIDE_FIELD(c, reverseSpeed);
+  CURBSIDE_FIELD(c, creepSpeed);
+  CURBSIDE_FIELD(c, slowing);
+  CURBSIDE_FIELD(c, arriveWithin);
 }
 CURBSIDE_REGISTER_CLASS(Autopilot)
 

@@ -42,6 +42,7 @@ Vec3 raisedToKeep(const Vec3& look, Vec3 at, float keep) {
 
 void ChaseCamera::describe(ClassBuilder<ChaseCamera>& c) {
   c.name("ChaseCamera");
+  // The target is private behind target(); registered under the accessor's name.
   c.field("target", &ChaseCamera::target_);
 }
 CURBSIDE_REGISTER_CLASS(ChaseCamera)

@@ -50,8 +50,8 @@ float wrap180(float a) {
 
 void OnScreenControls::describe(ClassBuilder<OnScreenControls>& c) {
   c.name("OnScreenControls");
-  c.field("wheelGroup", &OnScreenControls::wheelGroup);
-  c.field("buttonGroup", &OnScreenControls::buttonGroup);
+  CURBSIDE_FIELD(c, wheelGroup);
+  CURBSIDE_FIELD(c, buttonGroup);
 }
 CURBSIDE_REGISTER_CLASS(OnScreenControls)
 

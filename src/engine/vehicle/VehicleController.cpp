@@ -46,8 +46,8 @@ struct VehicleController::Native {
 
 void VehicleController::describe(ClassBuilder<VehicleController>& c) {
   c.name("VehicleController");
-  c.classWideField("useSteeringWheel", useSteeringWheel);
-  c.classWideField("useAccelerometer", useAccelerometer);
+  CURBSIDE_CLASS_WIDE_FIELD(c, useSteeringWheel);
+  CURBSIDE_CLASS_WIDE_FIELD(c, useAccelerometer);
 }
 CURBSIDE_REGISTER_CLASS(VehicleController)
 

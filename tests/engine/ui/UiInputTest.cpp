@@ -28,8 +28,8 @@ struct UiProbe : engine::Behaviour {
   }
   static void describe(engine::ClassBuilder<UiProbe>& c) {
     c.name("UiProbe");
-    c.operation("Hit", &UiProbe::Hit);
-    c.operation("HitWith", &UiProbe::HitWith);
+    CURBSIDE_OPERATION(c, Hit);
+    CURBSIDE_OPERATION(c, HitWith);
   }
 };
 CURBSIDE_REGISTER_CLASS(UiProbe)
