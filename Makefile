@@ -53,6 +53,9 @@ FORMAT_DIRS := src tests tools bench
 LINT_DIRS := src tools bench
 sources = find $(FORMAT_DIRS) -type f \( -name '*.cpp' -o -name '*.h' \) -print0
 lint_paths = $(CURDIR)/($(subst $() ,|,$(LINT_DIRS)))/
+# Each layer compiles against its own include root in the build tree (links
+# back into src/), so the headers are seen under build/layers/ too.
+lint_headers = $(CURDIR)/($(subst $() ,|,$(LINT_DIRS))|build/layers/[a-z]+)/
 
 format: deps
 	$(sources) | xargs -0 -r clang-format -i
@@ -73,6 +76,6 @@ lint: deps
 	cmake -S . -B build -DCURBSIDE_WERROR=ON $(CMAKE_FLAGS) >/dev/null
 	@bash -o pipefail -c 'run-clang-tidy -quiet -j $(JOBS) -p build \
 	  -extra-arg=-Wno-error -extra-arg=-Wno-unknown-warning-option \
-	  -header-filter="$(lint_paths)" "$(lint_paths)" 2>&1 \
+	  -header-filter="$(lint_headers)" "$(lint_paths)" 2>&1 \
 	  | { grep -v -E "^clang-tidy(-[0-9]+)? |^[0-9]+ warnings?( and [0-9]+ errors?)? generated\.$$" || true; }' \
 	  && echo "lint: ok"
