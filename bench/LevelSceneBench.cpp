@@ -10,8 +10,8 @@
 #include "core/Prefs.h"
 #include "engine/Log.h"
 #include "engine/vehicle/VehicleController.h"
-#include "level/LevelBuilder.h"
 #include "host/GameHost.h"
+#include "level/LevelBuilder.h"
 #include "scenes/GameScenes.h"
 
 namespace {
@@ -54,8 +54,10 @@ level::LevelFile crowdedLevel(int count, bool obstacles) {
   f.ground = {{{0, -0.25f, 0}, {400, 0.5f, 400}, {0, 0, 0}, engine::Color::black()}};
   for (int i = 0; i < count; ++i) {
     const engine::Vec3 at(0, 1, static_cast<float>(i) * 1.5f);
-    if (obstacles) f.obstacles.push_back({engine::MeshShape::Box, at, {1, 2, 1}, {0, 0, 0}, {}, "Fuck"});
-    else f.checkpoints.push_back({at, {2, 2, 1}});
+    if (obstacles)
+      f.obstacles.push_back({engine::MeshShape::Box, at, {1, 2, 1}, {0, 0, 0}, {}, "Fuck"});
+    else
+      f.checkpoints.push_back({at, {2, 2, 1}});
   }
   f.zone = level::Volume{};
   f.route = {{0, 0, level::Drive::Forward}, {0, 10, level::Drive::Forward}};

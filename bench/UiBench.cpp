@@ -45,7 +45,8 @@ void buildMenu(engine::World& w) {
   for (int i = 0; count + 2 <= 34; ++i, count += 2) {
     engine::Object& b = w.createObject("Level" + std::to_string(i + 1), &panel);
     const int row = i / 8;  // rows of 8 buttons
-    b.addComponent<ui::Rect>().anchorAt({0, 0}, {80.0f + 200.0f * static_cast<float>(i % 8), 200.0f + 180.0f * static_cast<float>(row)}, {160, 140});
+    b.addComponent<ui::Rect>().anchorAt(
+        {0, 0}, {80.0f + 200.0f * static_cast<float>(i % 8), 200.0f + 180.0f * static_cast<float>(row)}, {160, 140});
     b.addComponent<ui::Image>().color = engine::Color::bytes(40, 120, 220);
     b.addComponent<ui::Button>();
     engine::Object& label = w.createObject("Text", &b);

@@ -51,11 +51,11 @@ std::string describeInput(const HeldInput& input) {
 std::vector<SurveyCar> surveyCars() {
   const auto& cars = scenes::fleetCars();
   const auto footprint = [](const scenes::CarSettings& c) { return c.tuning.width * c.tuning.length; };
-  const auto [smallest, biggest] = std::minmax_element(
-      cars.begin(), cars.end(), [&](const auto& a, const auto& b) { return footprint(a) < footprint(b); });
+  const auto [smallest, biggest] = std::minmax_element(cars.begin(), cars.end(), [&](const auto& a, const auto& b) {
+    return footprint(a) < footprint(b);
+  });
   std::vector<SurveyCar> out;
-  for (const auto it : {smallest, biggest})
-    out.push_back({static_cast<int>(it - cars.begin()), it->name});
+  for (const auto it : {smallest, biggest}) out.push_back({static_cast<int>(it - cars.begin()), it->name});
   return out;
 }
 
@@ -67,8 +67,8 @@ std::vector<std::string> surveyEnclosure(const level::LevelFile& file, const std
     for (const HeldInput& input : surveyInputs()) {
       const HeldResult r = holdInput(file, car.index, {input.throttle, input.steer, 0, false}, kSurveyFrames, left);
       if (!r.stopped) continue;
-      escapes.push_back(level::levelFileName(file.level) + ": enclosure: " + car.name + " held " + describeInput(input) +
-                        " left the level at " + place(r.where) + " after " + seconds(r.frame));
+      escapes.push_back(level::levelFileName(file.level) + ": enclosure: " + car.name + " held " +
+                        describeInput(input) + " left the level at " + place(r.where) + " after " + seconds(r.frame));
     }
   return escapes;
 }

@@ -7,7 +7,8 @@
 // while: never more than kSurveyDrop below its lowest ground and never
 // outside the bounds of the safety net (level::OffLevelWatcher). Each escape
 // is named with the level's file, the car, the input, where it left and when:
-//   level05.json: enclosure: Goliath held throttle -1, steering +0.35 left the level at (12.40, -1.02, -30.10) after 4.3 s
+//   level05.json: enclosure: Goliath held throttle -1, steering +0.35 left the level at (12.40, -1.02, -30.10)
+//   after 4.3 s
 #include <string>
 #include <vector>
 

@@ -7,9 +7,9 @@
 #include "engine/Behaviour.h"
 #include "engine/World.h"
 #include "engine/vehicle/Autopilot.h"
+#include "host/GameHost.h"
 #include "level/LevelBuilder.h"
 #include "level/ReferenceRoute.h"
-#include "host/GameHost.h"
 #include "scenes/CarFleet.h"
 
 namespace tools {

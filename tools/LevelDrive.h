@@ -23,9 +23,9 @@ struct DriveResult {
 DriveResult driveLevel(const level::LevelFile& file, int carIndex, double limitSeconds = kDriveLimit);
 
 struct HeldResult {
-  bool stopped = false;    // `stop` held at some frame
-  int frame = 0;           // that frame (1 for the first), or the frames driven
-  engine::Vec3 where{0};   // the car's position then
+  bool stopped = false;   // `stop` held at some frame
+  int frame = 0;          // that frame (1 for the first), or the frames driven
+  engine::Vec3 where{0};  // the car's position then
 };
 
 // Holds one input from the start for up to `frames` frames, the level and the

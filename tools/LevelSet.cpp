@@ -34,7 +34,8 @@ LevelSet loadLevels(const std::filesystem::path& folder) {
     set.levels.push_back(std::move(entry));
   }
   if (ec) throw std::runtime_error("the levels folder " + folder.string() + " cannot be read: " + ec.message());
-  std::sort(set.levels.begin(), set.levels.end(), [](const LevelEntry& a, const LevelEntry& b) { return a.number < b.number; });
+  std::sort(set.levels.begin(), set.levels.end(),
+            [](const LevelEntry& a, const LevelEntry& b) { return a.number < b.number; });
   std::sort(set.strays.begin(), set.strays.end());
   return set;
 }

@@ -17,9 +17,12 @@ std::string fixed(double v, int decimals) {
 std::string cell(const std::string& text) {
   std::string out;
   for (char c : text) {
-    if (c == '|') out += "\\|";
-    else if (c == '\n' || c == '\r') out += ' ';
-    else out += c;
+    if (c == '|')
+      out += "\\|";
+    else if (c == '\n' || c == '\r')
+      out += ' ';
+    else
+      out += c;
   }
   return out;
 }
@@ -69,18 +72,23 @@ std::string levelTable(const std::vector<LevelRow>& rows, const std::vector<std:
   md << "# The levels\n\n";
   md << "One row per level file.\n\n";
   md << "- **Route**: the length of the reference route, waypoint to waypoint, in metres.\n";
-  md << "- **Reversals**: how many times the route changes between driving forwards and backing; the car stands at the start facing forwards, so a route that backs away from it counts one there.\n";
+  md << "- **Reversals**: how many times the route changes between driving forwards and backing; the car stands at the "
+        "start facing forwards, so a route that backs away from it counts one there.\n";
   md << "- **Clearance**: the tightest gap along the route, in metres, computed in the ground plane (x, z): the "
         "route's line is widened by "
      << fixed(settings.halfWidth, 3) << " m each side (half the widest car, " << settings.widestCar << ", "
-     << fixed(settings.halfWidth * 2, 2) << " m wide), and the gap is the least distance from that band to the outline, seen from above, of any obstacle "
-        "(walls included), barrier, felt prop or solid special box; ground and kerbs are driven on and do not count, nor do level 21's "
+     << fixed(settings.halfWidth * 2, 2)
+     << " m wide), and the gap is the least distance from that band to the outline, seen from above, of any obstacle "
+        "(walls included), barrier, felt prop or solid special box; ground and kerbs are driven on and do not count, "
+        "nor do level 21's "
         "two hidden objects. The band is the route widened, not the car: in a bend the car's corners swing outside "
-        "it (docs/levels.md), and heights are not looked at, so an obstacle on another deck counts as if it stood beside the "
+        "it (docs/levels.md), and heights are not looked at, so an obstacle on another deck counts as if it stood "
+        "beside the "
         "route. Negative: the band overlaps it. **Nearest** names what is that close.\n";
   md << "- **Barriers**: how many barriers the level stands along its edges, and whether touching one costs a chance "
         "(the level's choice, `barriersCostChance`) or is free.\n";
-  md << "- **Autopilot**: the game time, in seconds, the autopilot takes to drive the route to rest, headless in a bare "
+  md << "- **Autopilot**: the game time, in seconds, the autopilot takes to drive the route to rest, headless in a "
+        "bare "
         "world as tests/level/LevelRouteTest.cpp drives it";
   for (std::size_t i = 0; i < settings.cars.size(); ++i)
     md << (i == 0 ? ", with " : " and ") << settings.cars[i].name << " (car " << settings.cars[i].index << ")";

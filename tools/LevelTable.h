@@ -20,10 +20,10 @@ struct TimedCar {
 };
 
 struct TableSettings {
-  float halfWidth = 0;          // half the widest car's width: the band the clearance is measured from
-  std::string widestCar;        // its name, for the header
-  std::vector<TimedCar> cars;   // the cars the autopilot drives each level with
-  std::string command;          // the command that writes the table, named in its first line
+  float halfWidth = 0;         // half the widest car's width: the band the clearance is measured from
+  std::string widestCar;       // its name, for the header
+  std::vector<TimedCar> cars;  // the cars the autopilot drives each level with
+  std::string command;         // the command that writes the table, named in its first line
 };
 
 struct LevelRow {

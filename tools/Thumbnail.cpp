@@ -14,8 +14,8 @@
 namespace tools {
 namespace {
 
-constexpr float kFieldOfView = 30.0f;        // narrow, from high up: close to a plan of the level
-constexpr float kMargin = 1.08f;             // a little room round the ground
+constexpr float kFieldOfView = 30.0f;  // narrow, from high up: close to a plan of the level
+constexpr float kMargin = 1.08f;       // a little room round the ground
 
 struct GroundBounds {
   float minX = std::numeric_limits<float>::max(), maxX = std::numeric_limits<float>::lowest();

@@ -43,8 +43,8 @@ std::filesystem::path levelsFolder(const std::string& given) {
 
 // "256x144": width and height, each 1 to the largest image side.
 void parseSize(const std::string& text, int& width, int& height) {
-  const std::string usage = "--size " + text + ": write it as WIDTHxHEIGHT, each 1 to " +
-                            std::to_string(engine::render::kMaxImageSide);
+  const std::string usage =
+      "--size " + text + ": write it as WIDTHxHEIGHT, each 1 to " + std::to_string(engine::render::kMaxImageSide);
   const std::size_t x = text.find('x');
   if (x == std::string::npos) throw UsageError(usage);
   const auto whole = [&](std::string_view part, int& out) {
@@ -89,7 +89,8 @@ int runTable(const std::filesystem::path& folder, const std::string& out) {
                                        [](const auto& a, const auto& b) { return a.tuning.width < b.tuning.width; });
   settings.halfWidth = widest->tuning.width * 0.5f;
   settings.widestCar = widest->name;
-  for (int index : {kFirstCar, kPickup}) settings.cars.push_back({index, cars.at(static_cast<std::size_t>(index)).name});
+  for (int index : {kFirstCar, kPickup})
+    settings.cars.push_back({index, cars.at(static_cast<std::size_t>(index)).name});
   settings.command = "curbside-levels table --out docs/level-table.md";
 
   std::vector<tools::LevelRow> rows;
@@ -123,7 +124,8 @@ int runThumbnails(const std::filesystem::path& folder, const std::string& out, c
       ++failed;
       continue;
     }
-    const std::filesystem::path png = target / std::filesystem::path(level::levelFileName(e.number)).replace_extension(".png");
+    const std::filesystem::path png =
+        target / std::filesystem::path(level::levelFileName(e.number)).replace_extension(".png");
     std::string error;
     if (!tools::writeThumbnail(*e.level, png, width, height, error)) {
       std::cerr << "curbside-levels thumbnails: " << png.string() << " not written: " << error << '\n';
@@ -147,10 +149,12 @@ int main(int argc, char** argv) {
   std::string levels;
   app.add_option("--levels", levels, "folder of the level files (default: the assets folder's levels/)");
 
-  CLI::App* check = app.add_subcommand(
-      "check", "check every level file and drive each to see that it keeps the car on it; exit 1 with the problems listed when any");
+  CLI::App* check = app.add_subcommand("check",
+                                       "check every level file and drive each to see that it keeps the car on it; exit "
+                                       "1 with the problems listed when any");
   std::vector<int> only;
-  check->add_option("--only", only, "check only these levels (numbers), e.g. --only 5 7")->check(CLI::Range(1, level::kLevelCount));
+  check->add_option("--only", only, "check only these levels (numbers), e.g. --only 5 7")
+      ->check(CLI::Range(1, level::kLevelCount));
   CLI::App* table = app.add_subcommand("table", "write the level table (Markdown)");
   std::string tableOut;
   table->add_option("--out", tableOut, "file to write, e.g. docs/level-table.md (default: standard output)");

@@ -34,7 +34,9 @@ void AdsController::onCreate() {
 void AdsController::CompleteAd_Kestrel_Osprey_Merlin() { engine::Log::info("CompleteAdStarted"); }
 void AdsController::PuaseAd_Osprey_Kestrel_Merlin() { engine::Log::info("PauseAdStarted"); }
 void AdsController::FailAd_Merlin_Osprey_Kestrel() { engine::Log::info("FailAdStarted"); }
-void AdsController::ShowOspreyRewardedVideo() { engine::Log::info("ShowOspreyRewardedVideo: no Osprey rewarded video is ready"); }
+void AdsController::ShowOspreyRewardedVideo() {
+  engine::Log::info("ShowOspreyRewardedVideo: no Osprey rewarded video is ready");
+}
 void AdsController::ShowSmallBanner() { engine::Log::info("ShowSmallBanner: no small banner is loaded"); }
 
 }  // namespace ads

@@ -9,19 +9,19 @@
 #include <string>
 #include <thread>
 
+#include "core/GameShape.h"
+#include "core/PreferenceKeys.h"
+#include "core/Prefs.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/World.h"
 #include "engine/input/InputState.h"
 #include "engine/window/FramePacer.h"
 #include "engine/window/Window.h"
-#include "core/GameShape.h"
-#include "core/PreferenceKeys.h"
-#include "core/Prefs.h"
-#include "platform/PreferenceStore.h"
 #include "host/GameHost.h"
-#include "scenes/GameScenes.h"
+#include "platform/PreferenceStore.h"
 #include "scenes/CarFleet.h"
+#include "scenes/GameScenes.h"
 #include "scenes/StoreStatusLine.h"
 #include "services/DataPaths.h"
 
@@ -69,9 +69,10 @@ int main(int argc, char** argv) {
   int startScene = 0;
   int car = -1;
   int levelNumber = 0;
-  auto* sceneOption =
-      app.add_option("--scene", startScene, "Build index to start in: 0 the menu, 1 the level scene")->check(CLI::Range(0, 1));
-  app.add_option("--car", car, "Store this car (0 to " + std::to_string(core::kCarCount - 1) + ") as the player's before starting")
+  auto* sceneOption = app.add_option("--scene", startScene, "Build index to start in: 0 the menu, 1 the level scene")
+                          ->check(CLI::Range(0, 1));
+  app.add_option("--car", car,
+                 "Store this car (0 to " + std::to_string(core::kCarCount - 1) + ") as the player's before starting")
       ->check(CLI::Range(0, core::kCarCount - 1));
   app.add_option("--level", levelNumber,
                  "Store this level (1 to " + std::to_string(core::kLevelCount) + ") and start in the level scene")
@@ -84,7 +85,8 @@ int main(int argc, char** argv) {
   // store's opening included), after a line that tells this run from others.
   engine::Log::setCapture(false);
   engine::Log::openFile(services::stateDirectory() / "curbside.log");
-  engine::Log::writeToFile(engine::runStartLine("curbside", CURBSIDE_VERSION, argc, argv, std::chrono::system_clock::now()));
+  engine::Log::writeToFile(
+      engine::runStartLine("curbside", CURBSIDE_VERSION, argc, argv, std::chrono::system_clock::now()));
 
   // With no display there is no game to show.
   if (!engine::window::displayConfigured())

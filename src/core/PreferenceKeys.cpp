@@ -13,9 +13,7 @@ using platform::PrefKind;
 // Entries are made from the typed keys, so each name is spelled only once.
 constexpr PrefKeyInfo entry(IntKey key, std::string_view meaning) { return {key.name, PrefKind::Int, meaning}; }
 constexpr PrefKeyInfo entry(FloatKey key, std::string_view meaning) { return {key.name, PrefKind::Float, meaning}; }
-constexpr PrefKeyInfo entry(StringKey key, std::string_view meaning) {
-  return {key.name, PrefKind::String, meaning};
-}
+constexpr PrefKeyInfo entry(StringKey key, std::string_view meaning) { return {key.name, PrefKind::String, meaning}; }
 
 constexpr std::array kCatalogue{
     entry(keys::Level, "number of the level being played or about to be played, 1 to 45"),
@@ -74,8 +72,8 @@ IntKey carUnlockKey(int keyNumber) {
 std::span<const PrefKeyInfo> preferenceCatalogue() { return kCatalogue; }
 
 const PrefKeyInfo* findPreferenceKey(std::string_view name) {
-  auto found = std::find_if(kCatalogue.begin(), kCatalogue.end(),
-                            [name](const PrefKeyInfo& info) { return info.name == name; });
+  auto found =
+      std::find_if(kCatalogue.begin(), kCatalogue.end(), [name](const PrefKeyInfo& info) { return info.name == name; });
   return found == kCatalogue.end() ? nullptr : &*found;
 }
 

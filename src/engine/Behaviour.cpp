@@ -12,8 +12,9 @@ void Behaviour::invoke(std::string_view operation, double seconds) {
   const ClassInfo* info = classInfo();
   const Operation* op = info ? info->findOperation(operation) : nullptr;
   if (!op)
-    throw ProgrammerError("delayed call of '" + std::string(operation) + "': " +
-                          (info ? info->name() + " registers no such operation" : "this class registers no operations"));
+    throw ProgrammerError(
+        "delayed call of '" + std::string(operation) +
+        "': " + (info ? info->name() + " registers no such operation" : "this class registers no operations"));
   world().invoke(*this, *op, seconds);
 }
 

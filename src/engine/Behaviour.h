@@ -67,7 +67,7 @@ class Behaviour : public Component {
  private:
   friend class World;
   bool created_ = false;
-  bool enabled_ = false;   // its enable step ran and no disable since
+  bool enabled_ = false;  // its enable step ran and no disable since
   bool started_ = false;
   bool startQueued_ = false;
   std::int64_t wokenIn_ = 0;     // the frame of its last enable before its start-up

@@ -50,14 +50,14 @@ void ClassInfo::setField(Component& target, std::string_view field, const FieldV
 
 void setField(Component& target, std::string_view field, const FieldValue& value) {
   const ClassInfo* info = target.classInfo();
-  if (!info) throw ProgrammerError("cannot set '" + std::string(field) + "': the component's class registers no fields");
+  if (!info)
+    throw ProgrammerError("cannot set '" + std::string(field) + "': the component's class registers no fields");
   info->setField(target, field, value);
 }
 
 void ClassRegistry::add(const ClassInfo& info) {
   auto [it, inserted] = registry().emplace(info.name(), &info);
-  if (!inserted && it->second != &info)
-    throw ProgrammerError("two classes register the name '" + info.name() + "'");
+  if (!inserted && it->second != &info) throw ProgrammerError("two classes register the name '" + info.name() + "'");
 }
 
 const ClassInfo* ClassRegistry::find(std::string_view name) {

@@ -145,12 +145,11 @@ class ClassBuilder {
   }
 
   template <class M, class C>
-    requires std::is_base_of_v<C, T>
+  requires std::is_base_of_v<C, T>
   void field(std::string n, M C::*member) {
-    info_.fields_.push_back(Field{
-        std::move(n),
-        [member](const Component& c) { return toFieldValue(static_cast<const T&>(c).*member); },
-        [member](Component& c, const FieldValue& v) { return fromFieldValue(v, self(c).*member); }});
+    info_.fields_.push_back(
+        Field{std::move(n), [member](const Component& c) { return toFieldValue(static_cast<const T&>(c).*member); },
+              [member](Component& c, const FieldValue& v) { return fromFieldValue(v, self(c).*member); }});
   }
 
   template <class M>
@@ -170,7 +169,7 @@ class ClassBuilder {
 // classes that describe nothing (they have no name and are not registered).
 template <class T>
 const ClassInfo* classInfoOf() {
-  if constexpr (requires(ClassBuilder<T>& b) { T::describe(b); }) {
+  if constexpr (requires(ClassBuilder<T> & b) { T::describe(b); }) {
     static const ClassInfo info = [] {
       ClassInfo i;
       ClassBuilder<T> b(i);
@@ -201,14 +200,13 @@ struct ClassRegistrar {
 
 // Registering a member under its own name: the name is the member's spelling
 // and the class is the builder's, so both are checked by the compiler.
-#define CURBSIDE_FIELD(builder, member) \
-  (builder).field(#member, &::engine::DescribedClass<decltype(builder)>::member)
+#define CURBSIDE_FIELD(builder, member) (builder).field(#member, &::engine::DescribedClass<decltype(builder)>::member)
 #define CURBSIDE_OPERATION(builder, member) \
   (builder).operation(#member, &::engine::DescribedClass<decltype(builder)>::member)
 // An overloaded operation (or routine) picks its overload by signature:
 // CURBSIDE_OPERATION_OF(c, Offer, void(const std::string&)).
-#define CURBSIDE_OPERATION_OF(builder, member, ...)                                                       \
-  (builder).operation(#member,                                                                           \
+#define CURBSIDE_OPERATION_OF(builder, member, ...)                                                                   \
+  (builder).operation(#member,                                                                                        \
                       static_cast<::engine::MemberPointer<::engine::DescribedClass<decltype(builder)>, __VA_ARGS__>>( \
                           &::engine::DescribedClass<decltype(builder)>::member))
 #define CURBSIDE_CLASS_WIDE_FIELD(builder, slot) \
@@ -216,5 +214,4 @@ struct ClassRegistrar {
 
 // In the class's .cpp, at namespace scope: makes the class findable by name
 // before any instance exists.
-#define CURBSIDE_REGISTER_CLASS(Type) \
-  static const ::engine::detail::ClassRegistrar<Type> curbsideRegistrar_##Type{};
+#define CURBSIDE_REGISTER_CLASS(Type) static const ::engine::detail::ClassRegistrar<Type> curbsideRegistrar_##Type{};

@@ -38,7 +38,9 @@ class Component {
   virtual void reportDetails(ComponentDetails&) const {}
 
   template <class T>
-  Ref<T> refAs(T* self) const { return Ref<T>(&world(), ownerId(), self); }
+  Ref<T> refAs(T* self) const {
+    return Ref<T>(&world(), ownerId(), self);
+  }
   ObjectId ownerId() const;
 
  private:

@@ -130,9 +130,12 @@ std::string clipForMessage(std::string_view text, std::size_t most) {
     }
     const std::size_t length = sequenceAt(text, i);
     const auto b = static_cast<unsigned char>(text[i]);
-    if (length == 0) out += "\xEF\xBF\xBD";  // U+FFFD, the replacement character
-    else if (b < 0x20 || b == 0x7F) out += '?';
-    else out.append(text.substr(i, length));
+    if (length == 0)
+      out += "\xEF\xBF\xBD";  // U+FFFD, the replacement character
+    else if (b < 0x20 || b == 0x7F)
+      out += '?';
+    else
+      out.append(text.substr(i, length));
     i += length == 0 ? 1 : length;
     ++characters;
   }

@@ -15,14 +15,15 @@ struct FieldValue;
 using FieldList = std::vector<FieldValue>;
 
 struct FieldValue {
-  using Variant = std::variant<std::monostate, std::int32_t, float, bool, std::string, ObjectRef, ComponentRef, FieldList>;
+  using Variant =
+      std::variant<std::monostate, std::int32_t, float, bool, std::string, ObjectRef, ComponentRef, FieldList>;
   Variant value;
 
   FieldValue() = default;
   // The constraint keeps FieldValue itself out, so copies still reach the copy constructor.
   template <class T>
-    requires std::is_constructible_v<Variant, T&&>
-  FieldValue(T&& v) : value(std::forward<T>(v)) {}  // NOLINT(bugprone-forwarding-reference-overload)
+  requires std::is_constructible_v<Variant, T&&> FieldValue(T&& v)
+      : value(std::forward<T>(v)) {}  // NOLINT(bugprone-forwarding-reference-overload)
 };
 
 // Conversions between a field's C++ type and a FieldValue. A setter returns
@@ -35,8 +36,7 @@ inline FieldValue toFieldValue(const ObjectRef& v) { return FieldValue(v); }
 // Object first: it may be incomplete here, and asking whether an incomplete
 // class derives from another is undefined (clang refuses to compile it).
 template <class T>
-  requires(!std::is_same_v<T, Object>) && std::is_base_of_v<Component, T>
-FieldValue toFieldValue(const Ref<T>& v) {
+requires(!std::is_same_v<T, Object>) && std::is_base_of_v<Component, T> FieldValue toFieldValue(const Ref<T>& v) {
   return FieldValue(ComponentRef(v));
 }
 template <class T>
@@ -62,7 +62,10 @@ bool fromFieldValue(const FieldValue& in, T& out) {
       }
     }
     return false;
-  } else if constexpr (requires { typename T::value_type; out.push_back(std::declval<typename T::value_type>()); }) {
+  } else if constexpr (requires {
+                         typename T::value_type;
+                         out.push_back(std::declval<typename T::value_type>());
+                       }) {
     const auto* list = std::get_if<FieldList>(&in.value);
     if (!list) return false;
     T result;

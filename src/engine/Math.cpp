@@ -5,9 +5,7 @@
 namespace engine {
 namespace {
 
-Quat axisAngle(float degrees, const Vec3& axis) {
-  return glm::angleAxis(glm::radians(degrees), axis);
-}
+Quat axisAngle(float degrees, const Vec3& axis) { return glm::angleAxis(glm::radians(degrees), axis); }
 
 // Keeps an angle in (-180, 180] and turns -0 into 0, so that reports read well.
 float tidyDegrees(float a) {

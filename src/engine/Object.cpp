@@ -73,9 +73,7 @@ Object* Object::findChild(std::string_view path) const {
   return const_cast<Object*>(at);
 }
 
-std::string Object::path() const {
-  return parent_ ? parent_->path() + "/" + name_ : name_;
-}
+std::string Object::path() const { return parent_ ? parent_->path() + "/" + name_ : name_; }
 
 void Object::destroy() { world_.markForDestroy(*this); }
 

@@ -31,8 +31,8 @@ class Ref {
   Ref() = default;
   Ref(World* world, ObjectId owner, T* target) : world_(world), owner_(owner), target_(target) {}
   template <class U>
-    requires std::is_convertible_v<U*, T*>
-  Ref(const Ref<U>& other) : world_(other.world()), owner_(other.owner()), target_(other.unchecked()) {}
+  requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other)
+      : world_(other.world()), owner_(other.owner()), target_(other.unchecked()) {}
 
   // The target, or nullptr once its object has been destroyed.
   T* get() const { return target_ && isAlive(world_, owner_) ? target_ : nullptr; }

@@ -70,8 +70,8 @@ struct RoutineTask {
   Routine::Handle root;
   std::coroutine_handle<> leaf;  // the innermost routine, the one that waits
   Wait wait = Wait::Running;
-  double dueTime = 0;            // Seconds: game time at which it is due
-  std::int64_t fromFrame = 0;    // Seconds, NextFrame: resumes no earlier than this frame
+  double dueTime = 0;          // Seconds: game time at which it is due
+  std::int64_t fromFrame = 0;  // Seconds, NextFrame: resumes no earlier than this frame
   std::function<bool()> condition;
   std::exception_ptr error;
   std::exception_ptr conditionError;  // thrown by the Until condition; rethrown by the wait
@@ -126,14 +126,10 @@ struct Routine::promise_type {
   void return_void() {}
   void unhandled_exception() { error = std::current_exception(); }
 
-  detail::WaitAwaiter await_transform(Seconds s) {
-    return {task, RoutineTask::Wait::Seconds, s.seconds, {}};
-  }
+  detail::WaitAwaiter await_transform(Seconds s) { return {task, RoutineTask::Wait::Seconds, s.seconds, {}}; }
   detail::WaitAwaiter await_transform(NextFrame) { return {task, RoutineTask::Wait::NextFrame, 0, {}}; }
   detail::WaitAwaiter await_transform(EndOfFrame) { return {task, RoutineTask::Wait::EndOfFrame, 0, {}}; }
-  detail::WaitAwaiter await_transform(Until u) {
-    return {task, RoutineTask::Wait::Until, 0, std::move(u.condition)};
-  }
+  detail::WaitAwaiter await_transform(Until u) { return {task, RoutineTask::Wait::Until, 0, std::move(u.condition)}; }
 
   // co_await child: the child runs now, in this routine's place, and this
   // routine goes on when the child ends.

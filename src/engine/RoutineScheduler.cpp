@@ -123,9 +123,8 @@ std::size_t RoutineScheduler::count() const {
 }
 
 std::size_t RoutineScheduler::countOwnedBy(ObjectId owner) const {
-  return std::count_if(entries_.begin(), entries_.end(), [&](const Entry& e) {
-    return e.owner == owner && e.task->wait != RoutineTask::Wait::Finished;
-  });
+  return std::count_if(entries_.begin(), entries_.end(),
+                       [&](const Entry& e) { return e.owner == owner && e.task->wait != RoutineTask::Wait::Finished; });
 }
 
 }  // namespace engine

@@ -12,13 +12,22 @@ const Transform* parentTransform(const Object& o) {
 
 }  // namespace
 
-void Transform::setLocalPosition(const Vec3& p) { localPosition_ = p; ++version_; }
-void Transform::setLocalRotation(const Quat& q) { localRotation_ = glm::normalize(q); ++version_; }
-void Transform::setLocalScale(const Vec3& s) { localScale_ = s; ++version_; }
+void Transform::setLocalPosition(const Vec3& p) {
+  localPosition_ = p;
+  ++version_;
+}
+void Transform::setLocalRotation(const Quat& q) {
+  localRotation_ = glm::normalize(q);
+  ++version_;
+}
+void Transform::setLocalScale(const Vec3& s) {
+  localScale_ = s;
+  ++version_;
+}
 
 Mat4 Transform::worldMatrix() const {
-  Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-               glm::scale(Mat4(1.0f), localScale_);
+  Mat4 local =
+      glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) * glm::scale(Mat4(1.0f), localScale_);
   const Transform* parent = parentTransform(owner_);
   return parent ? parent->worldMatrix() * local : local;
 }

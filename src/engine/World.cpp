@@ -36,9 +36,7 @@ void guarded(const Component& c, const char* step, F&& f) {
   }
 }
 
-bool runsSteps(const Behaviour& b) {
-  return b.object().activeInHierarchy() && !b.object().markedForDestroy();
-}
+bool runsSteps(const Behaviour& b) { return b.object().activeInHierarchy() && !b.object().markedForDestroy(); }
 
 }  // namespace
 
@@ -408,9 +406,7 @@ void World::checkSceneIndex(int index) const {
 void World::loadScene(int index) {
   checkSceneIndex(index);
   if (requestedScene_ && *requestedScene_ != index) {
-    const auto named = [this](int i) {
-      return "'" + scenes_[i].name + "' (build index " + std::to_string(i) + ")";
-    };
+    const auto named = [this](int i) { return "'" + scenes_[i].name + "' (build index " + std::to_string(i) + ")"; };
     Log::warning("two scene loads were asked in one frame: " + named(*requestedScene_) + ", then " + named(index) +
                  "; the last one is loaded");
   }
@@ -540,7 +536,8 @@ void World::addSystem(FrameSystem& system, SystemSlot slot) {
                             " is already there, in slot " + systemSlotName(s.slot));
   // After every system of this slot or an earlier one: the list stays sorted
   // and a slot keeps its systems in the order they came.
-  const auto at = std::find_if(systems_.begin(), systems_.end(), [slot](const SlottedSystem& s) { return s.slot > slot; });
+  const auto at =
+      std::find_if(systems_.begin(), systems_.end(), [slot](const SlottedSystem& s) { return s.slot > slot; });
   systems_.insert(at, SlottedSystem{&system, slot});
 }
 

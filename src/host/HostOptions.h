@@ -36,8 +36,8 @@ enum class BrowserMode {
 struct HostOptions {
   std::uint32_t seed = 1;
   StoreKind store = StoreKind::Memory;
-  std::filesystem::path storePath{};                 // StoreKind::File
-  platform::PreferenceStore* givenStore = nullptr;   // StoreKind::Given
+  std::filesystem::path storePath{};                     // StoreKind::File
+  platform::PreferenceStore* givenStore = nullptr;       // StoreKind::Given
   std::optional<std::filesystem::path> analyticsFile{};  // none: the events are kept in memory only
   BrowserMode browser = BrowserMode::Record;
   // The input state, physics, audio and interface systems. A bare world for

@@ -18,8 +18,8 @@ TemporaryStoreFolder::TemporaryStoreFolder() {
   std::random_device rd;
   folder_ = temp / ("curbside-sim-" + std::to_string(rd()) + std::to_string(rd()));
   if (!std::filesystem::create_directories(folder_, ec) || ec)
-    throw std::runtime_error("the temporary folder " + temp.string() + " cannot be used: " +
-                             (ec ? ec.message() : folder_.string() + " exists already"));
+    throw std::runtime_error("the temporary folder " + temp.string() +
+                             " cannot be used: " + (ec ? ec.message() : folder_.string() + " exists already"));
 }
 
 TemporaryStoreFolder::~TemporaryStoreFolder() {

@@ -2,6 +2,7 @@
 
 #include "ads/AdsController.h"
 #include "core/CountUp.h"
+#include "core/GameShape.h"
 #include "core/PreferenceKeys.h"
 #include "core/Prefs.h"
 #include "engine/Log.h"
@@ -12,7 +13,6 @@
 #include "level/GamePlayRewardChecker.h"
 #include "level/LevelFile.h"
 #include "platform/Analytics.h"
-#include "core/GameShape.h"
 #include "platform/Browser.h"
 #include "presentation/Game_AudioManager.h"
 #include "presentation/PanelTransition.h"
@@ -69,15 +69,12 @@ const char* tutorialPrompt(int level) {
     case 1:
       return "Hey! Welcome New User. \n This is Beginnner Level, So, hitting will not fail the Level. \n You have to "
              "Learn how to Avoid the hurdles";
-    case 3:
-      return "Now Practice is Over. If you get hit, You will lose the level";
+    case 3: return "Now Practice is Over. If you get hit, You will lose the level";
     case 7:
     case 9:
     case 11:
-    case 34:
-      return "Reverse Your Car";
-    default:
-      return "";
+    case 34: return "Reverse Your Car";
+    default: return "";
   }
 }
 
@@ -164,8 +161,7 @@ void GameManager::ControlChecker() {
       VehicleController::useSteeringWheel = false;
       VehicleController::useAccelerometer = true;
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -186,7 +182,8 @@ void GameManager::BoolReset() {
 }
 
 void GameManager::LevelActivator() {
-  if (engine::Object* level = entry(levels, prefsOf(world()).get(core::keys::Level) - 1, "levels")) level->setActive(true);
+  if (engine::Object* level = entry(levels, prefsOf(world()).get(core::keys::Level) - 1, "levels"))
+    level->setActive(true);
 }
 
 void GameManager::LevelIndicator() {

@@ -27,8 +27,8 @@
 #include "engine/Behaviour.h"
 #include "engine/ClassInfo.h"
 #include "engine/ClassWide.h"
-#include "engine/Routine.h"
 #include "engine/Ref.h"
+#include "engine/Routine.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Text.h"
 

@@ -93,8 +93,10 @@ void buildObstacles(World& w, Object& level, const std::vector<Obstacle>& obstac
     Object& o = child(w, group, "Obstacle" + std::to_string(i + 1), ob.position, ob.rotation);
     o.setTag(ob.tag);
     Collider& c = o.addComponent<Collider>();
-    if (ob.shape == MeshShape::Box) c.setBox(ob.size);
-    else c.setMesh(meshTriangles(ob.shape, ob.size));
+    if (ob.shape == MeshShape::Box)
+      c.setBox(ob.size);
+    else
+      c.setMesh(meshTriangles(ob.shape, ob.size));
     look(w, o, ob.shape, ob.size, ob.colour);
   }
 }
@@ -184,8 +186,10 @@ void buildSpecial(World& w, Object& level, const Special& s) {
 Object& feltProp(World& w, Object& group, const std::string& name, const Prop& p) {
   Object& o = child(w, group, name, p.position, p.rotation);
   Collider& c = o.addComponent<Collider>();
-  if (p.shape == MeshShape::Box) c.setBox(p.size);
-  else c.setMesh(meshTriangles(p.shape, p.size));
+  if (p.shape == MeshShape::Box)
+    c.setBox(p.size);
+  else
+    c.setMesh(meshTriangles(p.shape, p.size));
   look(w, o, p.shape, p.size, p.colour);
   return o;
 }
@@ -264,7 +268,8 @@ void buildRailing(World& w, Object& o, float length, float height) {
 
 void buildFence(World& w, Object& o, float length, float height) {
   feltBox(o, BarrierKind::Fence, height, length);
-  look(w, o, MeshShape::Box, Vec3(0.03f, height - 0.1f, length), kFencePanel, "Look", Vec3(0, height * 0.5f + 0.05f, 0));
+  look(w, o, MeshShape::Box, Vec3(0.03f, height - 0.1f, length), kFencePanel, "Look",
+       Vec3(0, height * 0.5f + 0.05f, 0));
   // Strands a little proud of the panel on both faces read as a mesh from afar.
   constexpr int kStrands = 5;
   for (int i = 0; i < kStrands; ++i) {
@@ -278,7 +283,8 @@ void buildFence(World& w, Object& o, float length, float height) {
 void buildDeckRail(World& w, Object& o, float length, float height) {
   feltBox(o, BarrierKind::DeckRail, height, length);
   const float upstand = std::min(height, kDeckUpstandHeight);
-  look(w, o, MeshShape::Box, Vec3(barrierThickness(BarrierKind::DeckRail), upstand, length), kConcrete, "Look", Vec3(0, upstand * 0.5f, 0));
+  look(w, o, MeshShape::Box, Vec3(barrierThickness(BarrierKind::DeckRail), upstand, length), kConcrete, "Look",
+       Vec3(0, upstand * 0.5f, 0));
   if (height - upstand < kPostSide * 2) return;  // too low for a rail above the concrete
   rail(w, o, length, height - kPostSide * 0.5f, kSteel, "TopRail");
   posts(w, o, length, upstand, height, kRailPostSpacing, kSteel);
@@ -295,8 +301,8 @@ void buildBollards(World& w, Object& o, float length, float height, const std::s
     post.setTag(tag);
     post.addComponent<Collider>().setMesh(meshTriangles(MeshShape::Cylinder, size));
     look(w, post, MeshShape::Cylinder, size, kBollardBody);
-    look(w, post, MeshShape::Cylinder, Vec3(across * 1.05f, 0.08f, across * 1.05f), kSafetyYellow,
-         "Band", Vec3(0, height * 0.5f - 0.12f, 0));
+    look(w, post, MeshShape::Cylinder, Vec3(across * 1.05f, 0.08f, across * 1.05f), kSafetyYellow, "Band",
+         Vec3(0, height * 0.5f - 0.12f, 0));
   }
 }
 
@@ -308,8 +314,8 @@ void buildBarriers(World& w, Object& level, const LevelFile& file) {
     const Barrier& b = file.barriers[i];
     const Box placed = barrierBox(b);
     const float length = placed.size.z;
-    Object& o = child(w, group, "Barrier" + std::to_string(i + 1),
-                      Vec3(placed.position.x, b.base, placed.position.z), placed.rotation);
+    Object& o = child(w, group, "Barrier" + std::to_string(i + 1), Vec3(placed.position.x, b.base, placed.position.z),
+                      placed.rotation);
     o.setTag(tag);
     switch (b.kind) {
       case BarrierKind::Wall: buildWall(w, o, length, b.height); break;
@@ -337,7 +343,8 @@ Object& buildLevel(World& world, const LevelFile& file, Object* parent) {
     solidBox(world, ground, "Ground" + std::to_string(i + 1), file.ground[i]);
 
   Object& kerbs = world.createObject("Kerbs", &level);
-  for (std::size_t i = 0; i < file.kerbs.size(); ++i) solidBox(world, kerbs, "Kerb" + std::to_string(i + 1), file.kerbs[i]);
+  for (std::size_t i = 0; i < file.kerbs.size(); ++i)
+    solidBox(world, kerbs, "Kerb" + std::to_string(i + 1), file.kerbs[i]);
 
   buildObstacles(world, level, file.obstacles);
   buildCheckpoints(world, level, file.checkpoints);

@@ -143,7 +143,8 @@ bool strictlyInside(const Outline& o, vec2 p) {
 
 float boundaryDistance(const Outline& o, vec2 p) {
   float best = std::numeric_limits<float>::max();
-  for (std::size_t i = 0; i < o.size(); ++i) best = std::min(best, pointSegmentDistance(p, o[i], o[(i + 1) % o.size()]));
+  for (std::size_t i = 0; i < o.size(); ++i)
+    best = std::min(best, pointSegmentDistance(p, o[i], o[(i + 1) % o.size()]));
   return best;
 }
 
@@ -172,8 +173,10 @@ std::optional<float> entryAlong(vec2 a, vec2 b, const Outline& o) {
       continue;
     }
     const float t = -num / den;
-    if (den > 0) enter = std::max(enter, t);  // moving inwards across this edge
-    else leave = std::min(leave, t);
+    if (den > 0)
+      enter = std::max(enter, t);  // moving inwards across this edge
+    else
+      leave = std::min(leave, t);
     if (enter > leave) return std::nullopt;
   }
   return enter;
@@ -195,8 +198,10 @@ std::optional<std::pair<float, float>> spanWithin(vec2 a, vec2 b, const Outline&
       continue;
     }
     const float t = -num / den;
-    if (den > 0) enter = std::max(enter, t);
-    else leave = std::min(leave, t);
+    if (den > 0)
+      enter = std::max(enter, t);
+    else
+      leave = std::min(leave, t);
     if (enter > leave) return std::nullopt;
   }
   return std::make_pair(enter, leave);
@@ -234,7 +239,6 @@ Outline carOutline(vec2 centre, vec2 forward, const CarSize& car) {
   const vec2 r = vec2(f.y, -f.x) * (car.width / car.length);
   return convexHull({centre + f + r, centre + f - r, centre - f + r, centre - f - r});
 }
-
 
 struct Solid {
   std::string what;
@@ -319,8 +323,8 @@ class Checker {
   void checkRouteStart() {
     const float gap = glm::length(plane(file_.route.front()) - plane(file_.start.position));
     if (!(gap <= kRouteStartReach))
-      add("route[0]", "begins " + number(gap) + " m from the start; it must begin within " + number(kRouteStartReach) +
-                          " m of it");
+      add("route[0]",
+          "begins " + number(gap) + " m from the start; it must begin within " + number(kRouteStartReach) + " m of it");
   }
 
   void checkGround() {
@@ -374,9 +378,10 @@ class Checker {
     }
     if (file_.kind == LevelKind::Parking && file_.zone) checkBay(*file_.zone);
     if (file_.kind == LevelKind::Finish && file_.finish) {
-      const std::optional<float> at = firstEntry(route, outlineOf(Box{file_.finish->position, file_.finish->size,
-                                                                      file_.finish->rotation, {}}));
-      if (!at) add("finish", "the route never crosses it");
+      const std::optional<float> at =
+          firstEntry(route, outlineOf(Box{file_.finish->position, file_.finish->size, file_.finish->rotation, {}}));
+      if (!at)
+        add("finish", "the route never crosses it");
       else if (last && *at < *last)
         add("finish", "the route crosses it " + number(*at) + " m along, before " + entry("checkpoints", lastIndex) +
                           " (" + number(*last) + " m along); the level ends there");

@@ -15,9 +15,9 @@ namespace {
 
 using Json = nlohmann::json;
 using engine::clipForMessage;
-using engine::quoteValue;
 using engine::Color;
 using engine::MeshShape;
+using engine::quoteValue;
 using engine::Vec3;
 
 // Thrown inside the parser with the message for the whole file.
@@ -70,8 +70,8 @@ std::string shown(float f) {
 // Refuses a number outside its bound; `part` names it within the field ("x").
 float bounded(float f, const limits::Range& range, const std::string& where, const char* field, const char* part = "") {
   if (!(f >= range.lo && f <= range.hi))
-    throw Bad{at(where) + "'" + field + "'" + (*part ? std::string(" ") + part : "") + " is " + shown(f) + ", outside " +
-              shown(range.lo) + " to " + shown(range.hi) + " " + range.unit};
+    throw Bad{at(where) + "'" + field + "'" + (*part ? std::string(" ") + part : "") + " is " + shown(f) +
+              ", outside " + shown(range.lo) + " to " + shown(range.hi) + " " + range.unit};
   return f;
 }
 
@@ -86,15 +86,18 @@ float number(const Json& o, const std::string& where, const char* field, const l
 std::string words(const Json& v, const std::string& where, const char* field, std::size_t most) {
   const std::string& s = v.get_ref<const std::string&>();
   if (engine::characterCount(s) > most)
-    throw Bad{at(where) + "'" + field + "' " + quoteValue(v) + " is longer than " + std::to_string(most) + " characters"};
+    throw Bad{at(where) + "'" + field + "' " + quoteValue(v) + " is longer than " + std::to_string(most) +
+              " characters"};
   for (const char c : s)
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) throw Bad{at(where) + "'" + field + "' holds a control character"};
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+      throw Bad{at(where) + "'" + field + "' holds a control character"};
   return s;
 }
 
 std::string text(const Json& o, const std::string& where, const char* field) {
   const Json& v = need(o, where, field);
-  if (!v.is_string() || v.get<std::string>().empty()) throw Bad{at(where) + "'" + field + "' must be a non-empty string"};
+  if (!v.is_string() || v.get<std::string>().empty())
+    throw Bad{at(where) + "'" + field + "' must be a non-empty string"};
   return words(v, where, field, limits::kNameLength);
 }
 
@@ -222,10 +225,14 @@ Special special(const Json& o, const std::string& where) {
   s.tag = tag(o, named);
   if (o.contains("collider")) {
     const Json& v = o.at("collider");
-    if (v == "solid") s.collider = SpecialCollider::Solid;
-    else if (v == "trigger") s.collider = SpecialCollider::Trigger;
-    else if (v == "none") s.collider = SpecialCollider::None;
-    else throw Bad{at(named) + "'collider' is " + quoteValue(v) + ", not one of solid, trigger, none"};
+    if (v == "solid")
+      s.collider = SpecialCollider::Solid;
+    else if (v == "trigger")
+      s.collider = SpecialCollider::Trigger;
+    else if (v == "none")
+      s.collider = SpecialCollider::None;
+    else
+      throw Bad{at(named) + "'collider' is " + quoteValue(v) + ", not one of solid, trigger, none"};
   }
   s.boxes = boxes(o, where, "boxes", Color::white());
   if (s.boxes.empty()) throw Bad{at(named) + "'boxes' must list at least one box"};
@@ -264,10 +271,8 @@ struct BarrierKindEntry {
   float thickness;
 };
 constexpr BarrierKindEntry kBarrierKinds[] = {
-    {BarrierKind::Wall, "wall", 1.2f, 0.3f},
-    {BarrierKind::Railing, "railing", 1.1f, 0.2f},
-    {BarrierKind::Fence, "fence", 1.8f, 0.2f},
-    {BarrierKind::Bollards, "bollards", 1.0f, 0.22f},
+    {BarrierKind::Wall, "wall", 1.2f, 0.3f},          {BarrierKind::Railing, "railing", 1.1f, 0.2f},
+    {BarrierKind::Fence, "fence", 1.8f, 0.2f},        {BarrierKind::Bollards, "bollards", 1.0f, 0.22f},
     {BarrierKind::DeckRail, "deckRail", 1.1f, 0.25f},
 };
 
@@ -325,9 +330,12 @@ Waypoint waypoint(const Json& o, const std::string& where) {
   bounded(w.z, limits::kAcross, where, "position", "z");
   if (o.contains("direction")) {
     const Json& v = o.at("direction");
-    if (v == "forward") w.drive = Drive::Forward;
-    else if (v == "reverse") w.drive = Drive::Reverse;
-    else throw Bad{at(where) + "'direction' is " + quoteValue(v) + ", not forward or reverse"};
+    if (v == "forward")
+      w.drive = Drive::Forward;
+    else if (v == "reverse")
+      w.drive = Drive::Reverse;
+    else
+      throw Bad{at(where) + "'direction' is " + quoteValue(v) + ", not forward or reverse"};
   }
   return w;
 }
@@ -340,8 +348,9 @@ std::string number1(float f) {
 
 LevelFile parseDocument(const Json& doc, int expectedLevel) {
   needObject(doc, "");
-  allowOnly(doc, "", {"level", "name", "kind", "start", "ground", "kerbs", "obstacles", "checkpoints", "zone", "finish",
-                      "special", "scenery", "route", "barriers", "barriersCostChance"});
+  allowOnly(doc, "",
+            {"level", "name", "kind", "start", "ground", "kerbs", "obstacles", "checkpoints", "zone", "finish",
+             "special", "scenery", "route", "barriers", "barriersCostChance"});
   LevelFile f;
 
   const Json& levelField = need(doc, "", "level");
@@ -353,9 +362,12 @@ LevelFile parseDocument(const Json& doc, int expectedLevel) {
   f.name = text(doc, "", "name");
 
   const Json& kind = need(doc, "", "kind");
-  if (kind == "parking") f.kind = LevelKind::Parking;
-  else if (kind == "finish") f.kind = LevelKind::Finish;
-  else throw Bad{"'kind' is " + quoteValue(kind) + ", not parking or finish"};
+  if (kind == "parking")
+    f.kind = LevelKind::Parking;
+  else if (kind == "finish")
+    f.kind = LevelKind::Finish;
+  else
+    throw Bad{"'kind' is " + quoteValue(kind) + ", not parking or finish"};
 
   const Json& start = need(doc, "", "start");
   needObject(start, "start");
@@ -368,7 +380,8 @@ LevelFile parseDocument(const Json& doc, int expectedLevel) {
   f.kerbs = boxes(doc, "", "kerbs", Color::bytes(200, 200, 195));
 
   const Json& obstacles = list(doc, "", "obstacles", false);
-  for (std::size_t i = 0; i < obstacles.size(); ++i) f.obstacles.push_back(obstacle(obstacles[i], entry("obstacles", i)));
+  for (std::size_t i = 0; i < obstacles.size(); ++i)
+    f.obstacles.push_back(obstacle(obstacles[i], entry("obstacles", i)));
 
   const Json& checkpoints = list(doc, "", "checkpoints", true);
   if (checkpoints.empty()) throw Bad{"'checkpoints' must list at least one checkpoint"};
@@ -376,7 +389,8 @@ LevelFile parseDocument(const Json& doc, int expectedLevel) {
     const std::string where = entry("checkpoints", i);
     needObject(checkpoints[i], where);
     allowOnly(checkpoints[i], where, {"position", "size"});
-    f.checkpoints.push_back({vec3(checkpoints[i], where, "position"), vec3(checkpoints[i], where, "size", Vector::Size)});
+    f.checkpoints.push_back(
+        {vec3(checkpoints[i], where, "position"), vec3(checkpoints[i], where, "size", Vector::Size)});
   }
 
   const bool hasZone = doc.contains("zone");
@@ -408,14 +422,15 @@ LevelFile parseDocument(const Json& doc, int expectedLevel) {
   float run = 0;
   for (const Barrier& b : f.barriers) run += glm::length(b.to - b.from);
   if (run > limits::kBarrierRun)
-    throw Bad{"'barriers' run " + shown(run) + " m in all; a level's barriers run at most " + shown(limits::kBarrierRun) +
-              " m"};
+    throw Bad{"'barriers' run " + shown(run) + " m in all; a level's barriers run at most " +
+              shown(limits::kBarrierRun) + " m"};
   if (doc.contains("barriersCostChance")) f.barriersCostChance = flag(doc, "", "barriersCostChance");
 
   const Json& route = list(doc, "", "route", true);
   for (std::size_t i = 0; i < route.size(); ++i) f.route.push_back(waypoint(route[i], entry("route", i)));
   if (const std::size_t least = limits::countOf("route").least; f.route.size() < least)
-    throw Bad{"'route' has " + std::to_string(f.route.size()) + " waypoint(s); it needs at least " + std::to_string(least)};
+    throw Bad{"'route' has " + std::to_string(f.route.size()) + " waypoint(s); it needs at least " +
+              std::to_string(least)};
   const float dx = f.route[0].x - f.start.position.x;
   const float dz = f.route[0].z - f.start.position.z;
   const float gap = std::sqrt(dx * dx + dz * dz);

@@ -83,7 +83,7 @@ struct Prop {
   engine::Vec3 size{1, 1, 1};
   engine::Vec3 rotation{0, 0, 0};
   engine::Color colour = engine::Color::white();
-  float spin = 0;  // degrees per second of game time
+  float spin = 0;     // degrees per second of game time
   bool felt = false;  // solid as drawn: tall scenery at an edge that the car must not pass through
 };
 

@@ -40,9 +40,8 @@ struct Count {
 };
 
 inline constexpr Count kCounts[] = {
-    {"ground", 1, 500},       {"kerbs", 0, 1000},  {"obstacles", 0, 3000}, {"checkpoints", 1, 200},
-    {"special", 0, 16},       {"boxes", 1, 64},    {"scenery", 0, 3000},   {"route", 2, 2000},
-    {"barriers", 0, 500},
+    {"ground", 1, 500}, {"kerbs", 0, 1000},   {"obstacles", 0, 3000}, {"checkpoints", 1, 200}, {"special", 0, 16},
+    {"boxes", 1, 64},   {"scenery", 0, 3000}, {"route", 2, 2000},     {"barriers", 0, 500},
 };
 // A list the table does not name.
 inline constexpr Count kOtherList{"", 0, 1000};

@@ -64,7 +64,8 @@ void OffLevelWatcher::onStart() {
   if (engine::vehicle::VehicleController* car = engine::vehicle::VehicleController::findActive(world()))
     car_ = car->refAs(car);
   else
-    engine::Log::warning("OffLevelWatcher on '" + object().path() + "': no active car to watch; the level has no safety net");
+    engine::Log::warning("OffLevelWatcher on '" + object().path() +
+                         "': no active car to watch; the level has no safety net");
 }
 
 void OffLevelWatcher::onUpdate() {

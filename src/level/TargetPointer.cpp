@@ -31,9 +31,11 @@ PointerPlace placePointer(const glm::vec3& clip, glm::vec2 canvasSize, float edg
   // From the middle of the room left inside the margins out to its edge.
   const float left = std::min(edgeMargin, canvasSize.x * 0.5f), right = std::max(canvasSize.x - edgeMargin, left);
   const float top = std::min(topMargin, canvasSize.y * 0.5f), bottom = std::max(canvasSize.y - edgeMargin, top);
-  const glm::vec2 centre{(left + right) * 0.5f, (top + bottom) * 0.5f}, half{(right - left) * 0.5f, (bottom - top) * 0.5f};
+  const glm::vec2 centre{(left + right) * 0.5f, (top + bottom) * 0.5f},
+      half{(right - left) * 0.5f, (bottom - top) * 0.5f};
   constexpr float kFar = std::numeric_limits<float>::max();
-  const float t = std::min(dir.x != 0 ? half.x / std::fabs(dir.x) : kFar, dir.y != 0 ? half.y / std::fabs(dir.y) : kFar);
+  const float t =
+      std::min(dir.x != 0 ? half.x / std::fabs(dir.x) : kFar, dir.y != 0 ? half.y / std::fabs(dir.y) : kFar);
   out.shown = true;
   out.position = centre + dir * t;
   out.rotation = glm::degrees(std::atan2(dir.x, -dir.y));

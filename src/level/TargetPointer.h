@@ -44,8 +44,8 @@ class TargetPointer : public engine::Behaviour {
  public:
   engine::Ref<engine::ui::Rect> pointer;  // the element shown, placed and turned
   engine::Ref<engine::ui::Canvas> canvas;
-  float edgeMargin = 80;   // reference pixels from the sides and the bottom to the pointer's centre
-  float topMargin = 190;   // from the top: below the top band
+  float edgeMargin = 80;  // reference pixels from the sides and the bottom to the pointer's centre
+  float topMargin = 190;  // from the top: below the top band
 
   static void describe(engine::ClassBuilder<TargetPointer>& c);
   void onLateUpdate() override;

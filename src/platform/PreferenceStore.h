@@ -51,21 +51,18 @@ constexpr std::string_view prefKindName(PrefKind kind) {
 
 // The error lines every store logs when a kind rule refuses something, so that
 // the game reads the same whichever store it runs on.
-inline std::string wrongKindReadMessage(std::string_view key, std::string_view storedKind,
-                                        PrefKind asked) {
+inline std::string wrongKindReadMessage(std::string_view key, std::string_view storedKind, PrefKind asked) {
   return "preference '" + std::string(key) + "' holds a " + std::string(storedKind) + ", not a " +
          std::string(prefKindName(asked)) + "; reading it gives the zero value";
 }
 
-inline std::string wrongKindWriteMessage(std::string_view key, std::string_view storedKind,
-                                         PrefKind written) {
+inline std::string wrongKindWriteMessage(std::string_view key, std::string_view storedKind, PrefKind written) {
   return "preference '" + std::string(key) + "' holds a " + std::string(storedKind) + "; the " +
          std::string(prefKindName(written)) + " write was refused and the stored value kept";
 }
 
 inline std::string notANumberMessage(std::string_view key) {
-  return "preference '" + std::string(key) +
-         "': a float that is not a number was refused and the stored value kept";
+  return "preference '" + std::string(key) + "': a float that is not a number was refused and the stored value kept";
 }
 
 inline std::string rolledBackMessage() {

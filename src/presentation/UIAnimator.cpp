@@ -60,12 +60,18 @@ engine::Routine UIAnimator::PPanelAnimator(std::string d) { return transition(pe
 engine::Routine UIAnimator::MainMenuAnimator(std::string d) { return transition(mainPanel, std::move(d)); }
 engine::Routine UIAnimator::LoadingPanelAnimator(std::string d) { return transition(loadingPanel, std::move(d)); }
 engine::Routine UIAnimator::PrivacyPanelAnimator(std::string d) { return transition(privacyPanel, std::move(d)); }
-engine::Routine UIAnimator::ConsentPanelAnimator(std::string d) { return transition(withdrawConsentPanel, std::move(d)); }
+engine::Routine UIAnimator::ConsentPanelAnimator(std::string d) {
+  return transition(withdrawConsentPanel, std::move(d));
+}
 engine::Routine UIAnimator::LevelPanelAnimator(std::string d) { return transition(levelPanel, std::move(d)); }
 engine::Routine UIAnimator::GaragePanelAnimator(std::string d) { return transition(garagePanel, std::move(d)); }
-engine::Routine UIAnimator::CarPurchasePanelAnimator(std::string d) { return transition(carPurchasePanel, std::move(d)); }
+engine::Routine UIAnimator::CarPurchasePanelAnimator(std::string d) {
+  return transition(carPurchasePanel, std::move(d));
+}
 engine::Routine UIAnimator::OutOfCashPanelAnimator(std::string d) { return transition(outOfCashPanel, std::move(d)); }
-engine::Routine UIAnimator::AmazingCashPanelAnimator(std::string d) { return transition(AmazingCashPanel, std::move(d)); }
+engine::Routine UIAnimator::AmazingCashPanelAnimator(std::string d) {
+  return transition(AmazingCashPanel, std::move(d));
+}
 engine::Routine UIAnimator::SettingsPanelAnimator(std::string d) { return transition(setingsPanel, std::move(d)); }
 engine::Routine UIAnimator::InfoPanelAnimator(std::string d) { return transition(creditsPanel, std::move(d)); }
 engine::Routine UIAnimator::GiftPanelAnimator(std::string d) { return transition(giftPanel, std::move(d)); }

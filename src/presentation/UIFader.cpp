@@ -20,7 +20,8 @@ void UIFader::Fade_Out_UI(engine::Object* uiElement) { fade(uiElement, 0.0f, fal
 void UIFader::fade(engine::Object* uiElement, float end, bool usable) {
   auto* group = uiElement ? uiElement->getComponent<engine::ui::OpacityGroup>() : nullptr;
   if (!group) {
-    engine::Log::error(std::string("UIFader: ") + (uiElement ? "'" + uiElement->path() + "' has no opacity group" : "no object to fade"));
+    engine::Log::error(std::string("UIFader: ") +
+                       (uiElement ? "'" + uiElement->path() + "' has no opacity group" : "no object to fade"));
     return;
   }
   startRoutine(FadingCanvasGroup(group->refAs(group), group->alpha, end, kFadeSeconds));
@@ -34,8 +35,7 @@ engine::Routine UIFader::FadingCanvasGroup(engine::Ref<engine::ui::OpacityGroup>
   for (;;) {
     engine::ui::OpacityGroup* group = cg.get();
     if (!group) co_return;
-    const float fraction =
-        lerpTime > 0 ? static_cast<float>((world().time().time - began) / lerpTime) : 1.0f;
+    const float fraction = lerpTime > 0 ? static_cast<float>((world().time().time - began) / lerpTime) : 1.0f;
     group->alpha = start + (end - start) * std::clamp(fraction, 0.0f, 1.0f);
     if (fraction >= 1.0f) co_return;
     co_await engine::EndOfFrame{};

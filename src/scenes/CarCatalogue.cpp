@@ -14,11 +14,11 @@
 namespace scenes {
 namespace {
 
+using engine::characterCount;
 using engine::Color;
 using engine::ContentFileLimits;
-using engine::ProgrammerError;
-using engine::characterCount;
 using engine::parseContentJson;
+using engine::ProgrammerError;
 using engine::quoteValue;
 using engine::readContentFile;
 using engine::vehicle::CarTuning;
@@ -30,7 +30,8 @@ struct Bad {
   std::string why;
 };
 
-constexpr std::array<const char*, 8> kStyles = {"hatchback", "city", "estate", "van", "suv", "coupe", "saloon", "pickup"};
+constexpr std::array<const char*, 8> kStyles = {"hatchback", "city",  "estate", "van",
+                                                "suv",       "coupe", "saloon", "pickup"};
 
 // The bounds of every number of a car, in one place (docs/cars.md is the same
 // table). Two more rules tie a car to itself: the wheelbase leaves 0.4 m of
@@ -40,8 +41,8 @@ struct Bound {
   float lo, hi;
 };
 constexpr Bound kBounds[] = {
-    {"width", 1.4f, 2.4f},        {"height", 1.0f, 2.4f},     {"length", 3.0f, 6.5f},         {"mass", 500, 4000},
-    {"wheelRadius", 0.25f, 0.5f}, {"wheelbase", 1.8f, 6.1f},  {"track", 1.1f, 2.4f},          {"engineForce", 500, 10000},
+    {"width", 1.4f, 2.4f},        {"height", 1.0f, 2.4f},    {"length", 3.0f, 6.5f}, {"mass", 500, 4000},
+    {"wheelRadius", 0.25f, 0.5f}, {"wheelbase", 1.8f, 6.1f}, {"track", 1.1f, 2.4f},  {"engineForce", 500, 10000},
     {"brakeForce", 500, 12000},   {"maxSteer", 20, 45},
 };
 constexpr float kOverhang = 0.4f;
@@ -103,7 +104,8 @@ CarSettings parseCar(const Json& car, const std::string& where) {
   settings.name = car.at("name").get<std::string>();
   const std::size_t characters = characterCount(settings.name);
   if (characters == 0 || characters > kNameLength ||
-      std::any_of(settings.name.begin(), settings.name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; }))
+      std::any_of(settings.name.begin(), settings.name.end(),
+                  [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; }))
     throw Bad{where + ": 'name' " + quoteValue(car.at("name")) + " must have 1 to " + std::to_string(kNameLength) +
               " characters, none a control character"};
   const std::string at = where + " (" + settings.name + ")";

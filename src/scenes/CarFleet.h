@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "engine/Object.h"
+#include "engine/vehicle/VehicleController.h"
 #include "level/LevelCheck.h"
 #include "scenes/CarCatalogue.h"
-#include "engine/vehicle/VehicleController.h"
 
 namespace scenes {
 

@@ -63,28 +63,31 @@ void buildCarModel(Object& car, const CarSettings& settings) {
   Object& model = car.world().createObject("Model", &car);
   part(model, "Body", MeshShape::Box, {0, bodyY, 0}, {w, bodyH, l}, look.body);
   part(model, "Cabin", MeshShape::Box, {0, bodyY + bodyH / 2 + cabinH / 2, cabinZ}, {w * 0.86f, cabinH, cabinL}, glass);
-  part(model, "Roof", MeshShape::Box, {0, bodyY + bodyH / 2 + cabinH + 0.02f, cabinZ}, {w * 0.84f, 0.05f, cabinL * 0.9f},
-       look.body);
+  part(model, "Roof", MeshShape::Box, {0, bodyY + bodyH / 2 + cabinH + 0.02f, cabinZ},
+       {w * 0.84f, 0.05f, cabinL * 0.9f}, look.body);
   part(model, "BumperFront", MeshShape::Box, {0, bodyBottom + 0.1f, l / 2 + 0.04f}, {w * 0.96f, 0.18f, 0.1f}, trim);
   part(model, "BumperRear", MeshShape::Box, {0, bodyBottom + 0.1f, -l / 2 - 0.04f}, {w * 0.96f, 0.18f, 0.1f}, trim);
   for (float side : {-1.0f, 1.0f}) {
     const std::string which = side < 0 ? "Left" : "Right";
     part(model, ("Headlight" + which).c_str(), MeshShape::Box, {side * w * 0.34f, bodyY + bodyH * 0.15f, l / 2 + 0.01f},
          {w * 0.2f, 0.12f, 0.04f}, Color::bytes(255, 244, 214));
-    part(model, ("TailLight" + which).c_str(), MeshShape::Box, {side * w * 0.36f, bodyY + bodyH * 0.15f, -l / 2 - 0.01f},
-         {w * 0.18f, 0.1f, 0.04f}, Color::bytes(200, 20, 20));
+    part(model, ("TailLight" + which).c_str(), MeshShape::Box,
+         {side * w * 0.36f, bodyY + bodyH * 0.15f, -l / 2 - 0.01f}, {w * 0.18f, 0.1f, 0.04f},
+         Color::bytes(200, 20, 20));
   }
 
   // The dearest three look it.
   if (look.style == "coupe") {
-    part(model, "Spoiler", MeshShape::Box, {0, bodyY + bodyH / 2 + 0.18f, -l / 2 + 0.2f}, {w * 0.9f, 0.05f, 0.3f}, trim);
+    part(model, "Spoiler", MeshShape::Box, {0, bodyY + bodyH / 2 + 0.18f, -l / 2 + 0.2f}, {w * 0.9f, 0.05f, 0.3f},
+         trim);
     part(model, "Stripe", MeshShape::Box, {0, bodyY + bodyH / 2 + 0.005f, l * 0.25f}, {0.3f, 0.01f, l * 0.45f}, trim);
   } else if (look.style == "saloon") {
     part(model, "Grille", MeshShape::Box, {0, bodyY, l / 2 + 0.02f}, {w * 0.4f, bodyH * 0.5f, 0.03f}, trim);
     part(model, "ChromeLine", MeshShape::Box, {0, bodyY + bodyH * 0.3f, 0}, {w + 0.02f, 0.03f, l * 0.9f}, trim);
   } else if (look.style == "pickup") {
     const float bedL = l * 0.42f, bedZ = -l / 2 + bedL / 2 + 0.05f;
-    part(model, "BedFloor", MeshShape::Box, {0, bodyY + bodyH / 2 + 0.02f, bedZ}, {w * 0.9f, 0.04f, bedL}, shade(look.body, 0.6f));
+    part(model, "BedFloor", MeshShape::Box, {0, bodyY + bodyH / 2 + 0.02f, bedZ}, {w * 0.9f, 0.04f, bedL},
+         shade(look.body, 0.6f));
     for (float side : {-1.0f, 1.0f})
       part(model, side < 0 ? "BedWallLeft" : "BedWallRight", MeshShape::Box,
            {side * w * 0.45f, bodyY + bodyH / 2 + 0.2f, bedZ}, {0.06f, 0.4f, bedL}, look.body);
@@ -99,7 +102,8 @@ void buildCarModel(Object& car, const CarSettings& settings) {
     const float z = (i < 2 ? 1.0f : -1.0f) * t.wheelbase / 2;
     Object& pivot = car.world().createObject(names[i], &car);
     pivot.transform().setLocalPosition({x, r, z});
-    Object& tyre = part(pivot, "Tyre", MeshShape::Cylinder, {0, 0, 0}, {2 * r, t.wheelWidth, 2 * r}, Color::bytes(28, 28, 30));
+    Object& tyre =
+        part(pivot, "Tyre", MeshShape::Cylinder, {0, 0, 0}, {2 * r, t.wheelWidth, 2 * r}, Color::bytes(28, 28, 30));
     tyre.transform().setLocalEuler({0, 0, 90});  // the cylinder's axis becomes the axle
     Object& hub = part(pivot, "Hub", MeshShape::Cylinder, {x > 0 ? 0.01f : -0.01f, 0, 0},
                        {r * 1.1f, t.wheelWidth + 0.02f, r * 1.1f}, trim);

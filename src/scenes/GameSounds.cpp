@@ -26,8 +26,14 @@ using engine::synth::Tone;
 
 AudioClip synthesizeClick() {
   Canvas c(0.08, false);
-  addTone(c, 0, Tone{.hz = 1320, .amp = 1, .length = 0.07, .attack = 0.002, .decay = 0.016, .release = 0.02,
-                     .partials = {1, 0.2, 0, 0}});
+  addTone(c, 0,
+          Tone{.hz = 1320,
+               .amp = 1,
+               .length = 0.07,
+               .attack = 0.002,
+               .decay = 0.016,
+               .release = 0.02,
+               .partials = {1, 0.2, 0, 0}});
   addTone(c, 0, Tone{.hz = 660, .amp = 0.35, .length = 0.07, .attack = 0.003, .decay = 0.025, .release = 0.02});
   return c.finish(clips::kClick, 0.45f);
 }
@@ -35,8 +41,8 @@ AudioClip synthesizeClick() {
 AudioClip synthesizeWin() {
   Canvas c(1.7, false);
   const std::array<double, 4> rising{72, 76, 79, 84};  // C5 E5 G5 C6
-  const Tone bell{.amp = 0.5, .length = 0.9, .attack = 0.004, .decay = 0.35, .release = 0.2,
-                  .partials = {1, 0.35, 0.12, 0.05}};
+  const Tone bell{
+      .amp = 0.5, .length = 0.9, .attack = 0.004, .decay = 0.35, .release = 0.2, .partials = {1, 0.35, 0.12, 0.05}};
   for (std::size_t i = 0; i < rising.size(); ++i) {
     Tone t = bell;
     t.hz = midiToHz(rising[i]);
@@ -58,8 +64,8 @@ AudioClip synthesizeWin() {
 
 AudioClip synthesizeFail() {
   Canvas c(1.6, false);
-  const Tone horn{.amp = 0.5, .length = 0.28, .attack = 0.025, .decay = 0, .release = 0.09,
-                  .partials = {1, 0.15, 0.22, 0.05}};
+  const Tone horn{
+      .amp = 0.5, .length = 0.28, .attack = 0.025, .decay = 0, .release = 0.09, .partials = {1, 0.15, 0.22, 0.05}};
   const std::array<double, 3> falling{67, 66, 65};  // G4 F#4 F4
   for (std::size_t i = 0; i < falling.size(); ++i) {
     Tone t = horn;
@@ -80,10 +86,24 @@ AudioClip synthesizeFail() {
 AudioClip synthesizeFireworkPop() {
   Canvas c(0.8, false);
   Noise noise(0x5eed01);
-  addTone(c, 0, Tone{.hz = 48, .amp = 0.9, .length = 0.35, .attack = 0.003, .decay = 0.09, .release = 0.1,
-                     .partials = {1, 0.2, 0, 0}, .sweepFromHz = 170, .sweepTime = 0.04});
-  addBurst(c, 0, Burst{.amp = 1.2, .length = 0.75, .attack = 0.002, .decay = 0.14, .release = 0.2,
-                       .lowpassFrom = 0.6, .lowpassTo = 0.04},
+  addTone(c, 0,
+          Tone{.hz = 48,
+               .amp = 0.9,
+               .length = 0.35,
+               .attack = 0.003,
+               .decay = 0.09,
+               .release = 0.1,
+               .partials = {1, 0.2, 0, 0},
+               .sweepFromHz = 170,
+               .sweepTime = 0.04});
+  addBurst(c, 0,
+           Burst{.amp = 1.2,
+                 .length = 0.75,
+                 .attack = 0.002,
+                 .decay = 0.14,
+                 .release = 0.2,
+                 .lowpassFrom = 0.6,
+                 .lowpassTo = 0.04},
            noise);
   return c.finish(clips::kFireworkPop, 0.75f);
 }
@@ -97,9 +117,15 @@ AudioClip synthesizeFireworkCrackle() {
     const double at = 1.3 * std::pow(u, 1.7);  // thick at first, thinning out
     const double fade = 1.0 - at / kLength;
     addBurst(c, at,
-             Burst{.amp = noise.uniform(0.3, 1.0) * fade, .length = noise.uniform(0.004, 0.012), .attack = 0.0005,
-                   .decay = noise.uniform(0.001, 0.003), .release = 0.002, .pan = noise.uniform(-0.8, 0.8),
-                   .lowpassFrom = 0.7, .lowpassTo = 0.5, .brightOnly = true},
+             Burst{.amp = noise.uniform(0.3, 1.0) * fade,
+                   .length = noise.uniform(0.004, 0.012),
+                   .attack = 0.0005,
+                   .decay = noise.uniform(0.001, 0.003),
+                   .release = 0.002,
+                   .pan = noise.uniform(-0.8, 0.8),
+                   .lowpassFrom = 0.7,
+                   .lowpassTo = 0.5,
+                   .brightOnly = true},
              noise);
   }
   return c.finish(clips::kFireworkCrackle, 0.55f);
@@ -128,15 +154,32 @@ AudioClip synthesizeMenuMusic() {
     const Chord& ch = chords[bar];
     for (double note : ch.tones)  // a soft pad, two slightly detuned voices for width
       for (double detune : {-0.05, 0.05})
-        addTone(c, at, Tone{.hz = midiToHz(note + detune), .amp = 0.1, .length = kBar + 0.4, .attack = 0.4,
-                            .release = 0.6, .partials = {1, 0.12, 0.04, 0}, .pan = detune * 8});
+        addTone(c, at,
+                Tone{.hz = midiToHz(note + detune),
+                     .amp = 0.1,
+                     .length = kBar + 0.4,
+                     .attack = 0.4,
+                     .release = 0.6,
+                     .partials = {1, 0.12, 0.04, 0},
+                     .pan = detune * 8});
     for (int beat : {0, 2})
-      addTone(c, at + kBeat * beat, Tone{.hz = midiToHz(ch.bass), .amp = 0.3, .length = 0.95, .attack = 0.01,
-                                         .decay = 0.55, .release = 0.25, .partials = {1, 0.25, 0.05, 0}});
+      addTone(c, at + kBeat * beat,
+              Tone{.hz = midiToHz(ch.bass),
+                   .amp = 0.3,
+                   .length = 0.95,
+                   .attack = 0.01,
+                   .decay = 0.55,
+                   .release = 0.25,
+                   .partials = {1, 0.25, 0.05, 0}});
     for (std::size_t step = 0; step < arpeggio.size(); ++step)
       addTone(c, at + kBeat / 2 * static_cast<double>(step),
-              Tone{.hz = midiToHz(ch.tones[static_cast<std::size_t>(arpeggio[step])] + 12), .amp = 0.1,
-                   .length = 0.5, .attack = 0.006, .decay = 0.22, .release = 0.15, .partials = {1, 0.3, 0.1, 0},
+              Tone{.hz = midiToHz(ch.tones[static_cast<std::size_t>(arpeggio[step])] + 12),
+                   .amp = 0.1,
+                   .length = 0.5,
+                   .attack = 0.006,
+                   .decay = 0.22,
+                   .release = 0.15,
+                   .partials = {1, 0.3, 0.1, 0},
                    .pan = step % 2 ? 0.35 : -0.35});
   }
   return c.finish(clips::kMenuMusic, 0.5f);
@@ -157,24 +200,53 @@ AudioClip synthesizeGameMusic() {
     const Chord& ch = chords[bar];
     for (int beat = 0; beat < 4; ++beat) {
       const double b = at + kBeat * beat;
-      addTone(c, b, Tone{.hz = 45, .amp = 0.45, .length = 0.25, .attack = 0.002, .decay = 0.09, .release = 0.08,
-                         .sweepFromHz = 110, .sweepTime = 0.03});  // a round kick
+      addTone(c, b,
+              Tone{.hz = 45,
+                   .amp = 0.45,
+                   .length = 0.25,
+                   .attack = 0.002,
+                   .decay = 0.09,
+                   .release = 0.08,
+                   .sweepFromHz = 110,
+                   .sweepTime = 0.03});  // a round kick
       addBurst(c, b + kBeat / 2,
-               Burst{.amp = 0.12, .length = 0.06, .attack = 0.001, .decay = 0.018, .release = 0.02,
-                     .pan = 0.25, .brightOnly = true},
+               Burst{.amp = 0.12,
+                     .length = 0.06,
+                     .attack = 0.001,
+                     .decay = 0.018,
+                     .release = 0.02,
+                     .pan = 0.25,
+                     .brightOnly = true},
                noise);  // a light hat on the off-beat
     }
     for (int step = 0; step < 8; ++step) {
       const double s = at + kBeat / 2 * step;
-      addTone(c, s, Tone{.hz = midiToHz(ch.bass + (step % 4 == 3 ? 12 : 0)), .amp = 0.22, .length = 0.22,
-                         .attack = 0.004, .decay = 0.14, .release = 0.06, .partials = {1, 0.4, 0.15, 0.05}});
-      addTone(c, s, Tone{.hz = midiToHz(ch.tones[static_cast<std::size_t>(arpeggio[static_cast<std::size_t>(step)])] + 12),
-                         .amp = 0.09, .length = 0.3, .attack = 0.004, .decay = 0.16, .release = 0.1,
-                         .partials = {1, 0.3, 0.12, 0}, .pan = step % 2 ? 0.4 : -0.4});
+      addTone(c, s,
+              Tone{.hz = midiToHz(ch.bass + (step % 4 == 3 ? 12 : 0)),
+                   .amp = 0.22,
+                   .length = 0.22,
+                   .attack = 0.004,
+                   .decay = 0.14,
+                   .release = 0.06,
+                   .partials = {1, 0.4, 0.15, 0.05}});
+      addTone(c, s,
+              Tone{.hz = midiToHz(ch.tones[static_cast<std::size_t>(arpeggio[static_cast<std::size_t>(step)])] + 12),
+                   .amp = 0.09,
+                   .length = 0.3,
+                   .attack = 0.004,
+                   .decay = 0.16,
+                   .release = 0.1,
+                   .partials = {1, 0.3, 0.12, 0},
+                   .pan = step % 2 ? 0.4 : -0.4});
     }
     for (double note : ch.tones)
-      addTone(c, at, Tone{.hz = midiToHz(note), .amp = 0.05, .length = kBar + 0.2, .attack = 0.2, .release = 0.4,
-                          .partials = {1, 0.1, 0, 0}});
+      addTone(c, at,
+              Tone{.hz = midiToHz(note),
+                   .amp = 0.05,
+                   .length = kBar + 0.2,
+                   .attack = 0.2,
+                   .release = 0.4,
+                   .partials = {1, 0.1, 0, 0}});
   }
   return c.finish(clips::kGameMusic, 0.5f);
 }

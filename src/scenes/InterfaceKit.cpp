@@ -1,18 +1,18 @@
 #include "scenes/InterfaceKit.h"
 
-#include <algorithm>
-#include <cmath>
-#include <map>
-#include <vector>
-#include <glm/geometric.hpp>
-#include <glm/trigonometric.hpp>
-#include <glm/vec4.hpp>
 #include "engine/Log.h"
 #include "engine/Object.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Rect.h"
 #include "engine/vehicle/OnScreenControls.h"
 #include "presentation/UIAnimatorGame.h"
+#include <algorithm>
+#include <cmath>
+#include <glm/geometric.hpp>
+#include <glm/trigonometric.hpp>
+#include <glm/vec4.hpp>
+#include <map>
+#include <vector>
 
 namespace scenes {
 namespace interface_kit {
@@ -66,7 +66,8 @@ vec2 rotated(vec2 p, float degrees) {
 std::vector<vec2> arc(float radius, float fromDegrees, float toDegrees, int points) {
   std::vector<vec2> out;
   for (int i = 0; i < points; ++i) {
-    const float a = glm::radians(fromDegrees + (toDegrees - fromDegrees) * static_cast<float>(i) / static_cast<float>(points - 1));
+    const float a =
+        glm::radians(fromDegrees + (toDegrees - fromDegrees) * static_cast<float>(i) / static_cast<float>(points - 1));
     out.push_back(radius * vec2(std::cos(a), std::sin(a)));
   }
   return out;
@@ -150,7 +151,8 @@ std::shared_ptr<UiTexture> paint(int width, int height, Colour colour) {
     rgba.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x) {
-        const glm::vec4 c = glm::clamp(colour(vec2(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f)), glm::vec4(0), glm::vec4(1));
+        const glm::vec4 c = glm::clamp(colour(vec2(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f)),
+                                       glm::vec4(0), glm::vec4(1));
         std::uint8_t* out = &rgba[(static_cast<std::size_t>(y) * w + x) * 4];
         for (int i = 0; i < 4; ++i) out[i] = static_cast<std::uint8_t>(std::lround(c[i] * 255.0f));
       }

@@ -42,7 +42,23 @@ inline constexpr engine::Color chip = engine::Color::bytes(16, 22, 38, 215);
 
 // Small pictures drawn in code, white on clear (an Image's colour tints them).
 // Pointer is a dart with its tip up (rotate it to point elsewhere).
-enum class Icon { Heart, Skip, Coin, Video, Wheel, Arrows, Tilt, Star, Check, Cross, Pause, Play, Home, Restart, Pointer };
+enum class Icon {
+  Heart,
+  Skip,
+  Coin,
+  Video,
+  Wheel,
+  Arrows,
+  Tilt,
+  Star,
+  Check,
+  Cross,
+  Pause,
+  Play,
+  Home,
+  Restart,
+  Pointer
+};
 std::shared_ptr<const engine::UiTexture> iconTexture(Icon icon);
 // A strip that fades from dark at the top to clear, behind the top band.
 std::shared_ptr<const engine::UiTexture> topShadeTexture();
@@ -108,7 +124,6 @@ Panel titledPanel(engine::Object& canvas, const std::string& name, const std::st
 engine::ui::Motion slide(engine::ui::Edge edge, float seconds, engine::ui::Easing easing);
 engine::ui::Motion pop(float fromScale, float seconds, engine::ui::Easing easing);
 engine::ui::Motion fade(float seconds);
-
 
 }  // namespace interface_kit
 

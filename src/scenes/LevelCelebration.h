@@ -32,8 +32,8 @@ class FireworkShell : public engine::Behaviour {
   engine::Vec3 burstPoint{0, 10, 0};
   float burstScatter = 2.0f;  // m: each burst lands this far from the burst point, at most, on each axis
   float riseSeconds = 0.8f;
-  float interval = 2.5f;      // s from one launch to the next
-  float delay = 0.0f;         // s from the start of the show to the first launch
+  float interval = 2.5f;  // s from one launch to the next
+  float delay = 0.0f;     // s from the start of the show to the first launch
   int burstSize = 150;
 
   // Game time, like the sparks themselves: bursts wait while the game is paused.

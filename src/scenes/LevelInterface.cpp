@@ -84,7 +84,7 @@ void buildTopBand(Object& canvas, level::GameManager& manager) {
   shade.addComponent<ui::Image>().sprite = topShadeTexture();
 
   manager.chanceIndicator = refTo(statChip(band, "ChanceChip", {0, 0}, {24, 14}, 250, Icon::Heart,
-                                       Color::bytes(236, 72, 88), "CHANCES", "ChanceIndicator"));
+                                           Color::bytes(236, 72, 88), "CHANCES", "ChanceIndicator"));
   manager.skipIndicator =
       refTo(statChip(band, "SkipChip", {0, 0}, {292, 14}, 230, Icon::Skip, palette::orange, "SKIPS", "SkipIndicator"));
 
@@ -92,8 +92,9 @@ void buildTopBand(Object& canvas, level::GameManager& manager) {
   Object& badge = element(band, "LevelBadge", kTop, {0, 12}, {320, 88});
   roundedImage(badge, {320, 88}, 44, palette::chip);
   text(badge, "Label", "LEVEL", {30, palette::gold, ui::HorizontalAlign::Right, true}, {0, 0.5f}, {22, 0}, {146, 60});
-  manager.levelIndicator = refTo(text(badge, "LevelIndicator", "0", {54, palette::text, ui::HorizontalAlign::Left, true},
-                                  {0, 0.5f}, {186, 0}, {120, 70}));
+  manager.levelIndicator =
+      refTo(text(badge, "LevelIndicator", "0", {54, palette::text, ui::HorizontalAlign::Left, true}, {0, 0.5f},
+                 {186, 0}, {120, 70}));
 
   // The balance at the right, left of where the pause button sits.
   manager.upperBandCurrency = refTo(
@@ -139,7 +140,8 @@ std::shared_ptr<const engine::UiTexture> pillRimTexture(vec2 size, float rim) {
   const float radius = half.y;
   for (int y = 0; y < texture->height; ++y)
     for (int x = 0; x < texture->width; ++x) {
-      const vec2 q = glm::abs(vec2(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f) - half) - half + vec2(radius);
+      const vec2 q =
+          glm::abs(vec2(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f) - half) - half + vec2(radius);
       const float d = glm::length(glm::max(q, vec2(0))) + std::min(std::max(q.x, q.y), 0.0f) - radius;
       const float inOuter = std::clamp(0.5f - d, 0.0f, 1.0f), outInner = std::clamp(0.5f + d + rim, 0.0f, 1.0f);
       texture->rgba[(static_cast<std::size_t>(y) * texture->width + x) * 4 + 3] =
@@ -172,7 +174,8 @@ void buildParkingMeter(Object& canvas, const LevelInterfaceUsers& users) {
   text(tag, "Label", "PARKING", {30, palette::gold, ui::HorizontalAlign::Center, true}, {0.5f, 0.5f}, {0, 0},
        {tagSize.x - 20, tagSize.y - 4});
   meter.setActive(false);
-  for (const engine::Ref<level::ParkingDetector>& detector : users.parkingDetectors) detector->parkingSlider = meter.ref();
+  for (const engine::Ref<level::ParkingDetector>& detector : users.parkingDetectors)
+    detector->parkingSlider = meter.ref();
 }
 
 void buildPausePanel(Object& canvas, LevelInterface& out, const LevelInterfaceUsers& users) {
@@ -241,7 +244,8 @@ void buildCompletePanel(Object& canvas, LevelInterface& out, const LevelInterfac
 
   Object& box = element(p.object, "Rewards", kTop, {0, 190}, {720, 156});
   roundedImage(box, {720, 156}, 30, Color{0, 0, 0, 0.28f});
-  users.manager.levelCompleteValue = refTo(rewardLine(box, "Reward", "REWARD", 10, palette::gold, "LevelCompleteValue"));
+  users.manager.levelCompleteValue =
+      refTo(rewardLine(box, "Reward", "REWARD", 10, palette::gold, "LevelCompleteValue"));
   users.manager.totalCurrencyValue = refTo(rewardLine(box, "Total", "TOTAL", 82, palette::text, "TotalCurrencyValue"));
 
   ui::Button& doubler = labelledButton(p.object, "RewardDoubler", "DOUBLE REWARD", {palette::purple, 44, Icon::Video},
@@ -346,7 +350,8 @@ void buildRatePanel(Object& canvas, LevelInterface& out, presentation::UIAnimato
                          pop(0.0f, 0.3f, ui::Easing::EaseInCubic)});
   Object& stars = element(p.object, "Stars", kTop, {0, 76}, {500, 90});
   for (int i = 0; i < 5; ++i)
-    iconImage(stars, "Star" + std::to_string(i + 1), Icon::Star, {0, 0.5f}, {static_cast<float>(i) * 102.0f + 4, 0}, 88, palette::gold);
+    iconImage(stars, "Star" + std::to_string(i + 1), Icon::Star, {0, 0.5f}, {static_cast<float>(i) * 102.0f + 4, 0}, 88,
+              palette::gold);
   text(p.object, "Question", "Enjoying the game?", {54, palette::text, ui::HorizontalAlign::Center, true}, kTop,
        {0, 190}, {820, 70});
   text(p.object, "Message", "A rating helps other drivers find us.",

@@ -38,7 +38,8 @@ class CheckPointsAtStart : public engine::Behaviour {
 
 engine::Object& live(const engine::ObjectRef& ref, const char* list, std::size_t index) {
   if (engine::Object* o = ref.get()) return *o;
-  throw engine::ProgrammerError(std::string("buildLevelPlay: ") + list + "[" + std::to_string(index) + "] is no object");
+  throw engine::ProgrammerError(std::string("buildLevelPlay: ") + list + "[" + std::to_string(index) +
+                                "] is no object");
 }
 
 }  // namespace

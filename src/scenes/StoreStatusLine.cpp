@@ -9,7 +9,7 @@ namespace scenes {
 namespace {
 
 constexpr int kAboveTheScenes = 100;  // canvases draw in increasing sortOrder
-constexpr float kLineHeight = 84;  // room for the message on two lines
+constexpr float kLineHeight = 84;     // room for the message on two lines
 
 }  // namespace
 

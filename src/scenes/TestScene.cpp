@@ -17,15 +17,17 @@ void buildTestScene(engine::World& world) {
 
   engine::Object& ground = world.createObject("Ground");
   ground.transform().setLocalScale({240, 1, 240});
-  auto& groundRenderer = ground.addComponent<engine::MeshRenderer>(
-      engine::MeshShape::Plane, engine::Material::make(Color::bytes(96, 140, 82), "Grass"));
+  auto& groundRenderer =
+      ground.addComponent<engine::MeshRenderer>(engine::MeshShape::Plane,
+                                                engine::Material::make(Color::bytes(96, 140, 82), "Grass"));
   groundRenderer.castShadows = false;
 
   engine::Object& box = world.createObject(kTestBoxName);
   box.transform().setLocalPosition({0, 0.75f, 0});
   box.transform().setLocalScale({1.5f, 1.5f, 1.5f});
   box.transform().setLocalEuler({0, 25, 0});
-  box.addComponent<engine::MeshRenderer>(engine::MeshShape::Box, engine::Material::make(Color::bytes(214, 64, 52), "Paint"));
+  box.addComponent<engine::MeshRenderer>(engine::MeshShape::Box,
+                                         engine::Material::make(Color::bytes(214, 64, 52), "Paint"));
 
   // Late afternoon: the sun comes from behind the camera's left shoulder.
   engine::Object& sun = world.createObject("Sun");

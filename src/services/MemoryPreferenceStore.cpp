@@ -7,17 +7,16 @@
 namespace services {
 
 using platform::PrefKind;
-using platform::PrefValue;
 using platform::prefKindName;
 using platform::prefKindOf;
+using platform::PrefValue;
 
 template <typename T>
 T MemoryPreferenceStore::read(std::string_view key, PrefKind kind) {
   auto found = values_.find(key);
   if (found == values_.end()) return T{};
   if (const T* value = std::get_if<T>(&found->second)) return *value;
-  engine::Log::error(
-      platform::wrongKindReadMessage(key, prefKindName(prefKindOf(found->second)), kind));
+  engine::Log::error(platform::wrongKindReadMessage(key, prefKindName(prefKindOf(found->second)), kind));
   return T{};
 }
 
@@ -34,14 +33,12 @@ void MemoryPreferenceStore::write(std::string_view key, PrefValue value) {
   } else if (found->second.index() == value.index()) {
     found->second = std::move(value);
   } else {
-    engine::Log::error(platform::wrongKindWriteMessage(
-        key, prefKindName(prefKindOf(found->second)), prefKindOf(value)));
+    engine::Log::error(
+        platform::wrongKindWriteMessage(key, prefKindName(prefKindOf(found->second)), prefKindOf(value)));
   }
 }
 
-std::int32_t MemoryPreferenceStore::getInt(std::string_view key) {
-  return read<std::int32_t>(key, PrefKind::Int);
-}
+std::int32_t MemoryPreferenceStore::getInt(std::string_view key) { return read<std::int32_t>(key, PrefKind::Int); }
 
 void MemoryPreferenceStore::setInt(std::string_view key, std::int32_t value) { write(key, value); }
 
@@ -55,13 +52,9 @@ void MemoryPreferenceStore::setFloat(std::string_view key, float value) {
   write(key, value);
 }
 
-std::string MemoryPreferenceStore::getString(std::string_view key) {
-  return read<std::string>(key, PrefKind::String);
-}
+std::string MemoryPreferenceStore::getString(std::string_view key) { return read<std::string>(key, PrefKind::String); }
 
-void MemoryPreferenceStore::setString(std::string_view key, std::string_view value) {
-  write(key, std::string(value));
-}
+void MemoryPreferenceStore::setString(std::string_view key, std::string_view value) { write(key, std::string(value)); }
 
 std::optional<PrefValue> MemoryPreferenceStore::stored(std::string_view key) {
   auto found = values_.find(key);

@@ -61,19 +61,22 @@ int fileShmMap(sqlite3_file* f, int page, int pageSize, int extend, void volatil
     return refuse(SQLITE_CANTOPEN, EACCES);
   return sysMethods(f).xShmMap(sys(f), page, pageSize, extend, out);
 }
-int fileShmLock(sqlite3_file* f, int offset, int n, int flags) { return sysMethods(f).xShmLock(sys(f), offset, n, flags); }
+int fileShmLock(sqlite3_file* f, int offset, int n, int flags) {
+  return sysMethods(f).xShmLock(sys(f), offset, n, flags);
+}
 void fileShmBarrier(sqlite3_file* f) { sysMethods(f).xShmBarrier(sys(f)); }
 int fileShmUnmap(sqlite3_file* f, int deleteFlag) { return sysMethods(f).xShmUnmap(sys(f), deleteFlag); }
 int fileFetch(sqlite3_file* f, sqlite3_int64 offset, int amount, void** out) {
   return sysMethods(f).xFetch(sys(f), offset, amount, out);
 }
-int fileUnfetch(sqlite3_file* f, sqlite3_int64 offset, void* page) { return sysMethods(f).xUnfetch(sys(f), offset, page); }
+int fileUnfetch(sqlite3_file* f, sqlite3_int64 offset, void* page) {
+  return sysMethods(f).xUnfetch(sys(f), offset, page);
+}
 
 const sqlite3_io_methods kFileMethods = {
-    3,           fileClose,         fileRead,     fileWrite,      fileTruncate,  fileSync,
-    fileSize,    fileLock,          fileUnlock,   fileCheckReserved, fileControl, fileSectorSize,
-    fileDevice,  fileShmMap,        fileShmLock,  fileShmBarrier, fileShmUnmap,  fileFetch,
-    fileUnfetch,
+    3,           fileClose,      fileRead,          fileWrite,   fileTruncate,   fileSync,   fileSize,
+    fileLock,    fileUnlock,     fileCheckReserved, fileControl, fileSectorSize, fileDevice, fileShmMap,
+    fileShmLock, fileShmBarrier, fileShmUnmap,      fileFetch,   fileUnfetch,
 };
 
 int vfsOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
@@ -98,13 +101,17 @@ int vfsDelete(sqlite3_vfs*, const char* name, int syncDir) {
   if (gFault == StoreFault::ReadOnlyFolder) return refuse(SQLITE_IOERR_DELETE, EACCES);
   return gSystem->xDelete(gSystem, name, syncDir);
 }
-int vfsAccess(sqlite3_vfs*, const char* name, int flags, int* out) { return gSystem->xAccess(gSystem, name, flags, out); }
+int vfsAccess(sqlite3_vfs*, const char* name, int flags, int* out) {
+  return gSystem->xAccess(gSystem, name, flags, out);
+}
 int vfsFullPathname(sqlite3_vfs*, const char* name, int size, char* out) {
   return gSystem->xFullPathname(gSystem, name, size, out);
 }
 void* vfsDlOpen(sqlite3_vfs*, const char* name) { return gSystem->xDlOpen(gSystem, name); }
 void vfsDlError(sqlite3_vfs*, int size, char* out) { gSystem->xDlError(gSystem, size, out); }
-void (*vfsDlSym(sqlite3_vfs*, void* handle, const char* symbol))(void) { return gSystem->xDlSym(gSystem, handle, symbol); }
+void (*vfsDlSym(sqlite3_vfs*, void* handle, const char* symbol))(void) {
+  return gSystem->xDlSym(gSystem, handle, symbol);
+}
 void vfsDlClose(sqlite3_vfs*, void* handle) { gSystem->xDlClose(gSystem, handle); }
 int vfsRandomness(sqlite3_vfs*, int size, char* out) { return gSystem->xRandomness(gSystem, size, out); }
 int vfsSleep(sqlite3_vfs*, int micros) { return gSystem->xSleep(gSystem, micros); }

@@ -54,8 +54,8 @@ MovedAside moveAside(const fs::path& file, std::chrono::system_clock::time_point
   fs::rename(file, moved.file, ec);
   if (ec)
     throw std::runtime_error("the preferences file " + file.string() +
-                             " cannot be used and could not be moved aside to " + moved.file.string() +
-                             ": " + ec.message() + "; move it away by hand to start afresh");
+                             " cannot be used and could not be moved aside to " + moved.file.string() + ": " +
+                             ec.message() + "; move it away by hand to start afresh");
   for (const char* side : kSideFiles) {
     fs::path from = withSuffix(file, side);
     if (!taken(from)) continue;
@@ -73,13 +73,12 @@ MovedAside moveAside(const fs::path& file, std::chrono::system_clock::time_point
 std::string movedAsideMessage(const fs::path& file, const std::string& reason, const MovedAside& moved) {
   std::string sides;
   for (const auto& side : moved.sideFiles) sides += (sides.empty() ? "" : " and ") + side;
-  return "the preferences file " + file.string() + " could not be used (" + reason +
-         "); it has been moved to " + moved.file.string() +
+  return "the preferences file " + file.string() + " could not be used (" + reason + "); it has been moved to " +
+         moved.file.string() +
          (sides.empty() ? "" : " (with its " + sides + " file" + (moved.sideFiles.size() > 1 ? "s" : "") + ")") +
          ". Nothing was deleted: the old preferences are kept in that file. The game goes on with fresh "
          "preferences.";
 }
-
 
 std::optional<std::string> notAFile(const fs::path& path) {
   std::error_code ec;
@@ -109,8 +108,8 @@ FolderLock::FolderLock(const fs::path& folder) {
   while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
     if (errno != EWOULDBLOCK && errno != EINTR) return;
     if (std::chrono::steady_clock::now() > deadline) {
-      engine::Log::warning("another copy of the game has been opening the preferences in " + folder.string() +
-                           " for " + std::to_string(kPatience.count()) + " s; opening them anyway");
+      engine::Log::warning("another copy of the game has been opening the preferences in " + folder.string() + " for " +
+                           std::to_string(kPatience.count()) + " s; opening them anyway");
       return;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(2));

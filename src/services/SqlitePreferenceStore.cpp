@@ -82,14 +82,11 @@ struct ResetOnExit {
   }
 };
 
-std::string errorText(sqlite3* db, int rc) {
-  return db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-}
+std::string errorText(sqlite3* db, int rc) { return db ? sqlite3_errmsg(db) : sqlite3_errstr(rc); }
 
 // An empty view may have no data pointer, which SQLite would bind as NULL.
 void bindText(sqlite3_stmt* stmt, int index, std::string_view text) {
-  sqlite3_bind_text64(stmt, index, text.empty() ? "" : text.data(), text.size(), SQLITE_STATIC,
-                             SQLITE_UTF8);
+  sqlite3_bind_text64(stmt, index, text.empty() ? "" : text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
 }
 
 Stmt prepare(sqlite3* db, const char* sql, int& rc) {
@@ -114,8 +111,7 @@ std::optional<PrefValue> decodeRow(sqlite3_stmt* row, std::string& fault) {
     fault = "an int row whose value is not a 32-bit integer";
   } else if (kind == kindCode(PrefKind::Float)) {
     const double value = sqlite3_column_double(row, 1);
-    if (type == SQLITE_FLOAT && !(std::isfinite(value) && std::fabs(value) > FLT_MAX))
-      return static_cast<float>(value);
+    if (type == SQLITE_FLOAT && !(std::isfinite(value) && std::fabs(value) > FLT_MAX)) return static_cast<float>(value);
     fault = "a float row whose value is not a 32-bit float";
   } else if (kind == kindCode(PrefKind::String)) {
     if (type == SQLITE_TEXT) {
@@ -148,7 +144,8 @@ std::string causeOf(sqlite3* db, int rc) {
   std::string cause = errorText(db, rc);
   if (db) {
     const int primary = rc & 0xff;
-    if (const int error = sqlite3_system_errno(db); error != 0 && (primary == SQLITE_CANTOPEN || primary == SQLITE_IOERR))
+    if (const int error = sqlite3_system_errno(db);
+        error != 0 && (primary == SQLITE_CANTOPEN || primary == SQLITE_IOERR))
       cause += std::string(": ") + std::strerror(error);
   }
   return cause;
@@ -230,7 +227,8 @@ std::optional<Problem> inspect(const fs::path& file, const char* vfs) {
   if (rc != SQLITE_ROW) return sqliteProblem(db.get(), rc);
   const auto* verdict = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
   if (!verdict || std::string_view(verdict) != "ok")
-    return Problem{Problem::Kind::Damaged, std::string("it is damaged: ") + (verdict ? verdict : "no integrity verdict")};
+    return Problem{Problem::Kind::Damaged,
+                   std::string("it is damaged: ") + (verdict ? verdict : "no integrity verdict")};
   return schemaProblem(db.get());
 }
 
@@ -290,8 +288,9 @@ std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::open(const fs::pat
                                  problem->reason + "); close it and start the game again");
       case Problem::Kind::Damaged: {
         if (fs::is_symlink(fs::symlink_status(file)))
-          throw std::runtime_error("the preferences file " + file.string() + " is a link to a file that cannot be used (" +
-                                   problem->reason + "); the link and its file were left alone: move them away by hand");
+          throw std::runtime_error("the preferences file " + file.string() +
+                                   " is a link to a file that cannot be used (" + problem->reason +
+                                   "); the link and its file were left alone: move them away by hand");
         MovedAside moved = moveAside(file, options.now);
         engine::Log::error(movedAsideMessage(file, problem->reason, moved));
         break;
@@ -437,7 +436,7 @@ std::optional<PrefValue> SqlitePreferenceStore::load(std::string_view key) {
   if (std::optional<PrefValue> value = decodeRow(select_, fault)) return value;
   if (reportedRows_.insert(std::string(key)).second)  // once a row: it reads the same each time
     engine::Log::error("preference '" + std::string(key) + "' in " + file_.string() + " is unreadable (" + fault +
-                     "); reading it gives the zero value");
+                       "); reading it gives the zero value");
   return std::nullopt;
 }
 
@@ -494,9 +493,9 @@ bool SqlitePreferenceStore::runStatement(sqlite3_stmt* statement) {
 void SqlitePreferenceStore::failDisk(int rc, std::string_view key) {
   if (diskFailed_) return;
   diskFailed_ = true;
-  diskFailure_ = key.empty() ? "saving to " + file_.string() + " failed (" + causeOf(db_, rc) + ")"
-                             : "saving '" + std::string(key) + "' to " + file_.string() + " failed (" +
-                                   causeOf(db_, rc) + ")";
+  diskFailure_ = key.empty()
+                     ? "saving to " + file_.string() + " failed (" + causeOf(db_, rc) + ")"
+                     : "saving '" + std::string(key) + "' to " + file_.string() + " failed (" + causeOf(db_, rc) + ")";
 }
 
 bool SqlitePreferenceStore::putRow(std::string_view key, const PrefValue& value) {
@@ -623,12 +622,8 @@ void SqlitePreferenceStore::setFloat(std::string_view key, float value) {
   write(key, value);
 }
 
-std::string SqlitePreferenceStore::getString(std::string_view key) {
-  return read<std::string>(key, PrefKind::String);
-}
+std::string SqlitePreferenceStore::getString(std::string_view key) { return read<std::string>(key, PrefKind::String); }
 
-void SqlitePreferenceStore::setString(std::string_view key, std::string_view value) {
-  write(key, std::string(value));
-}
+void SqlitePreferenceStore::setString(std::string_view key, std::string_view value) { write(key, std::string(value)); }
 
 }  // namespace services

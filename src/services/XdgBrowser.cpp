@@ -97,8 +97,9 @@ std::optional<std::string> fileCarryingParameter(std::string_view address) {
     while (!piece.empty() && (piece.front() == ' ' || piece.front() == '\t')) piece.remove_prefix(1);
     while (!piece.empty() && (piece.back() == ' ' || piece.back() == '\t')) piece.remove_suffix(1);
     const std::string name = lower(piece);
-    const bool carries = name.find("attach") != std::string::npos ||
-                         std::find(std::begin(kFileParameters), std::end(kFileParameters), name) != std::end(kFileParameters);
+    const bool carries =
+        name.find("attach") != std::string::npos ||
+        std::find(std::begin(kFileParameters), std::end(kFileParameters), name) != std::end(kFileParameters);
     if (start > 0 && carries) return std::string(piece);
     start = end + 1;
   }
@@ -109,7 +110,8 @@ std::optional<std::string> fileCarryingParameter(std::string_view address) {
 
 std::optional<std::string> refusalReason(std::string_view url) {
   if (url.empty()) return "the address is empty";
-  if (url.size() > kLongestAddress) return "the address is longer than " + std::to_string(kLongestAddress) + " characters";
+  if (url.size() > kLongestAddress)
+    return "the address is longer than " + std::to_string(kLongestAddress) + " characters";
   for (const char ch : url) {
     const auto c = static_cast<unsigned char>(ch);
     if (c == ' ') return std::string("it holds a space");

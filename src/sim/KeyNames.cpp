@@ -9,9 +9,9 @@ namespace {
 
 // Both Enter keys press the game's Enter, as they do in the window.
 constexpr std::pair<std::string_view, engine::Key> kKeys[] = {
-    {"Left", engine::Key::Left},   {"Right", engine::Key::Right},   {"Up", engine::Key::Up},
-    {"Down", engine::Key::Down},   {"W", engine::Key::W},           {"A", engine::Key::A},
-    {"S", engine::Key::S},         {"D", engine::Key::D},           {"Space", engine::Key::Space},
+    {"Left", engine::Key::Left},     {"Right", engine::Key::Right},  {"Up", engine::Key::Up},
+    {"Down", engine::Key::Down},     {"W", engine::Key::W},          {"A", engine::Key::A},
+    {"S", engine::Key::S},           {"D", engine::Key::D},          {"Space", engine::Key::Space},
     {"Escape", engine::Key::Escape}, {"Return", engine::Key::Enter}, {"Keypad Enter", engine::Key::Enter},
     {"F11", engine::Key::F11},
 };

@@ -116,7 +116,8 @@ ReportJson carReport(const engine::World& world) {
 ReportJson cameraReport(const engine::World& world) {
   const engine::Camera* camera = engine::RenderRegistry::of(world).mainCamera();
   if (!camera) return nullptr;
-  return ReportJson{{"position", vec3(camera->transform().position())}, {"rotation", vec3(camera->transform().euler())}};
+  return ReportJson{{"position", vec3(camera->transform().position())},
+                    {"rotation", vec3(camera->transform().euler())}};
 }
 
 ReportJson soundsReport(const engine::World& world) {

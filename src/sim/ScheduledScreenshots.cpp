@@ -9,8 +9,8 @@ namespace sim {
 
 ShotWriter offscreenPngWriter(int width, int height) {
   return [width, height](engine::World& world, const ScheduledScreenshot& shot, std::string& error) {
-    return engine::render::writeScreenshot(world, world.findService<const engine::UiDrawList>(), shot.file, width, height,
-                                           error);
+    return engine::render::writeScreenshot(world, world.findService<const engine::UiDrawList>(), shot.file, width,
+                                           height, error);
   };
 }
 

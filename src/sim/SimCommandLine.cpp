@@ -43,10 +43,16 @@ std::optional<RunOptions> readCommandLine(int argc, const char* const* argv, int
       {"--frames", "N", "frames to run (default 1)", false, {}},
       {"--seconds", "S", "the same in unscaled seconds (S x 60 frames)", false, {}},
       {"--call", "F:EXPR", "call an operation, Class.Operation(argument), at frame F (repeatable)", true, {}},
-      {"--drive", "F:T,S,B", "from frame F on, throttle T (-1..1), steering S (-1..1), brake B (0..1) (repeatable)", true,
+      {"--drive",
+       "F:T,S,B",
+       "from frame F on, throttle T (-1..1), steering S (-1..1), brake B (0..1) (repeatable)",
+       true,
        {}},
-      {"--key", "F:NAME[:N]", "at frame F press the key NAME (SDL's names: Escape, Return, Up...) for N frames (repeatable)",
-       true, {}},
+      {"--key",
+       "F:NAME[:N]",
+       "at frame F press the key NAME (SDL's names: Escape, Return, Up...) for N frames (repeatable)",
+       true,
+       {}},
       {"--screenshot", "F:FILE", "write a PNG of frame F (software rendering; repeatable)", true, {}},
       {"--size", "WxH", "width and height of screenshots (default 1280x720)", false, {}},
       {"--seed", "N", "seed of the random source (default 1)", false, {}},
@@ -77,14 +83,16 @@ std::optional<RunOptions> readCommandLine(int argc, const char* const* argv, int
     app.parse(argc, argv);
     for (const Text& t : texts)
       if (!t.repeatable) single(t.name, t.values);
-    if (autopilot > 1) throw BadArgument("--autopilot is given " + std::to_string(autopilot) + " times; it is given once");
+    if (autopilot > 1)
+      throw BadArgument("--autopilot is given " + std::to_string(autopilot) + " times; it is given once");
     options.autopilot = autopilot == 1;
     if (auto v = single("--scene", values("--scene"))) options.scene = parseScene(*v);
     if (auto v = single("--prefs", values("--prefs"))) options.prefsFile = parsePrefsFile(*v);
     for (const std::string& s : values("--set")) options.settings.push_back(parseSetting(s));
     const auto frames = single("--frames", values("--frames"));
     const auto seconds = single("--seconds", values("--seconds"));
-    if (frames && seconds) throw BadArgument("--seconds with --frames: both give the run's length; give one or the other");
+    if (frames && seconds)
+      throw BadArgument("--seconds with --frames: both give the run's length; give one or the other");
     if (frames) options.frames = parseFrames(*frames);
     if (seconds) options.frames = parseSeconds(*seconds);
     for (const std::string& c : values("--call")) options.calls.push_back(parseCall(c));

@@ -14,8 +14,8 @@
 #include "engine/vehicle/VehicleController.h"
 #include "host/GameHost.h"
 #include "level/ReferenceRoute.h"
-#include "scenes/GameScenes.h"
 #include "scenes/CarFleet.h"
+#include "scenes/GameScenes.h"
 #include "sim/Report.h"
 #include "sim/ScheduledScreenshots.h"
 #include "sim/SimCommandLine.h"
@@ -56,8 +56,10 @@ class ScheduledInput : public engine::FrameSystem {
       if (frame >= k.frame && frame - k.frame < k.frames) held[static_cast<std::size_t>(k.key)] = true;
     for (std::size_t i = 0; i < kKeyCount; ++i) {
       const auto key = static_cast<engine::Key>(i);
-      if (held[i]) keyboard_.keyDown(key);
-      else if (keyboard_.key(key)) keyboard_.keyUp(key);
+      if (held[i])
+        keyboard_.keyDown(key);
+      else if (keyboard_.key(key))
+        keyboard_.keyUp(key);
     }
   }
 
@@ -86,12 +88,14 @@ class RouteDriver : public engine::FrameSystem {
     const auto* route = world.findFirst<level::ReferenceRoute>();
     if (!car || !route || !route->object().activeInHierarchy()) {
       if (startingScene)
-        engine::Log::error("--autopilot: scene " + std::to_string(world.activeScene()) + " (" + world.activeSceneName() +
+        engine::Log::error("--autopilot: scene " + std::to_string(world.activeScene()) + " (" +
+                           world.activeSceneName() +
                            ") has no active car on a level with a reference route; nothing is driven");
       return;
     }
-    world.createObject("Autopilot").addComponent<engine::vehicle::Autopilot>().drive(
-        *car, level::autopilotRoute(route->waypoints));
+    world.createObject("Autopilot")
+        .addComponent<engine::vehicle::Autopilot>()
+        .drive(*car, level::autopilotRoute(route->waypoints));
   }
 
  private:

@@ -53,7 +53,8 @@ PrefSetting parseSetting(const std::string& text) {
   switch (info->kind) {
     case platform::PrefKind::Int: {
       std::int32_t v = 0;
-      if (!engine::parseWholeNumber(value, v)) throw BadArgument("--set " + text + ": " + key + " holds a 32-bit integer");
+      if (!engine::parseWholeNumber(value, v))
+        throw BadArgument("--set " + text + ": " + key + " holds a 32-bit integer");
       return {key, v};
     }
     case platform::PrefKind::Float: {
@@ -70,7 +71,8 @@ PrefSetting parseSetting(const std::string& text) {
 ScheduledCall parseCall(const std::string& text) {
   const std::size_t colon = text.find(':');
   std::int64_t frame = 0;
-  if (colon == std::string::npos || !engine::parseWholeNumber(std::string_view(text).substr(0, colon), frame) || frame < 1)
+  if (colon == std::string::npos || !engine::parseWholeNumber(std::string_view(text).substr(0, colon), frame) ||
+      frame < 1)
     throw BadArgument("--call " + text + ": write it as FRAME:Class.Operation(argument), frames from 1");
   try {
     return {frame, engine::OperationCall::parse(text.substr(colon + 1))};
@@ -83,7 +85,8 @@ ScheduledDrive parseDrive(const std::string& text) {
   const std::string usage = "--drive " + text + ": write it as FRAME:THROTTLE,STEERING,BRAKE, e.g. 10:1,0,0";
   const std::size_t colon = text.find(':');
   ScheduledDrive d;
-  if (colon == std::string::npos || !engine::parseWholeNumber(std::string_view(text).substr(0, colon), d.frame) || d.frame < 0)
+  if (colon == std::string::npos || !engine::parseWholeNumber(std::string_view(text).substr(0, colon), d.frame) ||
+      d.frame < 0)
     throw BadArgument(usage);
   float* parts[3] = {&d.throttle, &d.steer, &d.brake};
   std::string_view rest = std::string_view(text).substr(colon + 1);
@@ -101,8 +104,8 @@ ScheduledDrive parseDrive(const std::string& text) {
 ScheduledScreenshot parseScreenshot(const std::string& text) {
   const std::size_t colon = text.find(':');
   ScheduledScreenshot s;
-  if (colon == std::string::npos || !engine::parseWholeNumber(std::string_view(text).substr(0, colon), s.frame) || s.frame < 1 ||
-      colon + 1 == text.size())
+  if (colon == std::string::npos || !engine::parseWholeNumber(std::string_view(text).substr(0, colon), s.frame) ||
+      s.frame < 1 || colon + 1 == text.size())
     throw BadArgument("--screenshot " + text + ": write it as FRAME:FILE.png, frames from 1");
   s.file = text.substr(colon + 1);
   std::filesystem::path folder = std::filesystem::path(s.file).parent_path();
@@ -140,7 +143,8 @@ std::uint32_t parseSeed(const std::string& seed) {
 }
 
 ScheduledKey parseKey(const std::string& text) {
-  const std::string usage = "--key " + text + ": write it as FRAME:KEY or FRAME:KEY:FRAMES, e.g. 10:Up:60, frames from 1";
+  const std::string usage =
+      "--key " + text + ": write it as FRAME:KEY or FRAME:KEY:FRAMES, e.g. 10:Up:60, frames from 1";
   const std::size_t colon = text.find(':');
   ScheduledKey k;
   if (colon == std::string::npos || !engine::parseWholeNumber(std::string_view(text).substr(0, colon), k.frame) ||
@@ -153,7 +157,8 @@ ScheduledKey parseKey(const std::string& text) {
   }
   const std::optional<engine::Key> key = keyNamed(name);
   if (!key)
-    throw BadArgument("--key " + text + ": '" + std::string(name) + "' is not a key the game reads (" + keyNames() + ")");
+    throw BadArgument("--key " + text + ": '" + std::string(name) + "' is not a key the game reads (" + keyNames() +
+                      ")");
   k.key = *key;
   return k;
 }

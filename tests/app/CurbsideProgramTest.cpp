@@ -10,9 +10,9 @@
 #include <fstream>
 #include <regex>
 #include <string>
-#include <vector>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 #include "support/RunProgram.h"
 
@@ -111,9 +111,9 @@ TEST(CurbsideProgram, CommandLine) {
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("--fps-cap"), std::string::npos) << help.out;
   EXPECT_NE(help.out.find("--level"), std::string::npos) << help.out;
-  for (const auto& [args, named] : {std::pair{"--fps-cap -3", "fps-cap"}, std::pair{"--level 46", "level"},
-                                    std::pair{"--level 0", "level"}, std::pair{"--level 3 --scene 0", "scene"},
-                                    std::pair{"--car 8", "car"}}) {
+  for (const auto& [args, named] :
+       {std::pair{"--fps-cap -3", "fps-cap"}, std::pair{"--level 46", "level"}, std::pair{"--level 0", "level"},
+        std::pair{"--level 3 --scene 0", "scene"}, std::pair{"--car 8", "car"}}) {
     const Result bad = runGame("", args);
     EXPECT_NE(bad.status, 0) << args;
     EXPECT_NE(bad.err.find(named), std::string::npos) << args << ": " << bad.err;

@@ -14,7 +14,8 @@ using engine::window::FramePacer;
 TEST(FrameStep, LongFramesAreClampedAndNonsenseIsZero) {
   const struct {
     double measured, step;
-  } table[] = {{1.0 / 60, 1.0 / 60}, {0.1, 0.1}, {0.5, 0.1}, {30.0, 0.1}, {0.0, 0.0}, {-0.02, 0.0}, {std::nan(""), 0.0}};
+  } table[] = {{1.0 / 60, 1.0 / 60}, {0.1, 0.1},   {0.5, 0.1},         {30.0, 0.1},
+               {0.0, 0.0},           {-0.02, 0.0}, {std::nan(""), 0.0}};
   for (const auto& row : table) EXPECT_DOUBLE_EQ(clampFrameStep(row.measured), row.step) << row.measured;
   EXPECT_DOUBLE_EQ(clampFrameStep(0.5, 0.25), 0.25);
 }
@@ -31,7 +32,7 @@ TEST(FramePacer, SleepsTheRestOfEachBeat) {
 TEST(FramePacer, AFrameLateWithinABeatKeepsTheBeat) {
   FramePacer pacer(50);  // a beat of 20 ms
   pacer.sleepAfterFrame(0.0);
-  EXPECT_EQ(pacer.sleepAfterFrame(0.025), 0.0);           // 5 ms over: the next starts at once
+  EXPECT_EQ(pacer.sleepAfterFrame(0.025), 0.0);            // 5 ms over: the next starts at once
   EXPECT_NEAR(pacer.sleepAfterFrame(0.030), 0.010, 1e-9);  // and is back on the beat at 40 ms
 }
 

@@ -16,11 +16,14 @@ struct ValueCase {
 
 TEST(CountUpValue, IsTheTruncatedShareOfTheWay) {
   const ValueCase cases[] = {
-      {0, 700, 0.0f, 0},         {0, 700, 1.0f, 350},      {0, 700, 0.5f, 175},     {1200, 1900, 1.0f, 1550},
-      {1900, 1200, 1.0f, 1550},  // down as well
-      {0, 999, 0.7f, 349},       // 349.65 truncated
-      {-5, 5, 0.5f, -2},         // -2.5 toward zero
-      {0, 700, 5.0f, 700},       // held to the target
+      {0, 700, 0.0f, 0},
+      {0, 700, 1.0f, 350},
+      {0, 700, 0.5f, 175},
+      {1200, 1900, 1.0f, 1550},
+      {1900, 1200, 1.0f, 1550},                    // down as well
+      {0, 999, 0.7f, 349},                         // 349.65 truncated
+      {-5, 5, 0.5f, -2},                           // -2.5 toward zero
+      {0, 700, 5.0f, 700},                         // held to the target
       {2147483000, 2147483600, 1.0f, 2147483264},  // 32-bit floats, 128 apart up here, as the display has it
   };
   for (const ValueCase& c : cases)

@@ -17,18 +17,18 @@ TEST(PreferenceCatalogue, ListsEveryKeyWithItsKindInOrder) {
   // Spelled out here on purpose: a typo in a key name would orphan a
   // player's saved progress, so the names are checked against a second copy.
   const std::pair<const char*, PrefKind> expected[] = {
-      {"Level", PrefKind::Int},        {"LevelPassed", PrefKind::Int},   {"PlayerCar", PrefKind::Int},
-      {"Car2", PrefKind::Int},         {"Car3", PrefKind::Int},          {"Car4", PrefKind::Int},
-      {"Car5", PrefKind::Int},         {"Car6", PrefKind::Int},          {"Car7", PrefKind::Int},
-      {"Car8", PrefKind::Int},         {"Car9", PrefKind::Int},          {"Car10", PrefKind::Int},
-      {"Currency", PrefKind::Int},     {"ThisReward", PrefKind::Int},    {"Chance", PrefKind::Int},
-      {"Skip", PrefKind::Int},         {"Rate", PrefKind::Int},          {"Sub", PrefKind::Int},
-      {"Pause", PrefKind::Int},        {"ShowControl", PrefKind::Int},   {"ControlSelected", PrefKind::Int},
-      {"FirstRun", PrefKind::Int},     {"gMusic", PrefKind::Int},        {"Privacy", PrefKind::Int},
-      {"Rewards", PrefKind::Int},      {"EnergyValue", PrefKind::Int},   {"SVolume", PrefKind::Float},
-      {"FXVolume", PrefKind::Float},   {"GVolume", PrefKind::Float},     {"R", PrefKind::Float},
-      {"G", PrefKind::Float},          {"B", PrefKind::Float},           {"A", PrefKind::Float},
-      {"Wait", PrefKind::Float},       {"Reward", PrefKind::String},     {"Time", PrefKind::String},
+      {"Level", PrefKind::Int},      {"LevelPassed", PrefKind::Int}, {"PlayerCar", PrefKind::Int},
+      {"Car2", PrefKind::Int},       {"Car3", PrefKind::Int},        {"Car4", PrefKind::Int},
+      {"Car5", PrefKind::Int},       {"Car6", PrefKind::Int},        {"Car7", PrefKind::Int},
+      {"Car8", PrefKind::Int},       {"Car9", PrefKind::Int},        {"Car10", PrefKind::Int},
+      {"Currency", PrefKind::Int},   {"ThisReward", PrefKind::Int},  {"Chance", PrefKind::Int},
+      {"Skip", PrefKind::Int},       {"Rate", PrefKind::Int},        {"Sub", PrefKind::Int},
+      {"Pause", PrefKind::Int},      {"ShowControl", PrefKind::Int}, {"ControlSelected", PrefKind::Int},
+      {"FirstRun", PrefKind::Int},   {"gMusic", PrefKind::Int},      {"Privacy", PrefKind::Int},
+      {"Rewards", PrefKind::Int},    {"EnergyValue", PrefKind::Int}, {"SVolume", PrefKind::Float},
+      {"FXVolume", PrefKind::Float}, {"GVolume", PrefKind::Float},   {"R", PrefKind::Float},
+      {"G", PrefKind::Float},        {"B", PrefKind::Float},         {"A", PrefKind::Float},
+      {"Wait", PrefKind::Float},     {"Reward", PrefKind::String},   {"Time", PrefKind::String},
   };
   const auto catalogue = core::preferenceCatalogue();
   ASSERT_EQ(catalogue.size(), std::size(expected));
@@ -49,10 +49,12 @@ TEST(PreferenceCatalogue, NamesAreUniqueAndEachHasAOneLineMeaning) {
 
 TEST(PreferenceCatalogue, MeaningsDescribeTheirKeys) {
   const std::pair<const char*, const char*> samples[] = {
-      {"Level", "1 to 45"},          {"Currency", "cash"},          {"Car2", "car index 1"},
-      {"Car8", "car index 7"},       {"Car9", "token car9"},        {"Car10", "token car10"},
-      {"ControlSelected", "2 tilt"}, {"EnergyValue", "12 when full"}, {"Wait", "30 when absent"},
-      {"R", "0 to 255"},             {"Reward", "rewarded video"},  {"Rewards", "starting skips"},
+      {"Level", "1 to 45"},          {"Currency", "cash"},
+      {"Car2", "car index 1"},       {"Car8", "car index 7"},
+      {"Car9", "token car9"},        {"Car10", "token car10"},
+      {"ControlSelected", "2 tilt"}, {"EnergyValue", "12 when full"},
+      {"Wait", "30 when absent"},    {"R", "0 to 255"},
+      {"Reward", "rewarded video"},  {"Rewards", "starting skips"},
   };
   for (const auto& [name, phrase] : samples) {
     const core::PrefKeyInfo* info = core::findPreferenceKey(name);
@@ -66,8 +68,8 @@ TEST(PreferenceCatalogue, FindsExactNamesOnly) {
     EXPECT_EQ(core::findPreferenceKey(info.name), &info) << info.name;
     EXPECT_EQ(core::findPreferenceKey(std::string(info.name)), &info) << "found by content, not by address";
   }
-  for (const char* miss : {"car2", "car6", "level", "LEVEL", "GMusic", "gmusic", "Car1", "Car11", "Reward ",
-                           " Level", "Rewardss", ""}) {
+  for (const char* miss :
+       {"car2", "car6", "level", "LEVEL", "GMusic", "gmusic", "Car1", "Car11", "Reward ", " Level", "Rewardss", ""}) {
     EXPECT_EQ(core::findPreferenceKey(miss), nullptr) << "'" << miss << "'";
   }
 }

@@ -19,7 +19,9 @@ using core::StringKey;
 namespace keys = core::keys;
 
 template <typename Key, typename Value>
-concept Settable = requires(Prefs& prefs, Key key, Value value) { prefs.set(key, value); };
+concept Settable = requires(Prefs& prefs, Key key, Value value) {
+  prefs.set(key, value);
+};
 
 static_assert(Settable<IntKey, std::int32_t>);
 static_assert(!Settable<IntKey, float>, "2.5f would be truncated into an int key");
@@ -73,9 +75,8 @@ TEST(Prefs, CountsAddUpToTheLimitAndStopThere) {
   const struct {
     std::int32_t a, b, sum;
   } cases[] = {
-      {1200, 700, 1900},       {-5, 3, -2},           {most - 1, 1, most},      {2'147'483'000, 999, most},
-      {most, 1, most},         {most, most, most},    {least, -1, least},       {least + 1, -1, least},
-      {most, least, -1},       {0, least, least},
+      {1200, 700, 1900},  {-5, 3, -2},        {most - 1, 1, most},    {2'147'483'000, 999, most}, {most, 1, most},
+      {most, most, most}, {least, -1, least}, {least + 1, -1, least}, {most, least, -1},          {0, least, least},
   };
   for (const auto& c : cases) EXPECT_EQ(core::addWithinLimits(c.a, c.b), c.sum) << c.a << " + " << c.b;
 }

@@ -59,9 +59,9 @@ TEST_F(FrameOrder, PhasesRunInTheirOrder) {
   world.loadScene(1);
   trace.clear();
   step();
-  EXPECT_THAT(trace, testing::ElementsAre("input", "posted", "start-up", "physics", "per-frame", "delayed call",
-                                          "routine", "late step", "late system", "render", "end of frame", "destroy",
-                                          "scene load"));
+  EXPECT_THAT(trace,
+              testing::ElementsAre("input", "posted", "start-up", "physics", "per-frame", "delayed call", "routine",
+                                   "late step", "late system", "render", "end of frame", "destroy", "scene load"));
   world.removeSystem(systems);
 }
 
@@ -82,12 +82,21 @@ TEST_F(FrameOrder, SystemsRunInSlotOrderWhateverTheOrderOfAdding) {
   };
   // Each row adds the same systems in another order; the run order is always the slots'.
   const std::vector<std::vector<Added>> orders = {
-      {{"window", SystemSlot::WindowInput}, {"physics", SystemSlot::Physics}, {"ui", SystemSlot::Ui},
-       {"audio", SystemSlot::Audio}, {"shot", SystemSlot::Screenshot}},
-      {{"shot", SystemSlot::Screenshot}, {"audio", SystemSlot::Audio}, {"ui", SystemSlot::Ui},
-       {"physics", SystemSlot::Physics}, {"window", SystemSlot::WindowInput}},
-      {{"ui", SystemSlot::Ui}, {"window", SystemSlot::WindowInput}, {"shot", SystemSlot::Screenshot},
-       {"physics", SystemSlot::Physics}, {"audio", SystemSlot::Audio}},
+      {{"window", SystemSlot::WindowInput},
+       {"physics", SystemSlot::Physics},
+       {"ui", SystemSlot::Ui},
+       {"audio", SystemSlot::Audio},
+       {"shot", SystemSlot::Screenshot}},
+      {{"shot", SystemSlot::Screenshot},
+       {"audio", SystemSlot::Audio},
+       {"ui", SystemSlot::Ui},
+       {"physics", SystemSlot::Physics},
+       {"window", SystemSlot::WindowInput}},
+      {{"ui", SystemSlot::Ui},
+       {"window", SystemSlot::WindowInput},
+       {"shot", SystemSlot::Screenshot},
+       {"physics", SystemSlot::Physics},
+       {"audio", SystemSlot::Audio}},
   };
   build([](engine::World&) {});
   for (const std::vector<Added>& order : orders) {

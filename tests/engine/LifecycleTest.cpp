@@ -1,6 +1,6 @@
 // The order of behaviour steps across a scene and across activation.
-#include <gtest/gtest.h>
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include <functional>
 #include <utility>
@@ -61,8 +61,7 @@ TEST_F(Lifecycle, EnableAtEachActivationAndDisableAtEachDeactivationThroughParen
   parent->setActive(true);
   parent->setActive(false);
   parent->setActive(true);
-  EXPECT_THAT(Recorder::steps(),
-              ElementsAre("disable Child", "enable Child", "disable Child", "enable Child"));
+  EXPECT_THAT(Recorder::steps(), ElementsAre("disable Child", "enable Child", "disable Child", "enable Child"));
 }
 
 TEST_F(Lifecycle, ActiveFlagFollowsTheHierarchy) {
@@ -233,8 +232,7 @@ TEST_F(Lifecycle, AFaultInOneStepIsLoggedAndTheFrameGoesOn) {
   });
   step();
   EXPECT_THAT(Recorder::steps(), testing::Contains("update B"));
-  EXPECT_THAT(logTexts(engine::LogLevel::Error),
-              ElementsAre("LifecycleFaulty on 'F', per-frame step: no car"));
+  EXPECT_THAT(logTexts(engine::LogLevel::Error), ElementsAre("LifecycleFaulty on 'F', per-frame step: no car"));
 }
 
 }  // namespace

@@ -68,7 +68,9 @@ TEST(RandomSource, SameSeedSameSequenceAndValuesStayInTheirRange) {
   EXPECT_EQ(fromA, fromB);
   EXPECT_NE(fromA, fromC);
 
-  struct Case { std::int32_t lo, hi; };
+  struct Case {
+    std::int32_t lo, hi;
+  };
   for (const Case& r : {Case{500, 1000}, Case{0, 2}, Case{-5, -4}, Case{INT32_MIN, INT32_MAX}}) {
     std::set<std::int32_t> seen;
     for (int i = 0; i < 2000; ++i) {

@@ -88,10 +88,9 @@ TEST_F(Routines, NestedRoutineRunsInPlaceAndItsCallerGoesOnAfterIt) {
   };
   build([](engine::World& w) { w.createObject("N").addComponent<Nest>(); });
   step(2);
-  EXPECT_THAT(Recorder::records(), ElementsAre(testing_support::Record{"outer begins N", 1},
-                                               testing_support::Record{"inner waits N", 1},
-                                               testing_support::Record{"inner ends N", 2},
-                                               testing_support::Record{"outer ends N", 2}));
+  EXPECT_THAT(Recorder::records(),
+              ElementsAre(testing_support::Record{"outer begins N", 1}, testing_support::Record{"inner waits N", 1},
+                          testing_support::Record{"inner ends N", 2}, testing_support::Record{"outer ends N", 2}));
   EXPECT_EQ(world.routineCount(world.find("N")->id()), 0u);
 }
 
@@ -225,8 +224,8 @@ TEST_F(Routines, EndOfFrameWaitResumesAfterLateStepsInTheSameFrame) {
   };
   build([](engine::World& w) { w.createObject("E").addComponent<Ender>(); });
   step();
-  EXPECT_THAT(Recorder::records(), ElementsAre(testing_support::Record{"late E", 1},
-                                               testing_support::Record{"end of frame E", 1}));
+  EXPECT_THAT(Recorder::records(),
+              ElementsAre(testing_support::Record{"late E", 1}, testing_support::Record{"end of frame E", 1}));
 }
 
 TEST_F(Routines, AnErrorEscapingARoutineEndsItAndIsLogged) {

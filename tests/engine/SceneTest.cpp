@@ -78,8 +78,8 @@ TEST_F(Scenes, LoadHappensAtTheEndOfTheFrameThatAskedAndRecordsIt) {
   Recorder::records().clear();
   step();
   EXPECT_EQ(world.activeScene(), 1);
-  EXPECT_THAT(Recorder::steps(), ElementsAre("update Menu", "late Menu", "disable Menu", "destroy Menu",
-                                             "create Level", "enable Level"));
+  EXPECT_THAT(Recorder::steps(),
+              ElementsAre("update Menu", "late Menu", "disable Menu", "destroy Menu", "create Level", "enable Level"));
   ASSERT_EQ(world.events().size(), 2u);
   EXPECT_EQ(world.events()[0].what, "scene=0");
   EXPECT_EQ(world.events()[0].frame, 0);
@@ -132,8 +132,8 @@ TEST_F(Scenes, OfTwoLoadsAskedInOneFrameTheLastWinsWithAWarningNamingBoth) {
   world.loadScene("Scene2");
   step();
   EXPECT_EQ(world.activeScene(), 2);
-  EXPECT_THAT(Recorder::steps(), ElementsAre("update Menu", "late Menu", "disable Menu", "destroy Menu",
-                                             "create Shop", "enable Shop"));
+  EXPECT_THAT(Recorder::steps(),
+              ElementsAre("update Menu", "late Menu", "disable Menu", "destroy Menu", "create Shop", "enable Shop"));
   EXPECT_THAT(logTexts(engine::LogLevel::Warning),
               ElementsAre("two scene loads were asked in one frame: 'Scene1' (build index 1), then 'Scene2' (build "
                           "index 2); the last one is loaded"));

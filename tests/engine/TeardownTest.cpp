@@ -96,9 +96,9 @@ struct TeardownCase {
 void PrintTo(const TeardownCase& c, std::ostream* os) { *os << c.name; }
 
 const std::vector<std::string> kDyingGoes = {"disable Dying", "destroy Dying"};
-const std::vector<std::string> kLevelLoads = {"update Dying", "late Dying",   "disable Dying", "destroy Dying",
-                                              "create Level", "enable Level", "start Level",   "update Level",
-                                              "late Level"};
+const std::vector<std::string> kLevelLoads = {"update Dying",  "late Dying",   "disable Dying",
+                                              "destroy Dying", "create Level", "enable Level",
+                                              "start Level",   "update Level", "late Level"};
 
 class TeardownMakes : public Teardown, public testing::WithParamInterface<TeardownCase> {};
 
@@ -126,28 +126,31 @@ INSTANTIATE_TEST_SUITE_P(
         // Made under the dying object: born marked, no steps, gone with it.
         TeardownCase{"ChildInDestructionStep", Step::Destroy, Made::ChildOfTheDying, Goes::ByDestroy, kDyingGoes, {}},
         TeardownCase{"ChildInDisableStep", Step::Disable, Made::ChildOfTheDying, Goes::ByDestroy, kDyingGoes, {}},
-        TeardownCase{"ChildInDestructionStepOfALoad", Step::Destroy, Made::ChildOfTheDying, Goes::WithItsScene,
-                     kLevelLoads, {"Level"}},
+        TeardownCase{"ChildInDestructionStepOfALoad",
+                     Step::Destroy,
+                     Made::ChildOfTheDying,
+                     Goes::WithItsScene,
+                     kLevelLoads,
+                     {"Level"}},
         // Made at the root while a scene unloads: it belongs to the old scene.
-        TeardownCase{"RootInDestructionStepOfALoad", Step::Destroy, Made::AtTheRoot, Goes::WithItsScene, kLevelLoads,
-                     {"Level"}},
-        TeardownCase{"RootInDisableStepOfALoad", Step::Disable, Made::AtTheRoot, Goes::WithItsScene, kLevelLoads,
-                     {"Level"}},
+        TeardownCase{
+            "RootInDestructionStepOfALoad", Step::Destroy, Made::AtTheRoot, Goes::WithItsScene, kLevelLoads, {"Level"}},
+        TeardownCase{
+            "RootInDisableStepOfALoad", Step::Disable, Made::AtTheRoot, Goes::WithItsScene, kLevelLoads, {"Level"}},
         // Made at the root in a contact step of the frame that asks for the load.
         TeardownCase{"RootInContactStepBeforeALoad",
                      Step::ContactBegin,
                      Made::AtTheRoot,
                      Goes::WithItsScene,
-                     {"contact begin Dying", "create Made", "enable Made", "update Dying", "late Dying", "disable Dying",
-                      "destroy Dying",
-                      "disable Made", "destroy Made", "create Level", "enable Level", "start Level", "update Level",
-                      "late Level"},
+                     {"contact begin Dying", "create Made", "enable Made", "update Dying", "late Dying",
+                      "disable Dying", "destroy Dying", "disable Made", "destroy Made", "create Level", "enable Level",
+                      "start Level", "update Level", "late Level"},
                      {"Level"}},
         // A component added to the dying object: no steps, no fault.
-        TeardownCase{"ComponentInDestructionStep", Step::Destroy, Made::ComponentOfTheDying, Goes::ByDestroy,
-                     kDyingGoes, {}},
-        TeardownCase{"ComponentInDisableStep", Step::Disable, Made::ComponentOfTheDying, Goes::ByDestroy, kDyingGoes,
-                     {}},
+        TeardownCase{
+            "ComponentInDestructionStep", Step::Destroy, Made::ComponentOfTheDying, Goes::ByDestroy, kDyingGoes, {}},
+        TeardownCase{
+            "ComponentInDisableStep", Step::Disable, Made::ComponentOfTheDying, Goes::ByDestroy, kDyingGoes, {}},
         // Outside a load, a root object made in a destruction step (a wreck
         // left behind) is a live object of the scene like any other.
         TeardownCase{"RootInDestructionStepStays",

@@ -28,9 +28,8 @@ namespace fs = std::filesystem;
 class HostFolder : public testing::Test {
  protected:
   HostFolder()
-      : folder(fs::temp_directory_path() /
-               ("curbside-host-" + std::to_string(::getpid()) + "-" +
-                testing::UnitTest::GetInstance()->current_test_info()->name())) {
+      : folder(fs::temp_directory_path() / ("curbside-host-" + std::to_string(::getpid()) + "-" +
+                                            testing::UnitTest::GetInstance()->current_test_info()->name())) {
     engine::resetClassWideState();
     engine::Log::setEcho(false);
     engine::Log::clearCapture();
@@ -43,7 +42,8 @@ class HostFolder : public testing::Test {
   }
 
   static std::int32_t storedLevel(const fs::path& file) {
-    return services::SqlitePreferenceStore::open(file, {.catalogue = core::catalogueKind})->getInt(core::keys::Level.name);
+    return services::SqlitePreferenceStore::open(file, {.catalogue = core::catalogueKind})
+        ->getInt(core::keys::Level.name);
   }
 
   fs::path folder;
@@ -97,8 +97,10 @@ TEST_F(GameHostStore, EachKindIsTheWorldsStoreAndKeepsWhatIsWritten) {
     }
     EXPECT_TRUE(fs::is_empty(temporaries)) << "a temporary store goes with its host";
   }
-  if (restore) ::setenv("TMPDIR", restore->c_str(), 1);
-  else ::unsetenv("TMPDIR");
+  if (restore)
+    ::setenv("TMPDIR", restore->c_str(), 1);
+  else
+    ::unsetenv("TMPDIR");
 }
 
 TEST_F(GameHostStore, ASceneSetupThatRefusesTheRunStoresNothing) {
@@ -115,8 +117,10 @@ TEST_F(GameHostStore, ASceneSetupThatRefusesTheRunStoresNothing) {
 }
 
 TEST_F(GameHostStore, AStoreOfAKindWithoutWhatItNeedsIsAProgrammersError) {
-  EXPECT_THROW(host::GameHost(host::HostOptions{.store = host::StoreKind::File, .scenes = {}}), engine::ProgrammerError);
-  EXPECT_THROW(host::GameHost(host::HostOptions{.store = host::StoreKind::Given, .scenes = {}}), engine::ProgrammerError);
+  EXPECT_THROW(host::GameHost(host::HostOptions{.store = host::StoreKind::File, .scenes = {}}),
+               engine::ProgrammerError);
+  EXPECT_THROW(host::GameHost(host::HostOptions{.store = host::StoreKind::Given, .scenes = {}}),
+               engine::ProgrammerError);
 }
 
 // Writes to the store and the analytics as the world takes it apart.
@@ -131,8 +135,8 @@ TEST_F(GameHostStore, TheServicesOutliveTheWorldThatReadsThem) {
   const fs::path file = folder / "prefs.sqlite3";
   const fs::path analytics = folder / "analytics.jsonl";
   {
-    host::GameHost game(host::HostOptions{
-        .store = host::StoreKind::File, .storePath = file, .analyticsFile = analytics, .scenes = {}});
+    host::GameHost game(
+        host::HostOptions{.store = host::StoreKind::File, .storePath = file, .analyticsFile = analytics, .scenes = {}});
     game.world().createObject("Last").addComponent<WritesOnItsWayOut>();
   }
   EXPECT_EQ(storedLevel(file), 7);
@@ -199,7 +203,8 @@ TEST(GameHostScenes, TheGamesScenesUnlessTheCallerGivesItsOwn) {
   host::GameHost game(host::HostOptions{.gameSystems = false});
   EXPECT_EQ(game.world().sceneCount(), 2);
   EXPECT_EQ(game.world().sceneIndex("Game"), std::optional<int>(1));
-  host::GameHost own(host::HostOptions{.gameSystems = false, .scenes = [](engine::World& w) { w.addScene("Only", {}); }});
+  host::GameHost own(
+      host::HostOptions{.gameSystems = false, .scenes = [](engine::World& w) { w.addScene("Only", {}); }});
   EXPECT_EQ(own.world().sceneCount(), 1);
 }
 

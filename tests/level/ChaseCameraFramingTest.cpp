@@ -59,7 +59,6 @@ float outside(const WorldBox& box, const Vec3& p) {
 
 class CameraFraming : public testing_support::WorldFixture {
  protected:
-
   // The camera as the level scene makes it: a camera with its chase behaviour.
   void addCamera(engine::World& w) {
     Object& o = w.createObject("Main Camera");
@@ -84,7 +83,8 @@ class CameraFraming : public testing_support::WorldFixture {
     const auto& carCollider = *carObject.getComponent<engine::physics::Collider>();
     const glm::vec2 image = runtime.input.windowSize;
     const float tanV = std::tan(glm::radians(eye->fieldOfView) * 0.5f);
-    const float nearReach = eye->nearClip * std::sqrt(1 + tanV * tanV * (1 + (image.x / image.y) * (image.x / image.y)));
+    const float nearReach =
+        eye->nearClip * std::sqrt(1 + tanV * tanV * (1 + (image.x / image.y) * (image.x / image.y)));
     std::optional<Vec3> lastEye, lastCar;
     for (int f = 1; f <= frames; ++f) {
       step();
@@ -107,7 +107,8 @@ class CameraFraming : public testing_support::WorldFixture {
           }
       // Catching up may move the camera a little faster than the car, never by a jump.
       if (lastEye) {
-        ASSERT_LT(glm::length(at - *lastEye), glm::length(body.centre - *lastCar) + 0.12f) << "the camera jumped: " << where.str();
+        ASSERT_LT(glm::length(at - *lastEye), glm::length(body.centre - *lastCar) + 0.12f)
+            << "the camera jumped: " << where.str();
       }
       lastEye = at;
       lastCar = body.centre;
@@ -162,7 +163,8 @@ std::vector<Drive> reversingLevelsEveryCar() {
 
 INSTANTIATE_TEST_SUITE_P(EveryCar, ReversingLevel, testing::ValuesIn(reversingLevelsEveryCar()),
                          [](const testing::TestParamInfo<Drive>& caseInfo) {
-                           return level::levelObjectName(std::get<0>(caseInfo.param)) + "_" + carName(std::get<1>(caseInfo.param));
+                           return level::levelObjectName(std::get<0>(caseInfo.param)) + "_" +
+                                  carName(std::get<1>(caseInfo.param));
                          });
 
 // Any car, backed hard into a wall across a dead end and held against it: the

@@ -21,8 +21,8 @@
 #include "engine/render/Offscreen.h"
 #include "engine/render/RenderRegistry.h"
 #include "level/FireWorks.h"
-#include "scenes/CarModel.h"
 #include "scenes/CarFleet.h"
+#include "scenes/CarModel.h"
 #include "scenes/LevelCelebration.h"
 #include "support/WorldFixture.h"
 
@@ -206,8 +206,7 @@ TEST_F(Celebration, ShellsRiseAndBurstAgainAndAgainFromEveryLaunchPoint) {
       }
     }
   }
-  for (std::size_t i = 0; i < systems.size(); ++i)
-    EXPECT_GE(bursts[i], 2) << systems[i]->object().name() << " in 6 s";
+  for (std::size_t i = 0; i < systems.size(); ++i) EXPECT_GE(bursts[i], 2) << systems[i]->object().name() << " in 6 s";
   EXPECT_TRUE(sparksRise);
   EXPECT_TRUE(sparksFall);
 }
@@ -221,7 +220,9 @@ std::array<int, 6> brightColours(const unsigned char* rgba, int width, int heigh
     const int hi = std::max({r, g, b}), lo = std::min({r, g, b});
     if (hi < 190 || hi - lo < hi / 2) continue;
     const float c = static_cast<float>(hi - lo);
-    float hue = hi == r ? static_cast<float>(g - b) / c : hi == g ? 2 + static_cast<float>(b - r) / c : 4 + static_cast<float>(r - g) / c;  // in sixths of a turn
+    float hue = hi == r   ? static_cast<float>(g - b) / c
+                : hi == g ? 2 + static_cast<float>(b - r) / c
+                          : 4 + static_cast<float>(r - g) / c;  // in sixths of a turn
     if (hue < 0) hue += 6;
     ++bins[static_cast<std::size_t>(hue + 0.5f) % 6];
   }
@@ -273,7 +274,9 @@ TEST_F(Celebration, AfterASecondTheSkyIsFullOfColouredSparks) {
   EXPECT_EQ(sky(before), skyOf(*chaseCamera));
   EXPECT_EQ(sky(after), skyOf(*fireworksCamera.get()));
 
-  const auto total = [](const std::array<int, 6>& bins) { return bins[0] + bins[1] + bins[2] + bins[3] + bins[4] + bins[5]; };
+  const auto total = [](const std::array<int, 6>& bins) {
+    return bins[0] + bins[1] + bins[2] + bins[3] + bins[4] + bins[5];
+  };
   const auto colouredBefore = brightColours(before.pixels.get(), before.width, before.height);
   const auto colouredAfter = brightColours(after.pixels.get(), after.width, after.height);
   EXPECT_GT(total(colouredAfter), kShotW * kShotH / 200) << "at least half a percent of the frame";

@@ -39,7 +39,7 @@ using testing_support::startEuler;
 using testing_support::startPosition;
 
 TEST_F(LevelStartUp, CreationSetsTheTimeScaleBeforeAnyStartUp) {
-  world.setTimeScale(0.0001f);  // a failed level left the game slowed down
+  world.setTimeScale(0.0001f);         // a failed level left the game slowed down
   stored().set(core::keys::Level, 1);  // the scene's builder starts only a level that exists
   buildScene();
   EXPECT_FLOAT_EQ(world.time().timeScale, 1.0f);
@@ -119,7 +119,8 @@ TEST_P(ControlModes, SetTheTwoSteeringFlags) {
   EXPECT_EQ(VehicleController::useAccelerometer.get(), c.tiltAfter);
 }
 INSTANTIATE_TEST_SUITE_P(, ControlModes,
-                         testing::Values(ControlCase{0, false, true, true, false}, ControlCase{1, true, true, false, false},
+                         testing::Values(ControlCase{0, false, true, true, false},
+                                         ControlCase{1, true, true, false, false},
                                          ControlCase{2, true, false, false, true},
                                          ControlCase{7, true, true, true, true},  // unknown: both kept
                                          ControlCase{7, false, false, false, false}));
@@ -155,22 +156,21 @@ const char* const kWelcome =
 const char* const kPracticeOver = "Now Practice is Over. If you get hit, You will lose the level";
 const char* const kReverse = "Reverse Your Car";
 
-INSTANTIATE_TEST_SUITE_P(
-    , Openings,
-    testing::Values(OpeningCase{"Tutorial1", 0, 1, false, true, true, kWelcome},
-                    OpeningCase{"Tutorial3", 0, 3, false, true, true, kPracticeOver},
-                    OpeningCase{"Tutorial7", 0, 7, false, true, true, kReverse},
-                    OpeningCase{"Tutorial9", 0, 9, false, true, true, kReverse},
-                    OpeningCase{"Tutorial11", 0, 11, false, true, true, kReverse},
-                    OpeningCase{"Tutorial34", 0, 34, false, true, true, kReverse},
-                    OpeningCase{"NoPrompt2", 0, 2, false, true, false, ""},
-                    OpeningCase{"NoPrompt4", 0, 4, false, true, false, ""},
-                    OpeningCase{"NoPrompt8", 0, 8, false, true, false, ""},
-                    OpeningCase{"NoPrompt45", 0, 45, false, true, false, ""},
-                    OpeningCase{"ControlPanel", 1, 1, true, false, false, ""},
-                    OpeningCase{"Neither", 2, 1, false, false, false, ""},
-                    OpeningCase{"NeitherNegative", -1, 3, false, false, false, ""}),
-    [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
+INSTANTIATE_TEST_SUITE_P(, Openings,
+                         testing::Values(OpeningCase{"Tutorial1", 0, 1, false, true, true, kWelcome},
+                                         OpeningCase{"Tutorial3", 0, 3, false, true, true, kPracticeOver},
+                                         OpeningCase{"Tutorial7", 0, 7, false, true, true, kReverse},
+                                         OpeningCase{"Tutorial9", 0, 9, false, true, true, kReverse},
+                                         OpeningCase{"Tutorial11", 0, 11, false, true, true, kReverse},
+                                         OpeningCase{"Tutorial34", 0, 34, false, true, true, kReverse},
+                                         OpeningCase{"NoPrompt2", 0, 2, false, true, false, ""},
+                                         OpeningCase{"NoPrompt4", 0, 4, false, true, false, ""},
+                                         OpeningCase{"NoPrompt8", 0, 8, false, true, false, ""},
+                                         OpeningCase{"NoPrompt45", 0, 45, false, true, false, ""},
+                                         OpeningCase{"ControlPanel", 1, 1, true, false, false, ""},
+                                         OpeningCase{"Neither", 2, 1, false, false, false, ""},
+                                         OpeningCase{"NeitherNegative", -1, 3, false, false, false, ""}),
+                         [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST_F(LevelStartUp, TheWelcomePromptBreaksIntoThreeLinesKeepingItsBlanks) {
   startLevel(1);
@@ -203,9 +203,11 @@ class Level21Objects : public LevelStartUp, public testing::WithParamInterface<L
 
 TEST_P(Level21Objects, HideOnLevel21Only) {
   startLevel(GetParam().level);
-  for (const engine::ObjectRef& o : manager->level21_Objects) EXPECT_EQ(o->activeSelf(), !GetParam().hidden) << o->name();
+  for (const engine::ObjectRef& o : manager->level21_Objects)
+    EXPECT_EQ(o->activeSelf(), !GetParam().hidden) << o->name();
 }
-INSTANTIATE_TEST_SUITE_P(, Level21Objects, testing::Values(Level21Case{21, true}, Level21Case{20, false}, Level21Case{22, false}));
+INSTANTIATE_TEST_SUITE_P(, Level21Objects,
+                         testing::Values(Level21Case{21, true}, Level21Case{20, false}, Level21Case{22, false}));
 
 TEST_F(LevelStartUp, ReportsTheStartOnceWithTheLevelNumber) {
   startLevel(12);
@@ -252,7 +254,8 @@ TEST_F(LevelStartUp, ALevelOrCarOutsideTheListsIsAnErrorNotACrash) {
   startLevelStoredAfterBuild(46, 9);
   for (const engine::ObjectRef& lvl : manager->levels) EXPECT_FALSE(lvl->activeSelf());
   EXPECT_THAT(logTexts(engine::LogLevel::Error),
-              testing::IsSupersetOf({testing::HasSubstr("levels has no entry 45"), testing::HasSubstr("playerCars has no entry 9")}));
+              testing::IsSupersetOf(
+                  {testing::HasSubstr("levels has no entry 45"), testing::HasSubstr("playerCars has no entry 9")}));
   EXPECT_EQ(stored().get(core::keys::Pause), 0) << "the rest of start-up still runs";
 }
 

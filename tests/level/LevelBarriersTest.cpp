@@ -127,7 +127,10 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"no to", [](Json& d) { d["barriers"][1].erase("to"); }, "barriers[1]: 'to' is missing"},
         Refusal{"a run of no length", [](Json& d) { d["barriers"][4]["to"] = d["barriers"][4]["from"]; },
                 "barriers[4]: 'to' is the same point as 'from'"},
-        Refusal{"a from with a height in it", [](Json& d) { d["barriers"][0]["from"] = {0, 0, 0}; },
+        Refusal{"a from with a height in it",
+                [](Json& d) {
+                  d["barriers"][0]["from"] = {0, 0, 0};
+                },
                 "barriers[0]: 'from' must be [x, z] of finite numbers"},
         Refusal{"a to beyond any float", [](Json& d) { d["barriers"][2]["to"][1] = 1e39; },
                 "barriers[2]: 'to' must be [x, z] of finite numbers"},
@@ -232,8 +235,10 @@ TEST_F(LevelBarrierBuild, BollardsAreFeltPostByPostNoMoreThanOnePointTwoMetresAp
       const Object* post = bollards->children()[i];
       ASSERT_NE(post->getComponent<Collider>(), nullptr);
       const float x = post->transform().position().x;
-      if (i == 0) EXPECT_NEAR(x, 0, 1e-3f);
-      else EXPECT_LE(x - lastX, 1.2f + 1e-3f);
+      if (i == 0)
+        EXPECT_NEAR(x, 0, 1e-3f);
+      else
+        EXPECT_LE(x - lastX, 1.2f + 1e-3f);
       lastX = x;
     }
     EXPECT_NEAR(lastX, row.length, 1e-3f) << "the last post stands at the run's end";

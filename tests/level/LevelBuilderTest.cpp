@@ -68,7 +68,6 @@ level::LevelFile finishLevel() {
 
 class LevelBuilder : public testing_support::WorldFixture {
  protected:
-
   Object& buildFrom(const level::LevelFile& file) {
     Object* made = nullptr;
     build([&](engine::World& w) { made = &level::buildLevel(w, file, nullptr); });
@@ -83,8 +82,8 @@ TEST_F(LevelBuilder, ThePracticeLevelHasEveryPartTheGameLooksFor) {
   Object& lvl = buildFrom(file);
   EXPECT_EQ(lvl.name(), "Level01");
   EXPECT_EQ(world.findByPath("Level01"), &lvl);
-  EXPECT_THAT(childNames(lvl),
-              ElementsAre("StartPoint", "Ground", "Kerbs", "Obstacles", "CheckPoints", "ParkingZone", "Scenery", "Barriers"));
+  EXPECT_THAT(childNames(lvl), ElementsAre("StartPoint", "Ground", "Kerbs", "Obstacles", "CheckPoints", "ParkingZone",
+                                           "Scenery", "Barriers"));
 
   const Object* start = lvl.findChild("StartPoint");
   expectNear(start->transform().position(), file.start.position, "start position");
@@ -153,7 +152,8 @@ TEST_F(LevelBuilder, ThePracticeLevelHasEveryPartTheGameLooksFor) {
 
   const Object* scenery = lvl.findChild("Scenery");
   EXPECT_EQ(scenery->children().size(), file.scenery.size());
-  const auto felt = std::count_if(file.scenery.begin(), file.scenery.end(), [](const level::Prop& p) { return p.felt; });
+  const auto felt =
+      std::count_if(file.scenery.begin(), file.scenery.end(), [](const level::Prop& p) { return p.felt; });
   EXPECT_GE(felt, 1) << "the building at the north end stands where a car could reach it";
   EXPECT_EQ(collidersIn(*scenery), felt) << "only felt props are solid";
   EXPECT_EQ(renderersIn(*scenery), static_cast<int>(file.scenery.size()));
@@ -274,8 +274,7 @@ TEST_F(LevelBuilder, ABodyRestsOnTheGroundPassesTheCheckpointsInOrderAndHitsACon
   slider->getComponent<engine::physics::RigidBody>()->setVelocity({0, 0, 8});
   ASSERT_TRUE(runUntil([&] { return slider->transform().position().z > file.zone->position.z; }, 600));
   EXPECT_NEAR(slider->transform().position().y, 0.5f, 0.05f) << "the lot holds the body up";
-  EXPECT_THAT(enteredAndHit(*slider),
-              ElementsAre("enter Point1", "enter Point2", "enter Point3", "enter ParkingZone"));
+  EXPECT_THAT(enteredAndHit(*slider), ElementsAre("enter Point1", "enter Point2", "enter Point3", "enter ParkingZone"));
   EXPECT_THAT(enteredAndHit(*dropped), testing::Contains("contact Obstacle1"));
 }
 

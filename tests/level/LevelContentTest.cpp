@@ -36,8 +36,11 @@ TEST_P(LevelFileContent, LoadsAndPassesEveryContentCheck) {
   EXPECT_THAT(level::checkLevel(*file, scenes::biggestFleetCar()), IsEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryLevelFile, LevelFileContent, testing::ValuesIn(level::existingLevels(engine::assetPath("levels"))),
-                         [](const testing::TestParamInfo<int>& caseInfo) { return level::levelObjectName(caseInfo.param); });
+INSTANTIATE_TEST_SUITE_P(EveryLevelFile, LevelFileContent,
+                         testing::ValuesIn(level::existingLevels(engine::assetPath("levels"))),
+                         [](const testing::TestParamInfo<int>& caseInfo) {
+                           return level::levelObjectName(caseInfo.param);
+                         });
 
 // A 20 x 60 m lot; the car starts facing north at z = -20 and drives up the
 // middle through a checkpoint at z = 0 into a 2.6 x 6.2 m bay centred at z = 20.
@@ -89,7 +92,9 @@ const Fault kFaults[] = {
     {"StartInsideACone", [](LevelFile& f) { f.obstacles.push_back(cone(0.5f, -18)); },
      "start: the biggest car (2.05 x 5.50 m) placed here overlaps obstacles[0]"},
     {"StartAgainstAWall",  // untagged, but solid all the same
-     [](LevelFile& f) { f.obstacles.push_back({engine::MeshShape::Box, {1.5f, 1, -20}, {1, 2, 8}, {0, 0, 0}, {}, ""}); },
+     [](LevelFile& f) {
+       f.obstacles.push_back({engine::MeshShape::Box, {1.5f, 1, -20}, {1, 2, 8}, {0, 0, 0}, {}, ""});
+     },
      "start: the biggest car (2.05 x 5.50 m) placed here overlaps obstacles[0]"},
     {"StartTurnedIntoAPost",  // clear facing north, not once turned a quarter
      [](LevelFile& f) {
@@ -98,7 +103,9 @@ const Fault kFaults[] = {
      },
      "start: the biggest car (2.05 x 5.50 m) placed here overlaps obstacles[0]"},
     {"StartInsideASolidSpecial",
-     [](LevelFile& f) { f.special.push_back(barrier("", level::SpecialCollider::Solid, {0, 0.5f, -21})); },
+     [](LevelFile& f) {
+       f.special.push_back(barrier("", level::SpecialCollider::Solid, {0, 0.5f, -21}));
+     },
      "start: the biggest car (2.05 x 5.50 m) placed here overlaps special[0] 'Barrier' boxes[0]"},
     {"StartInsideFeltScenery",  // a shed marked felt is as solid as a wall
      [](LevelFile& f) {
@@ -106,7 +113,9 @@ const Fault kFaults[] = {
      },
      "start: the biggest car (2.05 x 5.50 m) placed here overlaps scenery[0]"},
     {"StartAgainstABarrier",  // a fence drawn through the start, felt 0.2 m thick
-     [](LevelFile& f) { f.barriers.push_back({level::BarrierKind::Fence, {1.1f, -30}, {1.1f, -10}, 0, 1.8f}); },
+     [](LevelFile& f) {
+       f.barriers.push_back({level::BarrierKind::Fence, {1.1f, -30}, {1.1f, -10}, 0, 1.8f});
+     },
      "start: the biggest car (2.05 x 5.50 m) placed here overlaps barriers[0]"},
     {"StartOffTheGround",
      [](LevelFile& f) {
@@ -116,19 +125,26 @@ const Fault kFaults[] = {
      "start: (0.00, -31.00) is over no ground box"},
     {"CheckpointOffTheRoute", [](LevelFile& f) { f.checkpoints[0].position.x = 4; },
      "checkpoints[0]: the route does not pass through it"},
-    {"CheckpointsOutOfOrder", [](LevelFile& f) { f.checkpoints.insert(f.checkpoints.begin(), {{0, 1, 10}, {4, 2, 1}}); },
+    {"CheckpointsOutOfOrder",
+     [](LevelFile& f) {
+       f.checkpoints.insert(f.checkpoints.begin(), {{0, 1, 10}, {4, 2, 1}});
+     },
      "checkpoints[1]: the route reaches it 19.50 m along, before checkpoints[0] (29.50 m along)"},
     {"RouteEndsOutsideTheBay", [](LevelFile& f) { f.route.back().z = 25; },
      "zone: the route ends at (0.00, 25.00), outside the bay"},
     {"BayTooShortForThePickup", [](LevelFile& f) { f.zone->size.z = 5; },
      "zone: the biggest car (2.05 x 5.50 m) at rest at the route's end, along its last leg, reaches 0.25 m outside"},
-    {"BayTurnedAcrossTheRoute", [](LevelFile& f) { f.zone->rotation = {0, 90, 0}; },
+    {"BayTurnedAcrossTheRoute",
+     [](LevelFile& f) {
+       f.zone->rotation = {0, 90, 0};
+     },
      "zone: the biggest car (2.05 x 5.50 m) at rest at the route's end, along its last leg, reaches 1.45 m outside"},
     {"ObstacleTaggedInLowerCase", [](LevelFile& f) { f.obstacles.push_back(cone(6, 0, "fuck")); },
      "obstacles[0]: tag 'fuck' is read by no rule"},
     {"ObstacleTaggedByItsKind", [](LevelFile& f) { f.obstacles.push_back(cone(6, 0, "Obstacle")); },
      "obstacles[0]: tag 'Obstacle' is read by no rule"},
-    {"SpecialTaggedByItsKind", [](LevelFile& f) { f.special.push_back(barrier("Gate", level::SpecialCollider::Solid)); },
+    {"SpecialTaggedByItsKind",
+     [](LevelFile& f) { f.special.push_back(barrier("Gate", level::SpecialCollider::Solid)); },
      "special[0] 'Barrier': tag 'Gate' is read by no rule"},
     {"HitTagOnATrigger", [](LevelFile& f) { f.special.push_back(barrier("Fuck", level::SpecialCollider::Trigger)); },
      "special[0] 'Barrier': tag 'Fuck' costs the attempt only on a solid object"},
@@ -137,7 +153,8 @@ const Fault kFaults[] = {
     {"FinishTriggerInAParkingLevel",
      [](LevelFile& f) { f.special.push_back(barrier("Finish", level::SpecialCollider::Trigger)); },
      "special[0] 'Barrier': tag 'Finish' ends a parking level as soon as the car enters it"},
-    {"CheckpointTagOnASpecial", [](LevelFile& f) { f.special.push_back(barrier("point", level::SpecialCollider::Trigger)); },
+    {"CheckpointTagOnASpecial",
+     [](LevelFile& f) { f.special.push_back(barrier("point", level::SpecialCollider::Trigger)); },
      "special[0] 'Barrier': tag 'point' makes it a checkpoint outside the chain"},
     {"Level21WithOneSpecial",
      [](LevelFile& f) {
@@ -159,16 +176,18 @@ const Fault kFaults[] = {
      "route[0] to route[1]: leaves the ground at (0.00, 0.01)"},
     {"LegAcrossAGapNarrowerThanAStep",  // 20 cm: found wherever it falls along the leg
      [](LevelFile& f) {
-       f.ground = {{{0, -0.25f, -15}, {20, 0.5f, 30}, {0, 0, 0}, {}}, {{0, -0.25f, 15.2f}, {20, 0.5f, 30}, {0, 0, 0}, {}}};
+       f.ground = {{{0, -0.25f, -15}, {20, 0.5f, 30}, {0, 0, 0}, {}},
+                   {{0, -0.25f, 15.2f}, {20, 0.5f, 30}, {0, 0, 0}, {}}};
        f.checkpoints.clear();
      },
      "route[0] to route[1]: leaves the ground at (0.00, 0.01)"},
-    {"RouteBeginsFarFromTheStart", [](LevelFile& f) { f.route[0].x = 3.5f; },
-     "route[0]: begins 3.50 m from the start"},
+    {"RouteBeginsFarFromTheStart", [](LevelFile& f) { f.route[0].x = 3.5f; }, "route[0]: begins 3.50 m from the start"},
 };
 
 INSTANTIATE_TEST_SUITE_P(EachCheck, LevelCheckFault, testing::ValuesIn(kFaults),
-                         [](const testing::TestParamInfo<Fault>& caseInfo) { return std::string(caseInfo.param.name); });
+                         [](const testing::TestParamInfo<Fault>& caseInfo) {
+                           return std::string(caseInfo.param.name);
+                         });
 
 struct Sound {
   const char* name;
@@ -187,21 +206,30 @@ TEST_P(LevelCheckSound, HasNoProblem) {
 
 const Sound kSound[] = {
     {"AsMade", [](LevelFile&) {}},
-    {"ConesBesideTheCar", [](LevelFile& f) { f.obstacles = {cone(1.3f, -20), cone(-1.3f, -20)}; }},
+    {"ConesBesideTheCar",
+     [](LevelFile& f) {
+       f.obstacles = {cone(1.3f, -20), cone(-1.3f, -20)};
+     }},
     {"BeamOverTheStart",  // above the tallest car's roof
-     [](LevelFile& f) { f.obstacles.push_back({engine::MeshShape::Box, {0, 2.5f, -20}, {8, 0.4f, 0.4f}, {0, 0, 0}, {}, ""}); }},
+     [](LevelFile& f) {
+       f.obstacles.push_back({engine::MeshShape::Box, {0, 2.5f, -20}, {8, 0.4f, 0.4f}, {0, 0, 0}, {}, ""});
+     }},
     {"UnfeltSceneryOverTheStart",  // only seen: the car drives through it
      [](LevelFile& f) {
        f.scenery.push_back({"Shed", engine::MeshShape::Box, {1, 1.5f, -20}, {3, 3, 3}, {0, 0, 0}, {}, 0, false});
      }},
     {"BarrierBesideTheStart",  // its felt half-thickness just clear of the pickup's side
-     [](LevelFile& f) { f.barriers.push_back({level::BarrierKind::Fence, {1.15f, -30}, {1.15f, -10}, 0, 1.8f}); }},
+     [](LevelFile& f) {
+       f.barriers.push_back({level::BarrierKind::Fence, {1.15f, -30}, {1.15f, -10}, 0, 1.8f});
+     }},
     {"SeamBetweenGroundBoxes",
      [](LevelFile& f) {
        f.ground = {{{0, -0.25f, -15}, {20, 0.5f, 30}, {0, 0, 0}, {}}, {{0, -0.25f, 15}, {20, 0.5f, 30}, {0, 0, 0}, {}}};
      }},
     {"RampGroundTurnedUnderTheRoute",
-     [](LevelFile& f) { f.ground[0].rotation = {3, 0, 0}; }},
+     [](LevelFile& f) {
+       f.ground[0].rotation = {3, 0, 0};
+     }},
     {"Level21HidesWhatStandsOnTheStart",
      [](LevelFile& f) {
        f.level = 21;
@@ -229,7 +257,9 @@ const Sound kSound[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Variants, LevelCheckSound, testing::ValuesIn(kSound),
-                         [](const testing::TestParamInfo<Sound>& caseInfo) { return std::string(caseInfo.param.name); });
+                         [](const testing::TestParamInfo<Sound>& caseInfo) {
+                           return std::string(caseInfo.param.name);
+                         });
 
 TEST(LevelCheckFinish, ARouteThatMissesTheFinishOrReachesItEarlyIsNamed) {
   LevelFile f = smallLot();
@@ -240,7 +270,8 @@ TEST(LevelCheckFinish, ARouteThatMissesTheFinishOrReachesItEarlyIsNamed) {
 
   f.finish->position = {0, 1, -5};  // before the checkpoint at z = 0
   EXPECT_THAT(level::checkLevel(f, kPickup),
-              ElementsAre(HasSubstr("finish: the route crosses it 14.50 m along, before checkpoints[0] (19.50 m along)")));
+              ElementsAre(
+                  HasSubstr("finish: the route crosses it 14.50 m along, before checkpoints[0] (19.50 m along)")));
 
   f.finish->rotation = {0, 90, 0};  // turned a quarter: it lies along the route from z = 12
   f.finish->position = {0, 1, 15};
@@ -265,10 +296,11 @@ TEST(LevelCheckMeasures, RouteLengthAndReversalsCountEachLegAndEachChangeOfDirec
 
 TEST(LevelCheckMeasures, TightestClearanceIsTheGapBetweenTheWidenedRouteAndTheNearestSolid) {
   LevelFile f = smallLot();
-  f.obstacles = {cone(4, 0),                                                                   // 3.8 m from the line
-                 {engine::MeshShape::Box, {-3, 1, 5}, {1, 2, 1}, {0, 0, 0}, {}, ""},          // a wall, 2.5 m
-                 {engine::MeshShape::Box, {0, 1, 30}, {1, 2, 1}, {0, 0, 0}, {}, level::kObstacleTag}};  // past the end: 9.5 m
-  f.special = {barrier("", level::SpecialCollider::Solid, {2.6f, 0.5f, -10})};                // 1.6 m
+  f.obstacles = {
+      cone(4, 0),                                                                            // 3.8 m from the line
+      {engine::MeshShape::Box, {-3, 1, 5}, {1, 2, 1}, {0, 0, 0}, {}, ""},                    // a wall, 2.5 m
+      {engine::MeshShape::Box, {0, 1, 30}, {1, 2, 1}, {0, 0, 0}, {}, level::kObstacleTag}};  // past the end: 9.5 m
+  f.special = {barrier("", level::SpecialCollider::Solid, {2.6f, 0.5f, -10})};               // 1.6 m
   auto c = level::tightestClearance(f, 1.025f);
   ASSERT_TRUE(c);
   EXPECT_NEAR(c->metres, 1.6f - 1.025f, 1e-4f);

@@ -167,7 +167,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "'level' is 4, but this is the file of level 3"},
         Variant{"no name", [](Json& d) { d.erase("name"); }, "'name' is missing"},
         Variant{"an empty name", [](Json& d) { d["name"] = ""; }, "'name' must be a non-empty string"},
-        Variant{"an unknown kind", [](Json& d) { d["kind"] = "Parking"; }, "'kind' is \"Parking\", not parking or finish"},
+        Variant{"an unknown kind", [](Json& d) { d["kind"] = "Parking"; },
+                "'kind' is \"Parking\", not parking or finish"},
         // Where the level ends.
         Variant{"parking without its zone", [](Json& d) { d.erase("zone"); }, "'zone' is missing"},
         Variant{"parking with a finish too", [](Json& d) { d["finish"] = kFinish; }, "'finish' is given"},
@@ -196,7 +197,10 @@ INSTANTIATE_TEST_SUITE_P(
         // Vectors and numbers.
         Variant{"a start without a position", [](Json& d) { d["start"].erase("position"); },
                 "start: 'position' is missing"},
-        Variant{"a start position of two numbers", [](Json& d) { d["start"]["position"] = {0, -10}; },
+        Variant{"a start position of two numbers",
+                [](Json& d) {
+                  d["start"]["position"] = {0, -10};
+                },
                 "start: 'position' must be [x, y, z] of finite numbers"},
         Variant{"a position with text in it", [](Json& d) { d["ground"][0]["position"][1] = "low"; },
                 "ground[0]: 'position' must be [x, y, z] of finite numbers"},
@@ -210,14 +214,20 @@ INSTANTIATE_TEST_SUITE_P(
                 "obstacles[1]: 'rotation' must be [x, y, z]"},
         Variant{"a colour without its hash", [](Json& d) { d["ground"][0]["colour"] = "404040"; },
                 "ground[0]: 'colour' is \"404040\", not a colour like"},
-        Variant{"a colour as a list", [](Json& d) { d["kerbs"][0]["colour"] = {1, 1, 1}; },
+        Variant{"a colour as a list",
+                [](Json& d) {
+                  d["kerbs"][0]["colour"] = {1, 1, 1};
+                },
                 "kerbs[0]: 'colour' is [1,1,1], not a colour like"},
         // Lists and their entries.
         Variant{"no ground", [](Json& d) { d["ground"] = Json::array(); }, "'ground' must list at least one box"},
         Variant{"obstacles not a list", [](Json& d) { d["obstacles"] = Json::object(); }, "'obstacles' must be a list"},
         Variant{"an obstacle that is a number", [](Json& d) { d["obstacles"][0] = 7; },
                 "obstacles[0] must be an object"},
-        Variant{"a misspelt obstacle field", [](Json& d) { d["obstacles"][0]["positon"] = {0, 0, 0}; },
+        Variant{"a misspelt obstacle field",
+                [](Json& d) {
+                  d["obstacles"][0]["positon"] = {0, 0, 0};
+                },
                 "obstacles[0]: unknown field 'positon'"},
         Variant{"an obstacle of an unknown shape", [](Json& d) { d["obstacles"][0]["shape"] = "sphere"; },
                 "obstacles[0]: 'shape' is \"sphere\", not one of box, cylinder, cone"},
@@ -232,7 +242,10 @@ INSTANTIATE_TEST_SUITE_P(
                 "special[0]: 'name' is missing"},
         Variant{"a special object without boxes", [](Json& d) { d["special"][0]["boxes"] = Json::array(); },
                 "special[0] (Gate): 'boxes' must list at least one box"},
-        Variant{"a special object's spoiled box", [](Json& d) { d["special"][0]["boxes"][0]["size"] = {4, 0, 1}; },
+        Variant{"a special object's spoiled box",
+                [](Json& d) {
+                  d["special"][0]["boxes"][0]["size"] = {4, 0, 1};
+                },
                 "special[0].boxes[0]: 'size' must be [x, y, z] with each above 0"},
         Variant{"a special object of an unknown collider", [](Json& d) { d["special"][0]["collider"] = "soft"; },
                 "special[0] (Gate): 'collider' is \"soft\", not one of solid, trigger, none"},
@@ -246,10 +259,20 @@ INSTANTIATE_TEST_SUITE_P(
         Variant{"no route", [](Json& d) { d.erase("route"); }, "'route' is missing"},
         Variant{"a route of one waypoint", [](Json& d) { d["route"] = Json::array({d["route"][0]}); },
                 "'route' has 1 waypoint(s); it needs at least 2"},
-        Variant{"a route that begins away from the start", [](Json& d) { d["route"][0]["position"] = {0, -5}; },
+        Variant{"a route that begins away from the start",
+                [](Json& d) {
+                  d["route"][0]["position"] = {0, -5};
+                },
                 "route[0]: 'position' is 5.0 m from the start; the route must begin within 3.0 m of it"},
-        Variant{"a route that begins just within reach", [](Json& d) { d["route"][0]["position"] = {2.9, -10}; }, ""},
-        Variant{"a waypoint with a height", [](Json& d) { d["route"][1]["position"] = {0, 0, 8}; },
+        Variant{"a route that begins just within reach",
+                [](Json& d) {
+                  d["route"][0]["position"] = {2.9, -10};
+                },
+                ""},
+        Variant{"a waypoint with a height",
+                [](Json& d) {
+                  d["route"][1]["position"] = {0, 0, 8};
+                },
                 "route[1]: 'position' must be [x, z] of finite numbers"},
         Variant{"a waypoint driven sideways", [](Json& d) { d["route"][1]["direction"] = "sideways"; },
                 "route[1]: 'direction' is \"sideways\", not forward or reverse"},
@@ -319,9 +342,15 @@ INSTANTIATE_TEST_SUITE_P(
               "scenery[0]: 'position' y is 101, outside -50 to 100 m"},
         Bound{"a start out of the level", [](Json& d) { d["start"]["position"][2] = -600; },
               "start: 'position' z is -600, outside -500 to 500 m"},
-        Bound{"a waypoint a continent away", [](Json& d) { d["route"][1]["position"] = {0, 4e6}; },
+        Bound{"a waypoint a continent away",
+              [](Json& d) {
+                d["route"][1]["position"] = {0, 4e6};
+              },
               "route[1]: 'position' z is 4e+06, outside -500 to 500 m"},
-        Bound{"a waypoint past the west edge", [](Json& d) { d["route"][1]["position"] = {-501, 8}; },
+        Bound{"a waypoint past the west edge",
+              [](Json& d) {
+                d["route"][1]["position"] = {-501, 8};
+              },
               "route[1]: 'position' x is -501, outside -500 to 500 m"},
         // Sizes: a centimetre to a kilometre across, up to 100 m tall.
         Bound{"a ground box a kilometre wide", [](Json& d) { d["ground"][0]["size"][0] = 1000; }, ""},
@@ -343,10 +372,20 @@ INSTANTIATE_TEST_SUITE_P(
         Bound{"a bay too long", [](Json& d) { d["zone"]["size"][2] = 2000; },
               "zone: 'size' z is 2000, outside 0.01 to 1000 m"},
         // Angles and spin.
-        Bound{"a whole turn backwards", [](Json& d) { d["obstacles"][1]["rotation"] = {0, -360, 0}; }, ""},
-        Bound{"more than a turn", [](Json& d) { d["zone"]["rotation"] = {0, 361, 0}; },
+        Bound{"a whole turn backwards",
+              [](Json& d) {
+                d["obstacles"][1]["rotation"] = {0, -360, 0};
+              },
+              ""},
+        Bound{"more than a turn",
+              [](Json& d) {
+                d["zone"]["rotation"] = {0, 361, 0};
+              },
               "zone: 'rotation' y is 361, outside -360 to 360 degrees"},
-        Bound{"a start tipped past a turn", [](Json& d) { d["start"]["rotation"] = {1e5, 0, 0}; },
+        Bound{"a start tipped past a turn",
+              [](Json& d) {
+                d["start"]["rotation"] = {1e5, 0, 0};
+              },
               "start: 'rotation' x is 100000, outside -360 to 360 degrees"},
         Bound{"two turns a second", [](Json& d) { d["scenery"][0]["spin"] = -720; }, ""},
         Bound{"a spin faster", [](Json& d) { d["scenery"][0]["spin"] = 721; },
@@ -375,9 +414,15 @@ INSTANTIATE_TEST_SUITE_P(
               },
               "special[0]: 'boxes' lists 65 entries; a level holds at most 64"},
         // Barriers: ends within the level, a base as any height, a height as any size, and so much of them.
-        Bound{"a barrier past the east edge", [](Json& d) { d["barriers"] = {wall({0, 0}, {501, 0})}; },
+        Bound{"a barrier past the east edge",
+              [](Json& d) {
+                d["barriers"] = {wall({0, 0}, {501, 0})};
+              },
               "barriers[0]: 'to' x is 501, outside -500 to 500 m"},
-        Bound{"a barrier from a continent away", [](Json& d) { d["barriers"] = {wall({0, -1e7}, {0, 0})}; },
+        Bound{"a barrier from a continent away",
+              [](Json& d) {
+                d["barriers"] = {wall({0, -1e7}, {0, 0})};
+              },
               "barriers[0]: 'from' z is -1e+07, outside -500 to 500 m"},
         Bound{"a barrier above the towers",
               [](Json& d) {
@@ -461,50 +506,51 @@ std::string nested(std::size_t depth) { return std::string(depth, '[') + std::st
 
 INSTANTIATE_TEST_SUITE_P(
     LevelFile, LevelFileSpoiled,
-    testing::Values(
-        Spoiled{"a value nested thousands deep", [] { return withValue("kind", nested(5000)); },
-                "lists and objects are nested more than 10 deep"},
-        Spoiled{"a document nested deep in objects",
-                [] {
-                  std::string text;
-                  for (int i = 0; i < 3000; ++i) text += "{\"a\":";
-                  return text + "1" + std::string(3000, '}');
-                },
-                "lists and objects are nested more than 10 deep"},
-        Spoiled{"a value nested just within the depth", [] { return withValue("kind", nested(9)); },
-                "'kind' is [[[[[[[[[]]]]]]]]], not parking or finish"},
-        Spoiled{"a colour that is a list of a hundred thousand numbers",
-                [] {
-                  std::string numbers = "[0";
-                  for (int i = 1; i < 100000; ++i) numbers += "," + std::to_string(i);
-                  Json doc = smallLevel();
-                  doc["ground"][0]["colour"] = "@";
-                  std::string text = doc.dump();
-                  return text.replace(text.find("\"@\""), 3, numbers + "]");
-                },
-                "ground[0]: 'colour' is [0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,"},
-        Spoiled{"a name of a million letters", [] { return withValue("name", '"' + std::string(1000000, 'x') + '"'); },
-                "'name' \"xxxxxxxx"},
-        Spoiled{"a shape of a long text",
-                [] {
-                  Json doc = smallLevel();
-                  doc["obstacles"][0]["shape"] = std::string(100000, 's');
-                  return doc.dump();
-                },
-                "obstacles[0]: 'shape' is \"ssss"},
-        Spoiled{"an unknown field of a long name",
-                [] {
-                  Json doc = smallLevel();
-                  doc[std::string(100000, 'k')] = 1;
-                  return doc.dump();
-                },
-                "unknown field 'kkkk"},
-        Spoiled{"a name with a byte that is not UTF-8", [] { return withValue("name", "\"Test \xff Yard\""); },
-                "not valid JSON: "},
-        Spoiled{"a long text ending in a byte that is not UTF-8",
-                [] { return withValue("name", '"' + std::string(100000, 'y') + "\xc3\x28\""); }, "not valid JSON: "},
-        Spoiled{"a byte that is not UTF-8 outside any text", [] { return withValue("kind", "\xfe\xfe"); },
-                "not valid JSON: "}),
+    testing::Values(Spoiled{"a value nested thousands deep", [] { return withValue("kind", nested(5000)); },
+                            "lists and objects are nested more than 10 deep"},
+                    Spoiled{"a document nested deep in objects",
+                            [] {
+                              std::string text;
+                              for (int i = 0; i < 3000; ++i) text += "{\"a\":";
+                              return text + "1" + std::string(3000, '}');
+                            },
+                            "lists and objects are nested more than 10 deep"},
+                    Spoiled{"a value nested just within the depth", [] { return withValue("kind", nested(9)); },
+                            "'kind' is [[[[[[[[[]]]]]]]]], not parking or finish"},
+                    Spoiled{"a colour that is a list of a hundred thousand numbers",
+                            [] {
+                              std::string numbers = "[0";
+                              for (int i = 1; i < 100000; ++i) numbers += "," + std::to_string(i);
+                              Json doc = smallLevel();
+                              doc["ground"][0]["colour"] = "@";
+                              std::string text = doc.dump();
+                              return text.replace(text.find("\"@\""), 3, numbers + "]");
+                            },
+                            "ground[0]: 'colour' is [0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,"},
+                    Spoiled{"a name of a million letters",
+                            [] { return withValue("name", '"' + std::string(1000000, 'x') + '"'); },
+                            "'name' \"xxxxxxxx"},
+                    Spoiled{"a shape of a long text",
+                            [] {
+                              Json doc = smallLevel();
+                              doc["obstacles"][0]["shape"] = std::string(100000, 's');
+                              return doc.dump();
+                            },
+                            "obstacles[0]: 'shape' is \"ssss"},
+                    Spoiled{"an unknown field of a long name",
+                            [] {
+                              Json doc = smallLevel();
+                              doc[std::string(100000, 'k')] = 1;
+                              return doc.dump();
+                            },
+                            "unknown field 'kkkk"},
+                    Spoiled{"a name with a byte that is not UTF-8",
+                            [] { return withValue("name", "\"Test \xff Yard\""); }, "not valid JSON: "},
+                    Spoiled{"a long text ending in a byte that is not UTF-8",
+                            [] { return withValue("name", '"' + std::string(100000, 'y') + "\xc3\x28\""); },
+                            "not valid JSON: "},
+                    Spoiled{"a byte that is not UTF-8 outside any text", [] { return withValue("kind", "\xfe\xfe"); },
+                            "not valid JSON: "}),
     [](const testing::TestParamInfo<Spoiled>& caseInfo) {
       std::string name;
       for (const char* c = caseInfo.param.what; *c; ++c)
@@ -535,7 +581,8 @@ TEST(LevelFile, TextThatIsNotJsonAndFilesThatCannotBeReadAreRefused) {
   EXPECT_FALSE(level::parseLevelFile("{\"level\": NaN}", "level03.json", 3, error)) << "JSON has no NaN";
   EXPECT_THAT(error, StartsWith("level03.json: not valid JSON"));
 
-  const std::filesystem::path missing = std::filesystem::temp_directory_path() / "curbside-no-such-level" / "level03.json";
+  const std::filesystem::path missing =
+      std::filesystem::temp_directory_path() / "curbside-no-such-level" / "level03.json";
   EXPECT_FALSE(level::loadLevelFile(missing, 3, error));
   EXPECT_EQ(error, missing.string() + ": cannot be read");
 }

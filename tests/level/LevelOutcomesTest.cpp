@@ -14,8 +14,8 @@
 #include "level/GamePlayRewardChecker.h"
 #include "platform/Browser.h"
 #include "services/SqlitePreferenceStore.h"
-#include "support/StoreTestSupport.h"
 #include "support/SmallLevelScene.h"
+#include "support/StoreTestSupport.h"
 
 namespace {
 
@@ -78,7 +78,8 @@ TEST_F(Outcomes, TheCompletePanelAsksForTheAdEachTimeItComesIn) {
     panel.setActive(false);
     const auto lines = infoLines();
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "CompleteAdStarted"), shown);
-    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.starts_with("ShowSmallBanner"); }),
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& l) { return l.starts_with("ShowSmallBanner"); }),
               shown);
   }
 }
@@ -179,8 +180,7 @@ void setToken(GameManager& manager, const char* token) {
 }
 
 const LimitCase kLimits[] = {
-    {"a_win", core::keys::Currency, 2'147'483'000,
-     [](GameManager& m) { m.LevelComplete(); }},
+    {"a_win", core::keys::Currency, 2'147'483'000, [](GameManager& m) { m.LevelComplete(); }},
     {"a_doubled_reward", core::keys::Currency, kMost - 10, [](GameManager& m) { setToken(m, "double"); }},
     {"the_offers_cash", core::keys::Currency, kMost - 1, [](GameManager& m) { m.RewardedCashOsprey(); }},
     {"a_skip_won", core::keys::Skip, kMost, [](GameManager& m) { setToken(m, "skip"); }},
@@ -452,7 +452,8 @@ TEST_F(Outcomes, TimeRatingAndLinks) {
   RecordingBrowser browser;
   world.provide<platform::Browser>(&browser);
   startLevel(9);
-  engine::OperationCall::parse("GameManager.OpenURL(https://example.org/rate?id=curbside&x=1)").callFirstInstance(world);
+  engine::OperationCall::parse("GameManager.OpenURL(https://example.org/rate?id=curbside&x=1)")
+      .callFirstInstance(world);
   EXPECT_THAT(browser.opened, ElementsAre("https://example.org/rate?id=curbside&x=1"));
   manager->StopTime();
   EXPECT_FLOAT_EQ(world.time().timeScale, 0.00001f);

@@ -110,19 +110,19 @@ TEST_P(LevelRoute, TheAutopilotWinsTheLevelThroughEveryCheckpointWithoutAHit) {
   const engine::vehicle::CarTuning& t = car->tuning;
   for (const float side : {-0.5f, 0.5f})
     for (const float end : {-0.5f, 0.5f}) {
-      const Vec3 corner = car->transform().position() + car->transform().rotation() * Vec3(side * t.width, 0, end * t.length);
+      const Vec3 corner =
+          car->transform().position() + car->transform().rotation() * Vec3(side * t.width, 0, end * t.length);
       const Vec3 in = toBay * (corner - bay->transform().position());
       EXPECT_LE(std::fabs(in.x), half.x) << "a corner is " << std::fabs(in.x) - half.x << " m over a side line";
       EXPECT_LE(std::fabs(in.z), half.z) << "a corner is " << std::fabs(in.z) - half.z << " m past an end of the bay";
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EveryLevelEveryCar, LevelRoute,
-    testing::ValuesIn(everyBuiltLevelAndCar()),
-    [](const testing::TestParamInfo<Case>& caseInfo) {
-      const std::size_t carIndex = static_cast<std::size_t>(std::get<1>(caseInfo.param));
-      return level::levelObjectName(std::get<0>(caseInfo.param)) + "_" + scenes::fleetCars().at(carIndex).name;
-    });
+INSTANTIATE_TEST_SUITE_P(EveryLevelEveryCar, LevelRoute, testing::ValuesIn(everyBuiltLevelAndCar()),
+                         [](const testing::TestParamInfo<Case>& caseInfo) {
+                           const std::size_t carIndex = static_cast<std::size_t>(std::get<1>(caseInfo.param));
+                           return level::levelObjectName(std::get<0>(caseInfo.param)) + "_" +
+                                  scenes::fleetCars().at(carIndex).name;
+                         });
 
 }  // namespace

@@ -10,10 +10,10 @@
 #include "level/GameManager.h"
 #include "level/LevelBuilder.h"
 #include "level/LevelFile.h"
-#include "support/LevelPlayFixture.h"
 #include "level/OffLevelWatcher.h"
 #include "level/ReferenceRoute.h"
 #include "scenes/CarFleet.h"
+#include "support/LevelPlayFixture.h"
 
 namespace {
 
@@ -39,8 +39,8 @@ TEST(LevelExtentOf, ALevelIsItsGroundSeenFromAboveAndItsLowestSurface) {
   // A ramp down to the south, 10 m long, tilted 10 degrees: its low end is its lowest surface.
   f.ground.push_back({{0, 1.75f - 0.87f, -19.9f}, {6, 0.5f, 10}, {-10, 0, 0}, {}});
   const LevelExtent e = level::levelExtent(f);
-  EXPECT_NEAR(e.lowestGround, 2.0f - 0.87f - 5 * std::sin(glm::radians(10.0f)) + 0.25f * (1 - std::cos(glm::radians(10.0f))),
-              0.01f);
+  EXPECT_NEAR(e.lowestGround,
+              2.0f - 0.87f - 5 * std::sin(glm::radians(10.0f)) + 0.25f * (1 - std::cos(glm::radians(10.0f))), 0.01f);
   EXPECT_NEAR(e.min.x, -10, 1e-4f);
   EXPECT_NEAR(e.max.x, 10, 1e-4f);
   EXPECT_NEAR(e.max.y, 15, 1e-4f);
@@ -54,14 +54,13 @@ TEST(LevelExtentOf, OffTheLevelIsThreeMetresBelowItsLowestGroundOrFiveOutsideIts
     bool off;
   };
   const Case cases[] = {
-      {{0, 2, 0}, false},      {{0, -0.99f, 0}, false},  // on the lot; just short of 3 m below it
-      {{0, -1.01f, 0}, true},  {{14.9f, 2, 0}, false},   // 3 m below; beside the lot within the margin
-      {{15.1f, 2, 0}, true},   {{-15.1f, 2, 0}, true},   // beyond the margin east and west
-      {{0, 2, 20.1f}, true},   {{0, 2, -20.1f}, true},   // north and south
-      {{0, 40, 0}, false},                               // high above is still over the lot
+      {{0, 2, 0}, false},     {{0, -0.99f, 0}, false},  // on the lot; just short of 3 m below it
+      {{0, -1.01f, 0}, true}, {{14.9f, 2, 0}, false},   // 3 m below; beside the lot within the margin
+      {{15.1f, 2, 0}, true},  {{-15.1f, 2, 0}, true},   // beyond the margin east and west
+      {{0, 2, 20.1f}, true},  {{0, 2, -20.1f}, true},   // north and south
+      {{0, 40, 0}, false},                              // high above is still over the lot
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(level::offLevel(e, c.at), c.off) << c.at.x << ", " << c.at.y << ", " << c.at.z;
+  for (const Case& c : cases) EXPECT_EQ(level::offLevel(e, c.at), c.off) << c.at.x << ", " << c.at.y << ", " << c.at.z;
 }
 
 class OffLevel : public level_play::LevelPlayFixture {
@@ -106,7 +105,9 @@ TEST_P(OffLevelOnEveryLevel, ACarDrivenOffAnUnfencedEdgeFailsTheLevelOnce) {
 
 // A practice level too: a car off the level cannot go on.
 INSTANTIATE_TEST_SUITE_P(PracticeAndCounting, OffLevelOnEveryLevel, testing::Values(1, 5),
-                         [](const testing::TestParamInfo<int>& caseInfo) { return "Level" + std::to_string(caseInfo.param); });
+                         [](const testing::TestParamInfo<int>& caseInfo) {
+                           return "Level" + std::to_string(caseInfo.param);
+                         });
 
 TEST_F(OffLevel, ACarOutsideTheBoundsFailsEvenWhereSomethingHoldsItUp) {
   buildLot(5);

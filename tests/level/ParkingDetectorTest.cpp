@@ -11,8 +11,8 @@
 #include "engine/OperationCall.h"
 #include "engine/ui/Image.h"
 #include "level/GameManager.h"
-#include "support/LevelPlayFixture.h"
 #include "level/ParkingDetector.h"
+#include "support/LevelPlayFixture.h"
 
 namespace {
 

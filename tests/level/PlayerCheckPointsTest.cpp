@@ -7,8 +7,8 @@
 
 #include <array>
 
-#include "support/LevelPlayFixture.h"
 #include "level/PlayerCheckPoints.h"
+#include "support/LevelPlayFixture.h"
 
 namespace {
 
@@ -116,7 +116,8 @@ TEST_F(CheckPointChain, AnEntryIntoAnythingNotTaggedPointLeavesTheChainAsItIs) {
   std::vector<Object*> others;
   buildChain([&others, &tags](engine::World& w) {
     for (int n = 0; n < 4; ++n)
-      others.push_back(&trigger(w, "Other" + std::to_string(n), {0, 1, 6.0f * static_cast<float>(n + 1)}, {2, 2, 2}, tags[n]));
+      others.push_back(
+          &trigger(w, "Other" + std::to_string(n), {0, 1, 6.0f * static_cast<float>(n + 1)}, {2, 2, 2}, tags[n]));
   });
   checkPoints->LevelOn();
   checkPoints->ResetCheckPoints();

@@ -14,8 +14,8 @@
 #include "engine/render/MeshRenderer.h"
 #include "level/GameManager.h"
 #include "level/LevelFile.h"
-#include "support/LevelPlayFixture.h"
 #include "level/Player_Colliders.h"
+#include "support/LevelPlayFixture.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include "core/Prefs.h"
 #include "engine/OperationCall.h"
 #include "engine/audio/AudioSystem.h"
-#include "scenes/GameSounds.h"
 #include "presentation/Game_AudioManager.h"
+#include "scenes/GameSounds.h"
 #include "scenes/LevelAudio.h"
 #include "support/WorldFixture.h"
 
@@ -234,16 +234,14 @@ TEST_P(MissingField, IsNamedInAnErrorAndThatPartIsSkipped) {
 
 INSTANTIATE_TEST_SUITE_P(
     , MissingField,
-    testing::Values(MissingCase{"soundsAudio", [](Game_AudioManager& m) { m.soundsAudio.reset(); }, nullptr},
-                    MissingCase{"gameMusic", [](Game_AudioManager& m) { m.gameMusic = nullptr; }, nullptr},
-                    MissingCase{"fxAudio", [](Game_AudioManager& m) { m.fxAudio.reset(); }, nullptr},
-                    MissingCase{"failSound", [](Game_AudioManager& m) { m.failSound = nullptr; }, "FailSoundEffects"},
-                    MissingCase{"victorySound", [](Game_AudioManager& m) { m.victorySound = nullptr; },
-                                "WinSoundEffects"},
-                    MissingCase{"fireWorks", [](Game_AudioManager& m) { m.fireWorks = nullptr; },
-                                "FireWorksSoundEffects"},
-                    MissingCase{"buttonClick", [](Game_AudioManager& m) { m.buttonClick = nullptr; },
-                                "ButtonPressSoundEffects"}),
+    testing::Values(
+        MissingCase{"soundsAudio", [](Game_AudioManager& m) { m.soundsAudio.reset(); }, nullptr},
+        MissingCase{"gameMusic", [](Game_AudioManager& m) { m.gameMusic = nullptr; }, nullptr},
+        MissingCase{"fxAudio", [](Game_AudioManager& m) { m.fxAudio.reset(); }, nullptr},
+        MissingCase{"failSound", [](Game_AudioManager& m) { m.failSound = nullptr; }, "FailSoundEffects"},
+        MissingCase{"victorySound", [](Game_AudioManager& m) { m.victorySound = nullptr; }, "WinSoundEffects"},
+        MissingCase{"fireWorks", [](Game_AudioManager& m) { m.fireWorks = nullptr; }, "FireWorksSoundEffects"},
+        MissingCase{"buttonClick", [](Game_AudioManager& m) { m.buttonClick = nullptr; }, "ButtonPressSoundEffects"}),
     [](const testing::TestParamInfo<MissingCase>& caseInfo) { return std::string(caseInfo.param.field); });
 
 TEST_F(LevelSound, AnEffectWithNoEffectsSourceIsNamedAndTheMusicPlaysOn) {

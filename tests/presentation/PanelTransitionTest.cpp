@@ -96,7 +96,8 @@ INSTANTIATE_TEST_SUITE_P(
                                      LevelPanel{"control", "ControlPanelAnimator", "ControlPanel", 0.0001, 2}),
                      testing::Values(1.0f, 0.0001f)),
     [](const auto& caseInfo) {
-      return std::string(std::get<0>(caseInfo.param).name) + (std::get<1>(caseInfo.param) == 1.0f ? "_scale1" : "_paused");
+      return std::string(std::get<0>(caseInfo.param).name) +
+             (std::get<1>(caseInfo.param) == 1.0f ? "_scale1" : "_paused");
     });
 
 TEST_F(Transitions, OtherTokensDoNothing) {

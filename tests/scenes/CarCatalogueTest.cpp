@@ -61,7 +61,11 @@ TEST(CarCatalogue, ABadFileIsRefusedNamingTheCarAndTheField) {
       {"huge wheel", [](auto& j) { j["cars"][1]["wheelRadius"] = 2; }, "'wheelRadius' is 2"},
       {"wheelbase longer than car", [](auto& j) { j["cars"][0]["wheelbase"] = 3.9; }, "'wheelbase'"},
       {"unknown style", [](auto& j) { j["cars"][4]["style"] = "tank"; }, "'style' \"tank\""},
-      {"size of two", [](auto& j) { j["cars"][5]["size"] = {1, 2}; }, "car 5 (Vesper): 'size'"},
+      {"size of two",
+       [](auto& j) {
+         j["cars"][5]["size"] = {1, 2};
+       },
+       "car 5 (Vesper): 'size'"},
       {"bad colour", [](auto& j) { j["cars"][6]["colours"]["body"] = "red"; }, "'colours.body' is \"red\""},
       {"colours as one text", [](auto& j) { j["cars"][1]["colours"] = "green"; },
        "car 1 (Sprout): 'colours' must be an object"},
@@ -69,14 +73,17 @@ TEST(CarCatalogue, ABadFileIsRefusedNamingTheCarAndTheField) {
        "car 4 (Trekker): 'colours' and 'colors' are both given"},
       {"no name", [](auto& j) { j["cars"][7].erase("name"); }, "car 7: 'name'"},
       // The bounds, one per number, and the two that tie a car to itself.
-      {"too wide", [](auto& j) { j["cars"][0]["size"][0] = 2.5; }, "car 0 (Pip) size: 'width' is 2.5, outside 1.4 to 2.4"},
+      {"too wide", [](auto& j) { j["cars"][0]["size"][0] = 2.5; },
+       "car 0 (Pip) size: 'width' is 2.5, outside 1.4 to 2.4"},
       {"too low", [](auto& j) { j["cars"][0]["size"][1] = 0.9; }, "size: 'height' is 0.9, outside 1 to 2.4"},
       {"too long", [](auto& j) { j["cars"][7]["size"][2] = 7; }, "size: 'length' is 7, outside 3 to 6.5"},
       {"the mass of a planet", [](auto& j) { j["cars"][1]["mass"] = 6e24; }, "'mass' is 6e+24, outside 500 to 4000"},
       {"a tiny wheel", [](auto& j) { j["cars"][1]["wheelRadius"] = 0.1; }, "'wheelRadius' is 0.1, outside 0.25 to 0.5"},
       {"no overhang", [](auto& j) { j["cars"][0]["wheelbase"] = 3.5; }, "'wheelbase' is 3.5, outside 1.8 to 3.4"},
-      {"a track wider than the body", [](auto& j) { j["cars"][0]["track"] = 1.71; }, "'track' is 1.71, outside 1.1 to 1.7"},
-      {"a rocket", [](auto& j) { j["cars"][2]["engineForce"] = 1000000000; }, "'engineForce' is 1000000000, outside 500 to 10000"},
+      {"a track wider than the body", [](auto& j) { j["cars"][0]["track"] = 1.71; },
+       "'track' is 1.71, outside 1.1 to 1.7"},
+      {"a rocket", [](auto& j) { j["cars"][2]["engineForce"] = 1000000000; },
+       "'engineForce' is 1000000000, outside 500 to 10000"},
       {"no brakes", [](auto& j) { j["cars"][2]["brakeForce"] = 0; }, "'brakeForce' is 0, outside 500 to 12000"},
       {"wheels turned sideways", [](auto& j) { j["cars"][3]["maxSteer"] = 90; }, "'maxSteer' is 90, outside 20 to 45"},
       {"a name of 25 letters", [](auto& j) { j["cars"][0]["name"] = std::string(25, 'P'); },
@@ -100,7 +107,7 @@ TEST(CarCatalogue, ABadFileIsRefusedNamingTheCarAndTheField) {
   EXPECT_TRUE(scenes::parseCarCatalogue("{ not json", "cars.json", error).empty());
   EXPECT_THAT(error, HasSubstr("not valid JSON"));
   EXPECT_TRUE(scenes::parseCarCatalogue("{\"cars\": " + std::string(50000, '[') + std::string(50000, ']') + "}",
-                                                 "cars.json", error)
+                                        "cars.json", error)
                   .empty());
   EXPECT_EQ(error, "cars.json: lists and objects are nested more than 8 deep");
   EXPECT_TRUE(scenes::parseCarCatalogue("{\"cars\": [\"\xff\"]}", "cars.json", error).empty());
@@ -145,8 +152,9 @@ TEST(CarCatalogue, ANameOf24LettersOutsideAsciiIsStill24Characters) {
     std::ifstream in(engine::assetPath("cars.json"));
     in >> j;
   }
-  j["cars"][0]["name"] = "\u00c4\u00d6\u00dc\u00c4\u00d6\u00dc\u00c4\u00d6\u00dc\u00c4\u00d6\u00dc"
-                         "\u00c4\u00d6\u00dc\u00c4\u00d6\u00dc\u00c4\u00d6\u00dc\u00c4\u00d6\u00dc";
+  j["cars"][0]["name"] =
+      "\u00c4\u00d6\u00dc\u00c4\u00d6\u00dc\u00c4\u00d6\u00dc\u00c4\u00d6\u00dc"
+      "\u00c4\u00d6\u00dc\u00c4\u00d6\u00dc\u00c4\u00d6\u00dc\u00c4\u00d6\u00dc";
   std::string error;
   const auto cars = scenes::parseCarCatalogue(j.dump(), "cars.json", error);
   ASSERT_EQ(cars.size(), 8u) << error;

@@ -5,8 +5,8 @@
 
 #include "engine/physics/Collider.h"
 #include "engine/render/MeshRenderer.h"
-#include "scenes/CarModel.h"
 #include "scenes/CarFleet.h"
+#include "scenes/CarModel.h"
 #include "support/WorldFixture.h"
 
 namespace {
@@ -30,8 +30,8 @@ TEST_F(CarModels, EveryCarHasABodyACabinLightsAndFourWheelsAndTheDearestHaveMore
   for (const char* name : {"Pip", "Goliath"}) {
     const engine::Object* car = world.findByPath(name);
     ASSERT_NE(car, nullptr);
-    for (const char* p : {"Model/Body", "Model/Cabin", "Model/HeadlightLeft", "Model/TailLightRight", "WheelFrontLeft/Tyre",
-                          "WheelRearRight/Hub"})
+    for (const char* p : {"Model/Body", "Model/Cabin", "Model/HeadlightLeft", "Model/TailLightRight",
+                          "WheelFrontLeft/Tyre", "WheelRearRight/Hub"})
       EXPECT_NE(car->findChild(p), nullptr) << name << " has " << p;
   }
   const int plain = parts[0];

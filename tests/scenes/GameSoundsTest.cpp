@@ -32,7 +32,8 @@ class GameClips : public ::testing::Test {
   // The largest jump between neighbouring frames, on either side.
   static float largestStep(const AudioClip& c) {
     float step = 0;
-    for (std::size_t i = 2; i < c.samples.size(); ++i) step = std::max(step, std::fabs(c.samples[i] - c.samples[i - 2]));
+    for (std::size_t i = 2; i < c.samples.size(); ++i)
+      step = std::max(step, std::fabs(c.samples[i] - c.samples[i - 2]));
     return step;
   }
   static ClipLibrary* library;
@@ -44,9 +45,12 @@ TEST_F(GameClips, EveryClipIsThereWithALengthThatFitsItsUse) {
     std::string_view name;
     double shortest, longest;  // s
   };
-  const Case cases[] = {{scenes::clips::kClick, 0.03, 0.15},      {scenes::clips::kWin, 0.8, 3},
-                        {scenes::clips::kFail, 0.8, 3},           {scenes::clips::kFireworkPop, 0.2, 1.5},
-                        {scenes::clips::kFireworkCrackle, 0.5, 3}, {scenes::clips::kMenuMusic, 4, 20},
+  const Case cases[] = {{scenes::clips::kClick, 0.03, 0.15},
+                        {scenes::clips::kWin, 0.8, 3},
+                        {scenes::clips::kFail, 0.8, 3},
+                        {scenes::clips::kFireworkPop, 0.2, 1.5},
+                        {scenes::clips::kFireworkCrackle, 0.5, 3},
+                        {scenes::clips::kMenuMusic, 4, 20},
                         {scenes::clips::kGameMusic, 4, 20}};
   EXPECT_EQ(library->size(), std::size(cases));
   for (const Case& c : cases) {

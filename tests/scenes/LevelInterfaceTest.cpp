@@ -13,7 +13,6 @@
 
 #include "engine/Object.h"
 #include "engine/OperationCall.h"
-#include "support/UiFixture.h"
 #include "engine/vehicle/OnScreenControls.h"
 #include "engine/vehicle/VehicleController.h"
 #include "level/DesktopKeys.h"
@@ -22,6 +21,7 @@
 #include "level/TargetPointer.h"
 #include "presentation/UIAnimatorGame.h"
 #include "scenes/LevelInterface.h"
+#include "support/UiFixture.h"
 
 namespace {
 
@@ -474,8 +474,8 @@ TEST_F(LevelUi, EveryTextFitsItsBoxWithTheLongestContentTheGameWrites) {
     const ui::FontAtlas* atlas = system.fonts().atlas(text->font(), pixels);
     ASSERT_NE(atlas, nullptr);
     quads.clear();
-    ui::layoutText(*atlas, text->fontSize / static_cast<float>(atlas->pixelSize()), text->text, text->style(), rect->layoutSize(), quads,
-                   lines);
+    ui::layoutText(*atlas, text->fontSize / static_cast<float>(atlas->pixelSize()), text->text, text->style(),
+                   rect->layoutSize(), quads, lines);
     for (const ui::GlyphQuad& q : quads) {
       EXPECT_GE(q.min.x, -1);
       EXPECT_GE(q.min.y, -1);

@@ -58,7 +58,6 @@ class LevelFolder {
 
 class EveryStart : public LevelScene, public testing::WithParamInterface<int> {};
 
-
 // Levels 1 to 10 start with every car, each later level with the longest car
 // (the route tests drive every level with every car). The scene is loaded
 // again for each car, as a restart does.
@@ -174,7 +173,8 @@ INSTANTIATE_TEST_SUITE_P(, Refusals,
                                          Refusal{"BadFile", 3, 0, "level03.json: "},
                                          Refusal{"LevelNeverStored", 0, 0, "Level holds 0, but the levels are 1 to 45"},
                                          Refusal{"LevelTooHigh", 46, 0, "Level holds 46"},
-                                         Refusal{"CarTooHigh", 1, 8, "PlayerCar holds 8, but the garage's cars are 0 to 7"},
+                                         Refusal{"CarTooHigh", 1, 8,
+                                                 "PlayerCar holds 8, but the garage's cars are 0 to 7"},
                                          Refusal{"CarNegative", 1, -1, "PlayerCar holds -1"}),
                          [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 

@@ -13,10 +13,10 @@
 #include "engine/ClassInfo.h"
 #include "engine/Object.h"
 #include "engine/OperationCall.h"
-#include "support/UiFixture.h"
 #include "presentation/UIAnimator.h"
 #include "scenes/MenuInterface.h"
 #include "scenes/TestScene.h"
+#include "support/UiFixture.h"
 
 namespace {
 
@@ -137,7 +137,9 @@ TEST_P(MenuShells, ComesInThroughItsOperationRestsOnScreenAndGoesOut) {
   ASSERT_NE(atlas, nullptr);
   std::vector<ui::GlyphQuad> quads;
   std::vector<ui::TextLine> lines;
-  EXPECT_EQ(ui::layoutText(*atlas, text.fontSize / static_cast<float>(atlas->pixelSize()), text.text, text.style(), box, quads, lines), 1);
+  EXPECT_EQ(ui::layoutText(*atlas, text.fontSize / static_cast<float>(atlas->pixelSize()), text.text, text.style(), box,
+                           quads, lines),
+            1);
   for (const ui::GlyphQuad& q : quads) {
     EXPECT_GE(q.min.x, 0) << text.text;
     EXPECT_LE(q.max.x, box.x) << text.text;

@@ -5,10 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "core/PreferenceKeys.h"
+#include "scenes/StoreStatusLine.h"
 #include "services/PreferenceStoreFaults.h"
 #include "services/SqlitePreferenceStore.h"
 #include "support/StoreTestSupport.h"
-#include "scenes/StoreStatusLine.h"
 #include "support/WorldFixture.h"
 
 namespace {
@@ -18,8 +18,8 @@ using services::StoreFault;
 class StoreStatus : public testing_support::WorldFixture {
  protected:
   StoreStatus() {
-    disk = services::SqlitePreferenceStore::open(
-        dir.path() / "prefs.sqlite3", {.catalogue = core::catalogueKind, .vfs = services::faultyStoreVfs()});
+    disk = services::SqlitePreferenceStore::open(dir.path() / "prefs.sqlite3",
+                                                 {.catalogue = core::catalogueKind, .vfs = services::faultyStoreVfs()});
     world.provide<platform::PreferenceStore>(disk.get());
   }
   ~StoreStatus() override { services::setStoreFault(StoreFault::None); }

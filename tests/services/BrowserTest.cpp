@@ -42,7 +42,7 @@ class BrowserTest : public ::testing::Test {
 TEST_F(BrowserTest, RefusedAddressesStartNothingAndAreNamedInAWarning) {
   struct Case {
     const char* url;
-    const char* shown;   // as the warning shows it
+    const char* shown;  // as the warning shows it
     const char* reason;
   };
   const Case cases[] = {
@@ -90,9 +90,9 @@ TEST_F(BrowserTest, MailtoAddressesThatAttachAFileAreRefused) {
       {"mailto:a@b.org?body=x&Attachments=file:///etc/passwd", "Attachments"},
       {"mailto:a@b.org?ATTACH=~/x", "ATTACH"},
       {"mailto:a@b.org?x-attachment=/etc/passwd", "x-attachment"},
-      {"mailto:a@b.org?%61ttach=/etc/passwd", "attach"},            // a letter percent-encoded
-      {"mailto:a@b.org?%2561ttach=/etc/passwd", "attach"},          // and encoded again
-      {"mailto:a@b.org%3Fattach=/etc/passwd", "attach"},            // the '?' encoded
+      {"mailto:a@b.org?%61ttach=/etc/passwd", "attach"},              // a letter percent-encoded
+      {"mailto:a@b.org?%2561ttach=/etc/passwd", "attach"},            // and encoded again
+      {"mailto:a@b.org%3Fattach=/etc/passwd", "attach"},              // the '?' encoded
       {"mailto:a@b.org?subject=x%26attach%3D/etc/passwd", "attach"},  // an '&' hidden in a value
       {"mailto:?attach=/etc/passwd", "attach"},
       {"mailto:a@b.org?%20attach%20=/etc/passwd", "attach"},
@@ -103,9 +103,9 @@ TEST_F(BrowserTest, MailtoAddressesThatAttachAFileAreRefused) {
     SCOPED_TRACE(c.url);
     engine::Log::clearCapture();
     EXPECT_FALSE(browser.open(c.url));
-    EXPECT_THAT(warnings(), testing::ElementsAre(testing::AllOf(
-                                testing::HasSubstr(std::string("'") + c.url + "'"),
-                                testing::HasSubstr(std::string("attaches a file ('") + c.parameter + "')"))));
+    EXPECT_THAT(warnings(), testing::ElementsAre(testing::AllOf(testing::HasSubstr(std::string("'") + c.url + "'"),
+                                                                testing::HasSubstr(std::string("attaches a file ('") +
+                                                                                   c.parameter + "')"))));
   }
   EXPECT_TRUE(launches.empty());
   // Words like it in a subject or a body, or in the recipient, attach nothing.
@@ -154,7 +154,8 @@ TEST_F(BrowserTest, TheRealLauncherPassesArgumentsUntouchedByAnyShell) {
   const std::filesystem::path out =
       std::filesystem::temp_directory_path() / ("curbside-browser-test-" + std::to_string(::getpid()));
   const std::string text = "a?b=c&d=e $(x) ;y";
-  ASSERT_TRUE(services::spawnDetached("sh", {"-c", "printf %s \"$1\" > \"$2\"", "sh", text, out.string() + ".arg"}).has_value());
+  ASSERT_TRUE(services::spawnDetached("sh", {"-c", "printf %s \"$1\" > \"$2\"", "sh", text, out.string() + ".arg"})
+                  .has_value());
   std::string got;
   for (int i = 0; i < 500 && got != text; ++i) {
     std::ifstream in(out.string() + ".arg");

@@ -34,7 +34,9 @@ struct MemoryStoreMaker {
 
 struct SqliteStoreMaker {
   testsupport::TempDir dir;
-  std::unique_ptr<PreferenceStore> make() { return services::SqlitePreferenceStore::open(dir.path() / "prefs.sqlite3"); }
+  std::unique_ptr<PreferenceStore> make() {
+    return services::SqlitePreferenceStore::open(dir.path() / "prefs.sqlite3");
+  }
 };
 
 struct MakerNames {
@@ -102,17 +104,39 @@ TYPED_TEST(PreferenceStoreBehaviour, KeysNeverWrittenReadZeroQuietly) {
 
 TYPED_TEST(PreferenceStoreBehaviour, ValuesComeBackExactly) {
   const std::vector<PrefValue> values = {
-      std::int32_t{0}, std::int32_t{1}, std::int32_t{-1}, std::int32_t{45},
-      std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max(),
-      0.0f, -0.0f, 0.1f, 0.0001f, 255.0f, 1.0f / 3.0f, std::numeric_limits<float>::denorm_min(),
-      std::numeric_limits<float>::max(), -std::numeric_limits<float>::max(),
-      std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
-      std::string(), std::string("plain"), std::string("it's"), std::string("say \"hi\""),
-      std::string("'); DROP TABLE prefs; --"), std::string("?1 :key %s %n \\"), std::string("line\nbreak\ttab"),
-      std::string("\xC3\xA9\xE6\xBC\xA2\xF0\x9F\x9A\x97"), std::string("nul\0inside", 10), std::string(10000, 'x'),
+      std::int32_t{0},
+      std::int32_t{1},
+      std::int32_t{-1},
+      std::int32_t{45},
+      std::numeric_limits<std::int32_t>::min(),
+      std::numeric_limits<std::int32_t>::max(),
+      0.0f,
+      -0.0f,
+      0.1f,
+      0.0001f,
+      255.0f,
+      1.0f / 3.0f,
+      std::numeric_limits<float>::denorm_min(),
+      std::numeric_limits<float>::max(),
+      -std::numeric_limits<float>::max(),
+      std::numeric_limits<float>::infinity(),
+      -std::numeric_limits<float>::infinity(),
+      std::string(),
+      std::string("plain"),
+      std::string("it's"),
+      std::string("say \"hi\""),
+      std::string("'); DROP TABLE prefs; --"),
+      std::string("?1 :key %s %n \\"),
+      std::string("line\nbreak\ttab"),
+      std::string("\xC3\xA9\xE6\xBC\xA2\xF0\x9F\x9A\x97"),
+      std::string("nul\0inside", 10),
+      std::string(10000, 'x'),
       // Not UTF-8 at all, kept as the bytes given: a stray continuation byte,
       // a cut sequence, an overlong slash, a lone surrogate, bytes never used.
-      std::string("\x80"), std::string("car\xC3"), std::string("\xC0\xAF"), std::string("\xED\xA0\x80"),
+      std::string("\x80"),
+      std::string("car\xC3"),
+      std::string("\xC0\xAF"),
+      std::string("\xED\xA0\x80"),
       std::string("\xFF\xFE skip"),
   };
   PreferenceStore& store = *this->store_;
@@ -141,8 +165,10 @@ TYPED_TEST(PreferenceStoreBehaviour, AnEmptyViewIsAnEmptyString) {
 
 TYPED_TEST(PreferenceStoreBehaviour, UnusualKeysAreKeptApart) {
   // Wildcards and quotes would merge or break keys if keys reached SQL as text.
-  const std::vector<std::string> keys = {"", " ", "with space", "quote'", "double\"", "%", "_", "Car%",
-                                         "x'); DROP TABLE prefs; --", "\xC3\xBC"};
+  const std::vector<std::string> keys = {"",        " ",        "with space",
+                                         "quote'",  "double\"", "%",
+                                         "_",       "Car%",     "x'); DROP TABLE prefs; --",
+                                         "\xC3\xBC"};
   PreferenceStore& store = *this->store_;
   store.setInt("Car6", -7);
   for (std::size_t i = 0; i < keys.size(); ++i) store.setInt(keys[i], static_cast<std::int32_t>(i + 100));
@@ -186,8 +212,8 @@ TYPED_TEST(PreferenceStoreBehaviour, ReadingAnotherKindLogsAndGivesZero) {
   for (PrefKind held : kKinds) {
     for (PrefKind asked : kKinds) {
       if (held == asked) continue;
-      const std::string key = "held-" + std::string(platform::prefKindName(held)) + "-asked-" +
-                              std::string(platform::prefKindName(asked));
+      const std::string key =
+          "held-" + std::string(platform::prefKindName(held)) + "-asked-" + std::string(platform::prefKindName(asked));
       writeValue(store, key, sampleOf(held));
       engine::Log::clearCapture();
 
@@ -268,8 +294,7 @@ TYPED_TEST(PreferenceStoreBehaviour, NotANumberIsRefusedAndTheStoredValueKept) {
   store.setFloat("GVolume", 0.5f);
   store.setFloat("GVolume", std::numeric_limits<float>::quiet_NaN());
   store.setFloat("FXVolume", std::nanf(""));
-  EXPECT_THAT(testsupport::capturedErrors(),
-              testing::ElementsAre(HasSubstr("'GVolume'"), HasSubstr("'FXVolume'")));
+  EXPECT_THAT(testsupport::capturedErrors(), testing::ElementsAre(HasSubstr("'GVolume'"), HasSubstr("'FXVolume'")));
   EXPECT_EQ(store.getFloat("GVolume"), 0.5f);
   EXPECT_EQ(store.stored("FXVolume"), std::nullopt);
 }

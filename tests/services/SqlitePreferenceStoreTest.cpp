@@ -11,10 +11,10 @@
 #include <algorithm>
 #include <bit>
 #include <chrono>
+#include <ctime>
 #include <fstream>
 #include <iterator>
 #include <map>
-#include <ctime>
 #include <stdexcept>
 
 #include "engine/Log.h"
@@ -211,8 +211,7 @@ TEST_F(SqliteStore, AKilledWriterLosesNoReturnedWrite) {
   }
   // The write after the last report may or may not have landed; no other.
   const std::int32_t next = reported.back() + 1;
-  EXPECT_THAT(store->getInt("progress"),
-              testing::AnyOf(lastProgress, isProgressWrite(next) ? next : lastProgress));
+  EXPECT_THAT(store->getInt("progress"), testing::AnyOf(lastProgress, isProgressWrite(next) ? next : lastProgress));
   EXPECT_THAT(capturedErrors(), testing::IsEmpty());
 }
 
@@ -221,7 +220,8 @@ TEST_F(SqliteStore, AKilledWriterLosesNoReturnedWrite) {
 // A database with rows in it, closed, as a starting point for damage.
 void makeHealthyDatabase(const fs::path& file) {
   auto store = SqlitePreferenceStore::open(file);
-  for (int i = 0; i < 400; ++i) store->setString("filler" + std::to_string(i), std::string(200, static_cast<char>('a' + i % 26)));
+  for (int i = 0; i < 400; ++i)
+    store->setString("filler" + std::to_string(i), std::string(200, static_cast<char>('a' + i % 26)));
 }
 
 void truncateTo(const fs::path& file, std::uintmax_t (*newSize)(std::uintmax_t size)) {
@@ -250,8 +250,10 @@ const DamageCase kDamageCases[] = {
        writeBytes(sideFile(file, "-wal"), "log noise " + garbage());
        writeBytes(sideFile(file, "-shm"), "index noise " + garbage());
      }},
-    {"cut_inside_the_header", [](const fs::path& file) { truncateTo(file, [](std::uintmax_t) -> std::uintmax_t { return 60; }); }},
-    {"cut_after_the_first_page", [](const fs::path& file) { truncateTo(file, [](std::uintmax_t) -> std::uintmax_t { return 4096; }); }},
+    {"cut_inside_the_header",
+     [](const fs::path& file) { truncateTo(file, [](std::uintmax_t) -> std::uintmax_t { return 60; }); }},
+    {"cut_after_the_first_page",
+     [](const fs::path& file) { truncateTo(file, [](std::uintmax_t) -> std::uintmax_t { return 4096; }); }},
     {"cut_in_half", [](const fs::path& file) { truncateTo(file, [](std::uintmax_t size) { return size / 2; }); }},
     {"a_page_overwritten",
      [](const fs::path& file) {
@@ -261,7 +263,8 @@ const DamageCase kDamageCases[] = {
        out.seekp(4096 * 5);
        out << garbage();
      }},
-    {"other_tables_only", [](const fs::path& file) { runSql(file, "CREATE TABLE scores (id INTEGER, points INTEGER)"); }},
+    {"other_tables_only",
+     [](const fs::path& file) { runSql(file, "CREATE TABLE scores (id INTEGER, points INTEGER)"); }},
     {"prefs_table_of_another_layout",
      [](const fs::path& file) { runSql(file, "CREATE TABLE prefs (name TEXT, number INTEGER)"); }},
     {"prefs_table_without_its_primary_key",
@@ -293,8 +296,7 @@ TEST_P(DamagedFile, IsMovedAsideKeptAndReplacedByAFreshStore) {
   for (const auto& [suffix, bytes] : before) {
     const fs::path kept = sideFile(moved, suffix.c_str());
     ASSERT_TRUE(fs::exists(kept)) << kept;
-    EXPECT_TRUE(readBytes(kept) == bytes)
-        << kept << " does not hold the old bytes";
+    EXPECT_TRUE(readBytes(kept) == bytes) << kept << " does not hold the old bytes";
     if (!suffix.empty()) {
       EXPECT_THAT(readBytes(sideFile(file(), suffix.c_str())), testing::Not(HasSubstr("noise")))
           << "the fresh database must not pick up the old " << suffix;
@@ -329,8 +331,8 @@ TEST_F(SqliteStore, AMovedAsideNameAlreadyTakenGetsANumber) {
     const char* alreadyThere;
     const char* expected;
   } cases[] = {
-      {"", ".2"},          // the plain name holds an earlier damaged file
-      {".2-wal", ".3"},    // a stray side file also takes a name
+      {"", ".2"},        // the plain name holds an earlier damaged file
+      {".2-wal", ".3"},  // a stray side file also takes a name
   };
   writeBytes(file(), garbage());
   open();  // takes the plain name

@@ -36,8 +36,8 @@ using testsupport::readBytes;
 struct FaultCase {
   const char* name;
   StoreFault fault;
-  const char* cause;        // the real cause, as the message gives it
-  bool unsavedAtOpen;       // known before the first write
+  const char* cause;   // the real cause, as the message gives it
+  bool unsavedAtOpen;  // known before the first write
 };
 
 const FaultCase kFaults[] = {

@@ -27,9 +27,9 @@ using testsupport::capturedErrors;
 
 struct RowCase {
   const char* name;
-  const char* key;    // catalogued: Currency int, SVolume float, Reward string
-  int kind;           // the kind column: 0 int, 1 float, 2 string
-  const char* value;  // SQL literal
+  const char* key;                 // catalogued: Currency int, SVolume float, Reward string
+  int kind;                        // the kind column: 0 int, 1 float, 2 string
+  const char* value;               // SQL literal
   std::optional<PrefValue> reads;  // nothing: absent
 };
 
@@ -109,8 +109,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, WrongKindRow, testing::ValuesIn(kRows),
 TEST_F(WrongKindRow, AWriteOfAnotherKindThanTheCataloguesIsRefusedByEitherStore) {
   services::MemoryPreferenceStore memory(core::catalogueKind);
   auto disk = open();
-  for (platform::PreferenceStore* store : {static_cast<platform::PreferenceStore*>(&memory),
-                                           static_cast<platform::PreferenceStore*>(disk.get())}) {
+  for (platform::PreferenceStore* store :
+       {static_cast<platform::PreferenceStore*>(&memory), static_cast<platform::PreferenceStore*>(disk.get())}) {
     engine::Log::clearCapture();
     store->setInt("Currency", 1200);
     store->setFloat("Currency", 1.5f);

@@ -66,11 +66,12 @@ TEST_F(ScheduledShots, AShotSeesItsFrameAsDrawnBeforeTheEndOfFrameWork) {
   sim::ScheduledScreenshots system(shots, noting());
   engine::AddedSystem added(world, system, engine::SystemSlot::Screenshot);
   step(3);
-  EXPECT_THAT(seen, testing::ElementsAre(Seen{1, 0, true, false},
-                                         // frame 2 asked for scene 1 and destroyed Doomed: neither has happened yet
-                                         Seen{2, 0, true, false},
-                                         // the load, the destruction and the end-of-frame routine came after frame 2's shot
-                                         Seen{3, 1, false, true}));
+  EXPECT_THAT(seen,
+              testing::ElementsAre(Seen{1, 0, true, false},
+                                   // frame 2 asked for scene 1 and destroyed Doomed: neither has happened yet
+                                   Seen{2, 0, true, false},
+                                   // the load, the destruction and the end-of-frame routine came after frame 2's shot
+                                   Seen{3, 1, false, true}));
   EXPECT_FALSE(system.failed());
 }
 

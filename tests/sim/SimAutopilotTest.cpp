@@ -55,7 +55,6 @@ class EveryLevel : public testing::TestWithParam<int> {};
 // The first ten levels are won within 100 s of game time, every later one within 200 s.
 int timeLimit(int level) { return level <= 10 ? 100 : 200; }
 
-
 TEST_P(EveryLevel, TheAutopilotWinsItWithoutSpendingAChance) {
   const int level = GetParam();
   const int limit = timeLimit(level);
@@ -72,9 +71,10 @@ TEST_P(EveryLevel, TheAutopilotWinsItWithoutSpendingAChance) {
   EXPECT_EQ(j["prefs"]["LevelPassed"], level);
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, EveryLevel,
-                         testing::ValuesIn(level::existingLevels(std::filesystem::path(CURBSIDE_SOURCE_ASSETS) / "levels")),
-                         [](const testing::TestParamInfo<int>& caseInfo) { return "Level" + std::to_string(caseInfo.param); });
+INSTANTIATE_TEST_SUITE_P(
+    Levels, EveryLevel,
+    testing::ValuesIn(level::existingLevels(std::filesystem::path(CURBSIDE_SOURCE_ASSETS) / "levels")),
+    [](const testing::TestParamInfo<int>& caseInfo) { return "Level" + std::to_string(caseInfo.param); });
 
 TEST(SimAutopilot, AWonLevelPaysItsRewardAndThePanelCountsItUp) {
   const std::string level3 = "--scene 1 --set Level=3 --set Currency=1000 --autopilot --seconds 120";
@@ -133,13 +133,15 @@ TEST(SimAutopilot, OneSeedDrivesTheSameWayTwice) {
 }
 
 TEST(SimAutopilot, ALevelLoadedAgainIsDrivenAgainFromItsStart) {
-  const Outcome r = sim("--scene 1 --set Level=1 --autopilot --call 100:GameManager.RestartLevel --seconds 100 --until complete");
+  const Outcome r =
+      sim("--scene 1 --set Level=1 --autopilot --call 100:GameManager.RestartLevel --seconds 100 --until complete");
   ASSERT_EQ(r.result.status, 0) << r.result.err;
   EXPECT_EQ(framesOf(r.report, "scene=1"), (std::vector<std::int64_t>{0, 100}));
   const std::vector<std::int64_t> completed = framesOf(r.report, "LevelComplete");
   ASSERT_THAT(completed, testing::SizeIs(1)) << "the car stands at " << r.report["car"].dump();
   EXPECT_GT(completed[0], 100);
-  for (const ReportJson& line : r.report["log"]) EXPECT_THAT(line["text"].get<std::string>(), testing::Not(HasSubstr("--autopilot")));
+  for (const ReportJson& line : r.report["log"])
+    EXPECT_THAT(line["text"].get<std::string>(), testing::Not(HasSubstr("--autopilot")));
 }
 
 TEST(SimAutopilot, AParkedLevelGoesOnToTheNextByItsNextButton) {

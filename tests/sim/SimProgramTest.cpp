@@ -6,9 +6,9 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <optional>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <sys/wait.h>
 
@@ -95,7 +95,8 @@ TEST(SimProgram, ReportsTheLevelStartUp) {
   EXPECT_EQ(j["fields"]["GameManager.levels"][0]["active"], false);
   EXPECT_EQ(j["prefs"]["Pause"], 0);
   EXPECT_EQ(j["texts"]["Canvas/InfoPanel/Text"], "Now Practice is Over. If you get hit, You will lose the level");
-  EXPECT_EQ(j["analytics"], sim::ReportJson::parse(R"([{"frame": 1, "event": "level_start", "level": 3, "data": {}}])"));
+  EXPECT_EQ(j["analytics"],
+            sim::ReportJson::parse(R"([{"frame": 1, "event": "level_start", "level": 3, "data": {}}])"));
   EXPECT_EQ(j["car"]["index"], 2);
   for (int axis = 0; axis < 3; ++axis)
     EXPECT_NEAR(j["fields"]["GameManager.level_startPoints"][2]["position"][axis].get<float>(),
@@ -176,7 +177,8 @@ TEST(SimProgram, BadArgumentsExitTwoWithOneLineNamingThemAndLeaveTheStoreAlone) 
       {"run --set Skip", "Skip"},
       {"run --set Skip=1 Level=2", "Level=2"},
       {"run --frames -1", "--frames"},
-      {"run --frames 99999999999999999999", "--frames 99999999999999999999: give a number of frames from 0 to 9223372036854775807"},
+      {"run --frames 99999999999999999999",
+       "--frames 99999999999999999999: give a number of frames from 0 to 9223372036854775807"},
       {"run --frames 10 --seconds 1", "--seconds"},
       {"run --seconds nan", "--seconds nan"},
       {"run --seconds 1e300", "--seconds 1e300: give a number of seconds from 0 to 100000000000000"},
@@ -284,7 +286,8 @@ TEST(SimProgram, AStopSignalEndsTheRunWithItsTemporaryStoreRemoved) {
 }
 
 TEST(SimProgram, AnUnusableTemporaryFolderIsAFailureToStartNamingIt) {
-  const Result r = testing_support::runCommand(std::string("TMPDIR=/nonexistent/curbside ") + CURBSIDE_SIM_PATH + " run");
+  const Result r =
+      testing_support::runCommand(std::string("TMPDIR=/nonexistent/curbside ") + CURBSIDE_SIM_PATH + " run");
   EXPECT_EQ(r.status, 1);
   EXPECT_THAT(r.err, HasSubstr("/nonexistent/curbside"));
   EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
@@ -293,7 +296,8 @@ TEST(SimProgram, AnUnusableTemporaryFolderIsAFailureToStartNamingIt) {
 TEST(SimProgram, StoredTextAndLogLinesThatAreNotUtf8AreReportedWithReplacementCharacters) {
   // \377 and \303( are not UTF-8. The menu has no live GameManager, so the
   // call's log line quotes its argument as given.
-  const Result r = sim("run --set \"Reward=$(printf 'car\\377\\303(')\" --call \"$(printf '1:GameManager.OpenURL(x\\376)')\"");
+  const Result r =
+      sim("run --set \"Reward=$(printf 'car\\377\\303(')\" --call \"$(printf '1:GameManager.OpenURL(x\\376)')\"");
   ASSERT_EQ(r.status, 0) << r.err;
   const sim::ReportJson j = report(r);
   EXPECT_EQ(j["prefs"]["Reward"], "car\uFFFD\uFFFD(");
@@ -306,7 +310,8 @@ TEST(SimProgram, TheArrowKeysDriveTheCar) {
   ASSERT_EQ(r.status, 0) << r.err;
   const sim::ReportJson j = report(r);
   EXPECT_GT(j["car"]["position"][2].get<float>(), -22.0f) << "from level 1's start at z = -25, forward is +Z";
-  EXPECT_LT(j["camera"]["position"][2].get<float>(), j["car"]["position"][2].get<float>()) << "the camera follows behind";
+  EXPECT_LT(j["camera"]["position"][2].get<float>(), j["car"]["position"][2].get<float>())
+      << "the camera follows behind";
   const Result reverse = sim("run --scene 1 --set Level=1 --key 1:Down:60 --frames 120");
   ASSERT_EQ(reverse.status, 0) << reverse.err;
   EXPECT_LT(report(reverse)["car"]["position"][2].get<float>(), -25.5f);
@@ -321,10 +326,11 @@ TEST(SimProgram, EscapePausesALevelAndResumesIt) {
     float timeScale;
     bool audioPaused;
   };
-  for (const Case& c : {Case{"--key 200:Escape", 210, 0.0001f, true},
-                        Case{"--key 200:Escape --key 300:Escape", 310, 1.0f, false}}) {
+  for (const Case& c :
+       {Case{"--key 200:Escape", 210, 0.0001f, true}, Case{"--key 200:Escape --key 300:Escape", 310, 1.0f, false}}) {
     SCOPED_TRACE(c.keys);
-    const Result r = sim(std::string("run --scene 1 --set Level=12 ") + c.keys + " --frames " + std::to_string(c.frames));
+    const Result r =
+        sim(std::string("run --scene 1 --set Level=12 ") + c.keys + " --frames " + std::to_string(c.frames));
     ASSERT_EQ(r.status, 0) << r.err;
     const sim::ReportJson j = report(r);
     EXPECT_FLOAT_EQ(j["timeScale"].get<float>(), c.timeScale);

@@ -117,8 +117,8 @@ TEST(SimRun, CallsRunInTheirFrameAndUntilStopsAfterTheSceneLoads) {
 }
 
 TEST(SimRun, CallsAtOneFrameRunInTheOrderGiven) {
-  const SimResult r = runSim({"--frames", "3", "--call", "2:SimTestLoader.LoadScene(1)", "--call",
-                        "2:SimTestLoader.LoadScene(2)"});
+  const SimResult r =
+      runSim({"--frames", "3", "--call", "2:SimTestLoader.LoadScene(1)", "--call", "2:SimTestLoader.LoadScene(2)"});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.report()["scene"], 2) << "the later request wins";
   EXPECT_EQ(r.report()["fields"]["SimTestLoader.loads"], 2);
@@ -126,8 +126,8 @@ TEST(SimRun, CallsAtOneFrameRunInTheOrderGiven) {
 
 TEST(SimRun, SameSeedSameRunAnotherSeedAnotherRoll) {
   auto roll = [](const char* seed) {
-    return runSim({"--seed", seed, "--frames", "2", "--call", "1:SimTestLoader.Roll"}).report()["fields"]
-        ["SimTestLoader.rolled"];
+    return runSim({"--seed", seed, "--frames", "2", "--call", "1:SimTestLoader.Roll"})
+        .report()["fields"]["SimTestLoader.rolled"];
   };
   EXPECT_EQ(roll("7"), roll("7"));
   EXPECT_NE(roll("7"), roll("8"));
@@ -165,7 +165,7 @@ TEST(SimRun, TheCameraIsTheOneThatDrawsTheFrame) {
 TEST(SimRun, KeysAreHeldFromTheirFrameForTheirCountAndPressedOnce) {
   struct Case {
     std::vector<std::string> keys;
-    const char* upHeld;     // frames 1 to 6
+    const char* upHeld;  // frames 1 to 6
     const char* upPressed;
   };
   const Case cases[] = {

@@ -7,8 +7,8 @@
 #include <sqlite3.h>
 
 #include "services/SqlitePreferenceStore.h"
-#include "support/StoreTestSupport.h"
 #include "support/RunProgram.h"
+#include "support/StoreTestSupport.h"
 
 namespace {
 

@@ -62,19 +62,20 @@ inline const std::filesystem::path& smallLevelFolder() {
     const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / "curbside-small-levels";
     std::filesystem::create_directories(dir);
     const auto vec = [](engine::Vec3 v) { return nlohmann::json::array({v.x, v.y, v.z}); };
-    const auto box = [&](engine::Vec3 at, engine::Vec3 size) { return nlohmann::json{{"position", vec(at)}, {"size", vec(size)}}; };
+    const auto box = [&](engine::Vec3 at, engine::Vec3 size) {
+      return nlohmann::json{{"position", vec(at)}, {"size", vec(size)}};
+    };
     for (int n = 1; n <= level::kLevelCount; ++n) {
       const engine::Vec3 start = startPosition(n);
-      nlohmann::json file{
-          {"level", n},
-          {"name", "Small " + std::to_string(n)},
-          {"kind", "finish"},
-          {"start", {{"position", vec(start)}, {"rotation", vec(startEuler(n))}}},
-          {"ground", nlohmann::json::array({box(start - engine::Vec3(0, 0.25f, 0), {12, 0.5f, 12})})},
-          {"checkpoints", nlohmann::json::array({box(start + engine::Vec3(0, 1, 3), {4, 2, 1})})},
-          {"finish", box(start + engine::Vec3(0, 1, 5), {4, 2, 1})},
-          {"route", nlohmann::json::array({nlohmann::json{{"position", {start.x, start.z}}},
-                                            nlohmann::json{{"position", {start.x, start.z + 5}}}})}};
+      nlohmann::json file{{"level", n},
+                          {"name", "Small " + std::to_string(n)},
+                          {"kind", "finish"},
+                          {"start", {{"position", vec(start)}, {"rotation", vec(startEuler(n))}}},
+                          {"ground", nlohmann::json::array({box(start - engine::Vec3(0, 0.25f, 0), {12, 0.5f, 12})})},
+                          {"checkpoints", nlohmann::json::array({box(start + engine::Vec3(0, 1, 3), {4, 2, 1})})},
+                          {"finish", box(start + engine::Vec3(0, 1, 5), {4, 2, 1})},
+                          {"route", nlohmann::json::array({nlohmann::json{{"position", {start.x, start.z}}},
+                                                           nlohmann::json{{"position", {start.x, start.z + 5}}}})}};
       if (n == level::kLevelWithHiddenObjects) {
         nlohmann::json special = nlohmann::json::array();
         for (const char* name : {"Barrier", "Gate"})
@@ -107,7 +108,8 @@ class SmallLevelScene : public WorldFixture {
   // three cars.
   void buildScene() {
     auto builder = [this](engine::World& w) {
-      scenes::buildLevelSceneFrom(w, scenes::LevelSceneContent{smallLevelFolder(), std::span(scenes::fleetCars()).first(3)});
+      scenes::buildLevelSceneFrom(w, scenes::LevelSceneContent{smallLevelFolder(),
+                                                               std::span(scenes::fleetCars()).first(3)});
       manager = w.findFirst<level::GameManager>();
       animator = w.findFirst<presentation::UIAnimatorGame>();
       audio = w.findFirst<presentation::Game_AudioManager>();
@@ -157,6 +159,5 @@ class SmallLevelScene : public WorldFixture {
   engine::ui::Text* infoText = nullptr;
   engine::vehicle::ChaseCamera* chase = nullptr;
 };
-
 
 }  // namespace testing_support

@@ -31,9 +31,15 @@ class UiFixture : public testing_support::WorldFixture {
     if (events) events(input);
     step();
   }
-  void down(std::int64_t id, glm::vec2 at) { frame([&](engine::InputState& in) { in.pointerDown(id, at); }); }
-  void move(std::int64_t id, glm::vec2 at) { frame([&](engine::InputState& in) { in.pointerMove(id, at); }); }
-  void up(std::int64_t id, glm::vec2 at) { frame([&](engine::InputState& in) { in.pointerUp(id, at); }); }
+  void down(std::int64_t id, glm::vec2 at) {
+    frame([&](engine::InputState& in) { in.pointerDown(id, at); });
+  }
+  void move(std::int64_t id, glm::vec2 at) {
+    frame([&](engine::InputState& in) { in.pointerMove(id, at); });
+  }
+  void up(std::int64_t id, glm::vec2 at) {
+    frame([&](engine::InputState& in) { in.pointerUp(id, at); });
+  }
   void tap(glm::vec2 at, std::int64_t id = 0) {
     down(id, at);
     up(id, at);

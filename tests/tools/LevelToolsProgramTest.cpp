@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <cstdio>
 #include <map>
 #include <sstream>
 #include <string>
@@ -29,7 +29,9 @@ namespace {
 using testing::HasSubstr;
 using testing_support::ProgramResult;
 
-ProgramResult levels(const std::string& args) { return testing_support::runCommand(std::string(CURBSIDE_LEVELS_PATH) + " " + args); }
+ProgramResult levels(const std::string& args) {
+  return testing_support::runCommand(std::string(CURBSIDE_LEVELS_PATH) + " " + args);
+}
 
 // A folder of its own under the system's temporary folder, gone afterwards.
 struct TempFolder {
@@ -165,8 +167,9 @@ TEST(LevelToolsProgram, CheckDrivesEachLevelAndNamesEveryEscapeWithTheCarTheInpu
   // Level 1 is an open lot: flat out ahead or behind, either car leaves it.
   for (const char* car : {"Pip", "Goliath"})
     for (const char* input : {"throttle \\+1, steering 0", "throttle -1, steering 0"})
-      EXPECT_THAT(r.out, testing::ContainsRegex(std::string("level01.json: enclosure: ") + car + " held " + input +
-                                                " left the level at \\(-?[0-9.]+, -?[0-9.]+, -?[0-9.]+\\) after [0-9.]+ s"));
+      EXPECT_THAT(r.out,
+                  testing::ContainsRegex(std::string("level01.json: enclosure: ") + car + " held " + input +
+                                         " left the level at \\(-?[0-9.]+, -?[0-9.]+, -?[0-9.]+\\) after [0-9.]+ s"));
   EXPECT_THAT(r.out, testing::Not(HasSubstr("level03.json"))) << "--only leaves the other levels out";
   EXPECT_THAT(r.out, HasSubstr("0 of 1 levels enclosed"));
 

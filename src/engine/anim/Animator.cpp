@@ -97,8 +97,8 @@ void Animator::enter(int state, float blendSeconds) {
 void Animator::followTransitions() {
   const AnimatorController::CompiledState& s = controller_->states()[static_cast<std::size_t>(current_)];
   for (const AnimatorController::CompiledTransition& t : s.transitions) {
-    const bool fires = t.parameter >= 0 ? (values_[static_cast<std::size_t>(t.parameter)] != 0) == t.value
-                                        : time_ >= s.duration;
+    const bool fires =
+        t.parameter >= 0 ? (values_[static_cast<std::size_t>(t.parameter)] != 0) == t.value : time_ >= s.duration;
     if (fires && t.to != current_) {
       enter(t.to, t.blendSeconds);
       return;  // one a frame: a pair of transitions that undo each other cannot spin

@@ -13,8 +13,8 @@ void checkKeys(const std::string& state, const char* track, const std::vector<Ke
   for (std::size_t i = 0; i < keys.size(); ++i) {
     const float t = keys[i].time;
     if (!std::isfinite(t) || t < 0)
-      throw ProgrammerError("animation state '" + state + "': " + track + " key " + std::to_string(i) +
-                            " has time " + std::to_string(t) + "; key times are seconds from 0 up");
+      throw ProgrammerError("animation state '" + state + "': " + track + " key " + std::to_string(i) + " has time " +
+                            std::to_string(t) + "; key times are seconds from 0 up");
     if (i > 0 && t < keys[i - 1].time)
       throw ProgrammerError("animation state '" + state + "': " + track + " key " + std::to_string(i) +
                             " comes before the key ahead of it; keys go in time order");
@@ -50,8 +50,7 @@ void AnimatorController::addBool(std::string name, bool initial) {
 
 void AnimatorController::addState(const AnimationState& state) {
   if (state.name.empty()) throw ProgrammerError("an animation state needs a name");
-  if (stateIndex(state.name) >= 0)
-    throw ProgrammerError("the animator already has a state named '" + state.name + "'");
+  if (stateIndex(state.name) >= 0) throw ProgrammerError("the animator already has a state named '" + state.name + "'");
   checkKeys(state.name, "position", state.position);
   checkKeys(state.name, "rotation", state.rotation);
   CompiledState s;

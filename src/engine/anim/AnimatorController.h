@@ -47,7 +47,7 @@ struct AnimationTransition {
   std::string from{};
   std::string to{};
   std::string parameter{};  // empty: when `from` (a holding state) reaches its end
-  bool value = true;      // fires while the parameter has this value
+  bool value = true;        // fires while the parameter has this value
   float blendSeconds = 0;
 };
 

@@ -30,8 +30,8 @@ const AudioClip& ClipLibrary::get(std::string_view name) const {
   if (const AudioClip* c = find(name)) return *c;
   std::string known;
   for (const AudioClip& c : clips_) known += (known.empty() ? "" : ", ") + c.name;
-  throw ProgrammerError("there is no audio clip named '" + std::string(name) + "' (the library has: " +
-                        (known.empty() ? "none" : known) + ")");
+  throw ProgrammerError("there is no audio clip named '" + std::string(name) +
+                        "' (the library has: " + (known.empty() ? "none" : known) + ")");
 }
 
 std::vector<std::string> ClipLibrary::names() const {

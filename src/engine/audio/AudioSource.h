@@ -52,10 +52,10 @@ class AudioSource : public Behaviour {
   AudioGroup group_ = AudioGroup::Effects;
   // Kept by the audio system:
   VoiceHandle voice_;
-  float voiceVolume_ = 1;     // what the mixer has, to notice a field set by name
+  float voiceVolume_ = 1;  // what the mixer has, to notice a field set by name
   bool voiceLoop_ = false;
   bool playing_ = false;
-  bool listed_ = false;       // in the system's list of playing sources
+  bool listed_ = false;  // in the system's list of playing sources
   bool warnedNoSystem_ = false;
 };
 

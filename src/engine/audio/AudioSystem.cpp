@@ -23,13 +23,13 @@ AudioSystem::~AudioSystem() {
     }
   if (world_.findService<AudioSystem>() == this) world_.provide<AudioSystem>(nullptr);
   world_.removeSystem(*this);  // in case its owner has not: a world never keeps a dead system
-  device_.reset();  // the audio thread stops before the mixer goes
+  device_.reset();             // the audio thread stops before the mixer goes
 }
 
 void AudioSystem::setGroupVolume(AudioGroup group, float volume) {
   if (std::isnan(volume)) {
-    Log::error(std::string("audio: a ") + audioGroupName(group) +
-               " volume that is not a number was refused; keeping " + std::to_string(mixer_.groupVolume(group)));
+    Log::error(std::string("audio: a ") + audioGroupName(group) + " volume that is not a number was refused; keeping " +
+               std::to_string(mixer_.groupVolume(group)));
     return;
   }
   mixer_.setGroupVolume(group, volume);

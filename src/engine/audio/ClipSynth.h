@@ -36,13 +36,13 @@ class Canvas {
 struct Tone {
   double hz = 440;
   double amp = 0.2;
-  double length = 0.5;   // s, release included
-  double attack = 0.01;  // s, an eased rise
-  double decay = 0;      // s, time constant of an exponential fall; 0 holds
-  double release = 0.05; // s, an eased fall to silence at the end
+  double length = 0.5;                         // s, release included
+  double attack = 0.01;                        // s, an eased rise
+  double decay = 0;                            // s, time constant of an exponential fall; 0 holds
+  double release = 0.05;                       // s, an eased fall to silence at the end
   std::array<double, 4> partials{1, 0, 0, 0};  // amplitudes of 1×, 2×, 3×, 4× the pitch
-  double pan = 0;          // -1 left, 0 centre, 1 right (equal power)
-  double sweepFromHz = 0;  // > 0: the pitch falls from here to hz
+  double pan = 0;                              // -1 left, 0 centre, 1 right (equal power)
+  double sweepFromHz = 0;                      // > 0: the pitch falls from here to hz
   double sweepTime = 0.05;
   double vibratoHz = 0;
   double vibratoSemitones = 0;
@@ -55,7 +55,7 @@ void addTone(Canvas& canvas, double start, const Tone& tone);
 class Noise {
  public:
   explicit Noise(std::uint32_t seed) : state_(seed ? seed : 1) {}
-  double next();                    // in [-1, 1)
+  double next();                       // in [-1, 1)
   double uniform(double a, double b);  // in [a, b)
 
  private:

@@ -15,16 +15,14 @@
 
 namespace engine {
 
-enum class Key : std::uint8_t {
-  Left, Right, Up, Down, W, A, S, D, Space, Escape, Enter, F11, Count
-};
+enum class Key : std::uint8_t { Left, Right, Up, Down, W, A, S, D, Space, Escape, Enter, F11, Count };
 
 struct Pointer {
-  std::int64_t id = 0;   // 0 the mouse; touches have their own ids
+  std::int64_t id = 0;  // 0 the mouse; touches have their own ids
   glm::vec2 position{0, 0};
-  bool down = false;     // held now
-  bool pressed = false;  // went down this frame
-  bool released = false; // went up this frame (still listed for this frame, with down false)
+  bool down = false;      // held now
+  bool pressed = false;   // went down this frame
+  bool released = false;  // went up this frame (still listed for this frame, with down false)
 };
 
 struct InputState {

@@ -5,8 +5,8 @@
 //   [reports]   contact begin and trigger enter/stay/exit
 #include "engine/physics/PhysicsWorld.h"
 
-#include <btBulletDynamicsCommon.h>
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>
+#include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
 
@@ -71,8 +71,8 @@ struct StaticRecord {
   std::unique_ptr<btCollisionObject> object;  // a btPairCachingGhostObject for triggers
   unsigned stamp = ~0u;
   std::vector<ObjectId> inside, insideNow;  // triggers: bodies overlapping (sorted by index)
-  std::size_t slot = 0;                      // its place in Impl::statics
-  bool joined = false;                       // in Bullet's world (see Impl::joinWaiting)
+  std::size_t slot = 0;                     // its place in Impl::statics
+  bool joined = false;                      // in Bullet's world (see Impl::joinWaiting)
 };
 
 struct BodyRecord {
@@ -101,7 +101,7 @@ struct PhysicsWorld::Impl {
   std::vector<std::unique_ptr<BodyRecord>> bodies;
   std::vector<PhysicsWorld::StepListener*> listeners;
   std::vector<TouchingPair> touching, touchingNow, begun;  // sorted by key
-  std::vector<ObjectId> insideBefore, insideAfter;  // scratch for trigger reports
+  std::vector<ObjectId> insideBefore, insideAfter;         // scratch for trigger reports
   btManifoldArray manifolds;
 
   Impl() {
@@ -182,7 +182,8 @@ namespace {
 // parked obstacles), never triggers, bodies or kinematic objects.
 bool isSolidStatic(const btBroadphaseProxy* proxy) {
   const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-  return o->isStaticObject() && !o->isKinematicObject() && !(o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE);
+  return o->isStaticObject() && !o->isKinematicObject() &&
+         !(o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE);
 }
 
 }  // namespace
@@ -229,11 +230,13 @@ void PhysicsWorld::removeStepListener(StepListener& l) { std::erase(impl_->liste
 
 namespace {
 
-std::unique_ptr<btCollisionShape> makeShape(const Collider& c, const Vec3& scale, std::unique_ptr<btTriangleMesh>& mesh) {
+std::unique_ptr<btCollisionShape> makeShape(const Collider& c, const Vec3& scale,
+                                            std::unique_ptr<btTriangleMesh>& mesh) {
   if (c.shape() == Collider::Shape::Mesh) {
     const auto& t = c.triangles();
     if (t.size() < 3 || t.size() % 3 != 0) {
-      Log::error("collider on '" + c.object().path() + "': a mesh needs whole triangles (3 vertices each); using a box");
+      Log::error("collider on '" + c.object().path() +
+                 "': a mesh needs whole triangles (3 vertices each); using a box");
     } else {
       mesh = std::make_unique<btTriangleMesh>();
       for (std::size_t i = 0; i < t.size(); i += 3)
@@ -387,9 +390,7 @@ void PhysicsWorld::rebuild(RigidBody& b) {
   }
 }
 
-void* RigidBody::nativeBody() const {
-  return native_ ? static_cast<BodyRecord*>(native_)->rigid.get() : nullptr;
-}
+void* RigidBody::nativeBody() const { return native_ ? static_cast<BodyRecord*>(native_)->rigid.get() : nullptr; }
 
 // [stepping] ------------------------------------------------------------------
 
@@ -496,7 +497,9 @@ void PhysicsWorld::reportContacts() {
 
 void PhysicsWorld::reportTriggers() {
   Impl& im = *impl_;
-  auto byIndex = [](ObjectId x, ObjectId y) { return x.index < y.index || (x.index == y.index && x.generation < y.generation); };
+  auto byIndex = [](ObjectId x, ObjectId y) {
+    return x.index < y.index || (x.index == y.index && x.generation < y.generation);
+  };
   for (std::size_t i = 0; i < im.statics.size(); ++i) {
     if (!im.statics[i] || !im.statics[i]->owner.trigger) continue;  // a null left in this step's earlier reports
     StaticRecord& s = *im.statics[i];
@@ -511,7 +514,9 @@ void PhysicsWorld::reportTriggers() {
       auto* o1 = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
       const btCollisionObject* other = o0 == ghost ? o1 : o0;
       const Owner* owner = ownerOf(other);
-      if (!owner || owner->trigger || !btRigidBody::upcast(other) || (other->isStaticObject() && !other->isKinematicObject())) continue;
+      if (!owner || owner->trigger || !btRigidBody::upcast(other) ||
+          (other->isStaticObject() && !other->isKinematicObject()))
+        continue;
       if (!pair.m_algorithm) continue;
       im.manifolds.resize(0);
       pair.m_algorithm->getAllContactManifolds(im.manifolds);

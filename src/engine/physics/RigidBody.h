@@ -14,11 +14,11 @@ class PhysicsWorld;
 
 class RigidBody : public Behaviour {
  public:
-  float mass = 1.0f;               // kg (dynamic bodies)
+  float mass = 1.0f;  // kg (dynamic bodies)
   float linearDamping = 0.0f;
   float angularDamping = 0.05f;
   float friction = 0.8f;
-  bool neverSleeps = false;        // the player's car: a sleeping body ignores engine force
+  bool neverSleeps = false;          // the player's car: a sleeping body ignores engine force
   Vec3 centerOfMassOffset{0, 0, 0};  // in the object's space
 
   bool isKinematic() const { return kinematic_; }

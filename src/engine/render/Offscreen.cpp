@@ -58,7 +58,8 @@ bool OffscreenRenderer::makeCurrent(std::string& error) {
   const char* clientExtensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
   if (!extensionListed(clientExtensions, "EGL_MESA_platform_surfaceless") ||
       !extensionListed(clientExtensions, "EGL_EXT_platform_base")) {
-    error = "offscreen rendering is not available: this EGL has no surfaceless platform (EGL_MESA_platform_surfaceless)";
+    error =
+        "offscreen rendering is not available: this EGL has no surfaceless platform (EGL_MESA_platform_surfaceless)";
     return false;
   }
   context_ = std::make_unique<Context>();
@@ -76,8 +77,9 @@ bool OffscreenRenderer::makeCurrent(std::string& error) {
     error = eglFailure("eglBindAPI(OpenGL)");
     return false;
   }
-  const EGLint attributes[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 3,
-                               EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT, EGL_NONE};
+  const EGLint attributes[] = {
+      EGL_CONTEXT_MAJOR_VERSION,           3,       EGL_CONTEXT_MINOR_VERSION, 3, EGL_CONTEXT_OPENGL_PROFILE_MASK,
+      EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT, EGL_NONE};
   context_->context = eglCreateContext(context_->display, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, attributes);
   if (context_->context == EGL_NO_CONTEXT) {
     error = eglFailure("eglCreateContext (OpenGL 3.3 core)");
@@ -139,7 +141,8 @@ bool OffscreenRenderer::ensureTarget(int width, int height, std::string& error) 
 
 bool OffscreenRenderer::render(World& world, const UiDrawList* ui, int width, int height, std::string& error) {
   if (!ensureTarget(width, height, error)) return false;
-  renderer_->render(world, ui, RenderTarget{width, height, {static_cast<float>(width), static_cast<float>(height)}, fbo_});
+  renderer_->render(world, ui,
+                    RenderTarget{width, height, {static_cast<float>(width), static_cast<float>(height)}, fbo_});
   if (const GLenum e = glGetError(); e != GL_NO_ERROR) {
     error = "drawing the offscreen frame failed with GL error " + std::to_string(e);
     return false;

@@ -62,9 +62,10 @@ void ParticleSystem::emitOne(const Vec3& origin, const Quat& rotation) {
   Particle p;
   p.position = origin;
   p.velocity = rotation * local * speed;
-  p.startColor = startColors.empty()
-                     ? Color::white()
-                     : startColors[static_cast<std::size_t>(random.range(0, static_cast<std::int32_t>(startColors.size())))];
+  p.startColor =
+      startColors.empty()
+          ? Color::white()
+          : startColors[static_cast<std::size_t>(random.range(0, static_cast<std::int32_t>(startColors.size())))];
   const float lo = std::max(0.001f, std::min(lifetimeMin, lifetimeMax));
   p.lifetime = random.range(lo, std::max(lo, std::max(lifetimeMin, lifetimeMax)));
   if (p.lifetime <= 0) p.lifetime = lo;

@@ -35,13 +35,13 @@ struct Particle {
 class ParticleSystem : public Behaviour {
  public:
   bool playOnEnable = true;
-  float rate = 20.0f;                           // particles a second while playing
+  float rate = 20.0f;                            // particles a second while playing
   float lifetimeMin = 1.0f, lifetimeMax = 1.5f;  // s
   float speedMin = 2.0f, speedMax = 4.0f;        // m/s
   // Directions within this angle of the object's +Y; 180 sends them every way.
-  float spreadAngle = 20.0f;  // degrees
-  float gravityScale = 1.0f;  // of 9.81 m/s^2 downwards
-  float drag = 0.0f;          // share of speed lost per second
+  float spreadAngle = 20.0f;               // degrees
+  float gravityScale = 1.0f;               // of 9.81 m/s^2 downwards
+  float drag = 0.0f;                       // share of speed lost per second
   float sizeStart = 0.2f, sizeEnd = 0.1f;  // m
   // Each particle takes one of these at random (white when empty)...
   std::vector<Color> startColors{Color::white()};

@@ -23,8 +23,8 @@
 #include "engine/Log.h"
 #include "engine/Object.h"
 #include "engine/World.h"
-#include "engine/render/Camera.h"
 #include "engine/internal/render/GlShader.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
@@ -380,7 +380,8 @@ bool Renderer::Impl::init(std::string& error) {
   glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
                         reinterpret_cast<const void*>(offsetof(UiVertex, position)));
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<const void*>(offsetof(UiVertex, uv)));
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                        reinterpret_cast<const void*>(offsetof(UiVertex, uv)));
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
                         reinterpret_cast<const void*>(offsetof(UiVertex, color)));
@@ -449,8 +450,8 @@ void Renderer::Impl::gather(const RenderRegistry& registry, const Frustum& view,
     // The world box around the unit mesh: the centre moves, the half extents
     // are the absolute columns of the matrix, halved.
     const glm::vec3 centre{model[3]};
-    const glm::vec3 half = 0.5f * (glm::abs(glm::vec3(model[0])) + glm::abs(glm::vec3(model[1])) +
-                                   glm::abs(glm::vec3(model[2])));
+    const glm::vec3 half =
+        0.5f * (glm::abs(glm::vec3(model[0])) + glm::abs(glm::vec3(model[1])) + glm::abs(glm::vec3(model[2])));
     const bool visible = boxInside(view, centre, half);
     const bool casts = shadowBox && r->castShadows && boxInside(*shadowBox, centre, half);
     if (!visible && !casts) continue;
@@ -523,8 +524,8 @@ glm::mat4 Renderer::Impl::fitShadowBox(const Camera& camera, const Light& sun, f
   texelWorld = 2.0f * radius / static_cast<float>(size);
   c.x = std::floor(c.x / texelWorld) * texelWorld;
   c.y = std::floor(c.y / texelWorld) * texelWorld;
-  const glm::mat4 ortho = glm::ortho(c.x - radius, c.x + radius, c.y - radius, c.y + radius,
-                                     -c.z - radius - kShadowBack, -c.z + radius);
+  const glm::mat4 ortho =
+      glm::ortho(c.x - radius, c.x + radius, c.y - radius, c.y + radius, -c.z - radius - kShadowBack, -c.z + radius);
   return ortho * look;
 }
 
@@ -551,7 +552,8 @@ void Renderer::Impl::drawParticles(const RenderRegistry& registry, const Camera*
   if (particleUpload.empty()) return;
 
   glBindBuffer(GL_ARRAY_BUFFER, particleBuffer);
-  if (particleUpload.size() > particleCapacity) particleCapacity = std::max<std::size_t>(particleUpload.size() * 3 / 2, 256);
+  if (particleUpload.size() > particleCapacity)
+    particleCapacity = std::max<std::size_t>(particleUpload.size() * 3 / 2, 256);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleCapacity * sizeof(ParticleInstance)), nullptr,
                GL_STREAM_DRAW);
   glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(particleUpload.size() * sizeof(ParticleInstance)),
@@ -789,8 +791,9 @@ void Renderer::Impl::render(World& world, const UiDrawList* ui, const RenderTarg
   }
 
   drawParticles(registry, camera, viewProj, fog);
-  if (ui) drawInterface(*ui, {target.uiSize.x > 0 ? target.uiSize.x : static_cast<float>(target.width),
-                              target.uiSize.y > 0 ? target.uiSize.y : static_cast<float>(target.height)});
+  if (ui)
+    drawInterface(*ui, {target.uiSize.x > 0 ? target.uiSize.x : static_cast<float>(target.width),
+                        target.uiSize.y > 0 ? target.uiSize.y : static_cast<float>(target.height)});
 
   glBindVertexArray(0);
   glDisable(GL_BLEND);

@@ -24,9 +24,9 @@ struct UiDrawList;
 namespace engine::render {
 
 struct RenderTarget {
-  int width = 0, height = 0;   // pixels of the framebuffer
-  glm::vec2 uiSize{0, 0};      // pixels the interface is laid out in, stretched over the framebuffer
-                               // (0: the framebuffer's own; the window lays it out in those)
+  int width = 0, height = 0;      // pixels of the framebuffer
+  glm::vec2 uiSize{0, 0};         // pixels the interface is laid out in, stretched over the framebuffer
+                                  // (0: the framebuffer's own; the window lays it out in those)
   std::uint32_t framebuffer = 0;  // GL framebuffer name; 0 the window's
 };
 

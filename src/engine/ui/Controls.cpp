@@ -124,8 +124,7 @@ float Slider::sanitized(float v) const {
 }
 
 void Slider::setRange(float minValue, float maxValue) {
-  if (std::isnan(minValue) || std::isnan(maxValue))
-    throw ProgrammerError("a slider's range must be numbers");
+  if (std::isnan(minValue) || std::isnan(maxValue)) throw ProgrammerError("a slider's range must be numbers");
   min_ = std::min(minValue, maxValue);
   max_ = std::max(minValue, maxValue);
   setValue(value_);

@@ -58,9 +58,18 @@ class Button : public Component {
   Color pressedTint = Color{0.78f, 0.78f, 0.78f, 1.0f};
   Color disabledTint = Color{0.78f, 0.78f, 0.78f, 0.5f};
 
-  Button& addBinding(std::string_view call) { bindings_.add(call); return *this; }
-  Button& addBinding(std::string_view call, Component& target) { bindings_.add(call, target); return *this; }
-  Button& onPress(std::function<void()> callback) { callbacks_.push_back(std::move(callback)); return *this; }
+  Button& addBinding(std::string_view call) {
+    bindings_.add(call);
+    return *this;
+  }
+  Button& addBinding(std::string_view call, Component& target) {
+    bindings_.add(call, target);
+    return *this;
+  }
+  Button& onPress(std::function<void()> callback) {
+    callbacks_.push_back(std::move(callback));
+    return *this;
+  }
   const Bindings& bindings() const { return bindings_; }
 
   // Runs the bindings, then the callbacks: what a release inside does.
@@ -87,8 +96,14 @@ class Toggle : public Component {
 
   bool isOn() const { return isOn_; }
   void setIsOn(bool on);
-  Toggle& addBinding(std::string_view call) { bindings_.add(call); return *this; }
-  Toggle& addBinding(std::string_view call, Component& target) { bindings_.add(call, target); return *this; }
+  Toggle& addBinding(std::string_view call) {
+    bindings_.add(call);
+    return *this;
+  }
+  Toggle& addBinding(std::string_view call, Component& target) {
+    bindings_.add(call, target);
+    return *this;
+  }
   Toggle& onValueChanged(std::function<void(bool)> callback) {
     callbacks_.push_back(std::move(callback));
     return *this;
@@ -136,8 +151,8 @@ class Slider : public Component {
  private:
   friend class UiSystem;
   float sanitized(float v) const;
-  void settle();          // announces a value written by name
-  void placeGraphics();   // moves the fill and handle rects
+  void settle();         // announces a value written by name
+  void placeGraphics();  // moves the fill and handle rects
   float min_ = 0, max_ = 1;
   bool whole_ = false;
   float value_ = 0;

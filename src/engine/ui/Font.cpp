@@ -121,7 +121,8 @@ const FontAtlas* FontCache::atlas(const std::string& path, int pixelSize) {
     return g;
   };
   a->glyphs_.resize(FontAtlas::kLast - FontAtlas::kFirst + 1);
-  for (int i = 0; i < kAsciiCount; ++i) a->glyphs_[static_cast<std::size_t>(i)] = toGlyph(ascii[static_cast<std::size_t>(i)]);
+  for (int i = 0; i < kAsciiCount; ++i)
+    a->glyphs_[static_cast<std::size_t>(i)] = toGlyph(ascii[static_cast<std::size_t>(i)]);
   const Glyph question = a->glyphs_['?' - FontAtlas::kFirst];
   for (char32_t cp = 127; cp < 160; ++cp) a->glyphs_[cp - FontAtlas::kFirst] = question;
   for (int i = 0; i < kLatinCount; ++i)
@@ -146,9 +147,12 @@ char32_t nextCodePoint(std::string_view s, std::size_t& i) {
   const unsigned char b0 = byte(i);
   int extra = 0;
   char32_t cp = b0;
-  if (b0 >= 0xF0 && b0 < 0xF8) extra = 3, cp = b0 & 0x07;
-  else if (b0 >= 0xE0) extra = 2, cp = b0 & 0x0F;
-  else if (b0 >= 0xC0) extra = 1, cp = b0 & 0x1F;
+  if (b0 >= 0xF0 && b0 < 0xF8)
+    extra = 3, cp = b0 & 0x07;
+  else if (b0 >= 0xE0)
+    extra = 2, cp = b0 & 0x0F;
+  else if (b0 >= 0xC0)
+    extra = 1, cp = b0 & 0x1F;
   else if (b0 >= 0x80) {
     ++i;
     return U'?';
@@ -260,8 +264,7 @@ int layoutText(const FontAtlas& atlas, float unitsPerPixel, std::string_view tex
   const float k = unitsPerPixel * fitScale(atlas, unitsPerPixel, text, style, box, lines);
   breakLines(atlas, text, style.wrap, box.x / k, lines);
   const float lineHeight = atlas.lineHeight() * std::max(style.lineSpacing, 0.0f) * k;
-  const float blockHeight =
-      (atlas.ascent() + atlas.descent()) * k + lineHeight * static_cast<float>(lines.size() - 1);
+  const float blockHeight = (atlas.ascent() + atlas.descent()) * k + lineHeight * static_cast<float>(lines.size() - 1);
   float top = 0;
   if (style.verticalAlign == VerticalAlign::Middle) top = (box.y - blockHeight) * 0.5f;
   if (style.verticalAlign == VerticalAlign::Bottom) top = box.y - blockHeight;

@@ -83,8 +83,8 @@ enum class VerticalAlign : std::uint8_t { Top, Middle, Bottom };
 struct TextStyle {
   HorizontalAlign align = HorizontalAlign::Left;
   VerticalAlign verticalAlign = VerticalAlign::Top;
-  bool wrap = false;        // break lines at spaces (or inside a word too long) to fit the box width
-  float lineSpacing = 1;    // times the font's line height
+  bool wrap = false;      // break lines at spaces (or inside a word too long) to fit the box width
+  float lineSpacing = 1;  // times the font's line height
   // A text that would run past its box is drawn smaller, just small enough to
   // fit (with wrap, its lines are broken again at each size tried), but never
   // below kSmallestFit of its size.

@@ -45,7 +45,7 @@ struct Motion {
   Edge edge = Edge::Left;  // Slide
   float scale = 0;         // Scale: the size away from rest
   Easing easing = Easing::EaseOutCubic;
-  float duration = 0.3f;   // seconds; 0 jumps
+  float duration = 0.3f;  // seconds; 0 jumps
 };
 
 class PanelMotion : public Behaviour {
@@ -90,7 +90,7 @@ class PanelMotion : public Behaviour {
 
   enum class Pending : std::uint8_t { None, In, Rest };
   Ref<Canvas> canvas_;
-  bool active_ = false;  // between its enable and disable steps
+  bool active_ = false;              // between its enable and disable steps
   Pending pending_ = Pending::None;  // asked for while inactive: done at the next activation
   State state_ = State::WaitingIn;
   float elapsed_ = 0;

@@ -23,7 +23,7 @@ struct UiVertex {
 };
 
 struct UiBatch {
-  std::uint32_t texture = 0;   // index into UiDrawList::textures
+  std::uint32_t texture = 0;  // index into UiDrawList::textures
   std::uint32_t firstIndex = 0;
   std::uint32_t indexCount = 0;
 };
@@ -51,8 +51,8 @@ struct UiTexture {
 
 struct UiDrawList {
   std::vector<UiVertex> vertices;
-  std::vector<std::uint32_t> indices;  // triangles
-  std::vector<UiBatch> batches;        // in drawing order
+  std::vector<std::uint32_t> indices;      // triangles
+  std::vector<UiBatch> batches;            // in drawing order
   std::vector<const UiTexture*> textures;  // [0] is white; owned by the interface
 
   void clear() {

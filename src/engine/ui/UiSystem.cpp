@@ -165,9 +165,11 @@ void UiSystem::deliver(World& /*world*/, const InputState& input) {
   for (const Pointer& p : input.pointers) {
     if (p.pressed) {
       std::erase_if(captures_, [&](const Capture& c) { return c.pointer == p.id; });
-      if (const HitNode* hit = hitTest(p.position)) captures_.push_back(Capture{p.id, hit->rect->refAs(hit->rect), hit->kind});
+      if (const HitNode* hit = hitTest(p.position))
+        captures_.push_back(Capture{p.id, hit->rect->refAs(hit->rect), hit->kind});
     }
-    auto capture = std::find_if(captures_.begin(), captures_.end(), [&](const Capture& c) { return c.pointer == p.id; });
+    auto capture =
+        std::find_if(captures_.begin(), captures_.end(), [&](const Capture& c) { return c.pointer == p.id; });
     if (capture == captures_.end()) continue;
     Rect* rect = capture->rect.get();
     const HitKind kind = capture->kind;
@@ -263,9 +265,7 @@ void UiSystem::emitImage(const Rect& rect, const Image& image, Color color) {
     const float m = std::max(std::fabs(d.x), std::fabs(d.y));
     return glm::vec2(0.5f, 0.5f) + d * (0.5f / m);
   };
-  const auto vertex = [&](glm::vec2 unit) {
-    return UiVertex{map.apply(unit * size), unit, color};
-  };
+  const auto vertex = [&](glm::vec2 unit) { return UiVertex{map.apply(unit * size), unit, color}; };
   const float end = fill * 360.0f;
   const auto centre = static_cast<std::uint32_t>(list_.vertices.size());
   list_.vertices.push_back(vertex({0.5f, 0.5f}));

@@ -64,8 +64,10 @@ void Autopilot::drive(VehicleController& car, std::vector<RouteWaypoint> route) 
   const int legs = static_cast<int>(route_.size()) - 1;
   for (int leg = 0; leg < legs; ++leg) {
     const bool reverse = route_[static_cast<std::size_t>(leg) + 1].reverse;
-    if (runs_.empty() || runs_.back().reverse != reverse) runs_.push_back({leg, leg, reverse});
-    else runs_.back().lastLeg = leg;
+    if (runs_.empty() || runs_.back().reverse != reverse)
+      runs_.push_back({leg, leg, reverse});
+    else
+      runs_.back().lastLeg = leg;
   }
   car_ = car.refAs(&car);
   run_ = 0;
@@ -145,8 +147,10 @@ void Autopilot::steerAndHoldSpeed(VehicleController& car) {
     learntPedal_ = std::clamp(learntPedal_ + kLearnPerMpsSecond * error * world().time().deltaTime, -1.0f, 1.0f);
   DriveInput in;
   in.steer = steer;
-  if (pedal >= 0) in.throttle = sense * std::clamp(pedal, kLeastPedal, 1.0f);
-  else in.brake = std::clamp(-pedal, kLeastPedal, 1.0f);
+  if (pedal >= 0)
+    in.throttle = sense * std::clamp(pedal, kLeastPedal, 1.0f);
+  else
+    in.brake = std::clamp(-pedal, kLeastPedal, 1.0f);
   car.setCodeInput(in);
 }
 

@@ -96,7 +96,7 @@ class Autopilot : public Behaviour {
   int run_ = 0;
   int originLeg_ = 0, axleLeg_ = 0;
   float distanceToStop_ = 0;
-  float stillFor_ = 0;  // s of game time at rest while stopping
+  float stillFor_ = 0;     // s of game time at rest while stopping
   float learntPedal_ = 0;  // the pedal the car needs on top of the proportional term
   int stopsMade_ = 0;
   bool stopRequested_ = false;

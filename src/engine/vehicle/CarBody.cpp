@@ -10,7 +10,8 @@ VehicleController& makeCarBody(Object& car, const CarTuning& t) {
   // The body is felt from a hand's width above the road to the roof: the
   // wheels carry the car, and a tall car's box never scrapes the ground.
   const float boxHeight = t.height - t.chassisClearance;
-  car.addComponent<physics::Collider>().setBox({t.width, boxHeight, t.length}, {0, t.chassisClearance + boxHeight / 2, 0});
+  car.addComponent<physics::Collider>().setBox({t.width, boxHeight, t.length},
+                                               {0, t.chassisClearance + boxHeight / 2, 0});
   auto& body = car.addComponent<physics::RigidBody>();
   body.mass = t.mass;
   body.centerOfMassOffset = {0, comHeight, 0};

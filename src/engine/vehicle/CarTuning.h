@@ -10,12 +10,12 @@ struct CarTuning {
   float width = 1.8f, height = 1.4f, length = 4.2f;  // the chassis box
   float wheelRadius = 0.33f;
   float wheelWidth = 0.22f;
-  float wheelbase = 2.6f;        // between front and rear axles
-  float track = 1.55f;           // between left and right wheels
-  float engineForce = 2000;      // per driven (rear) wheel, full throttle
-  float reverseFactor = 0.6f;    // reverse drives with this share of the engine
-  float brakeForce = 2500;       // per wheel, full brake
-  float holdBrakeForce = 1500;   // per wheel, standing with no input
+  float wheelbase = 2.6f;       // between front and rear axles
+  float track = 1.55f;          // between left and right wheels
+  float engineForce = 2000;     // per driven (rear) wheel, full throttle
+  float reverseFactor = 0.6f;   // reverse drives with this share of the engine
+  float brakeForce = 2500;      // per wheel, full brake
+  float holdBrakeForce = 1500;  // per wheel, standing with no input
   float maxSteerDegrees = 35;
   float steerRateDegrees = 160;  // how fast the front wheels turn, per second
   float maxSpeed = 14;           // m/s forward; reverse is held to 40 % of it

@@ -14,8 +14,8 @@ namespace {
 
 // What the camera sees, for the keep-away distance and the wall ball.
 struct Lens {
-  float halfFov;     // radians: the narrower of the vertical and horizontal half-angles
-  float nearReach;   // m from the eye to a corner of the near plane
+  float halfFov;    // radians: the narrower of the vertical and horizontal half-angles
+  float nearReach;  // m from the eye to a corner of the near plane
 };
 
 Lens lensOf(const Camera* eye, const World& world) {

@@ -30,10 +30,10 @@ class ChaseCamera : public Behaviour {
  public:
   static void describe(ClassBuilder<ChaseCamera>& c);
 
-  float distance = 7.0f;     // m behind the target
-  float height = 3.2f;       // m above it
-  float lookHeight = 1.0f;   // the point looked at, above the target's origin
-  float followRate = 4.0f;   // 1/s: how quickly it closes on where it wants to be
+  float distance = 7.0f;    // m behind the target
+  float height = 3.2f;      // m above it
+  float lookHeight = 1.0f;  // the point looked at, above the target's origin
+  float followRate = 4.0f;  // 1/s: how quickly it closes on where it wants to be
   float groundClearance = 0.4f;
   float wallClearance = 0.1f;  // m between a wall and the near plane's corners
   float framing = 1.1f;        // room around the car: 1 fits its box exactly

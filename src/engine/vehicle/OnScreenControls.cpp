@@ -36,9 +36,7 @@ ui::Button& pedal(Object& parent, const char* name, const char* label, glm::vec2
 }
 
 // The angle of a window point around a centre, degrees clockwise from up.
-float angleAround(glm::vec2 centre, glm::vec2 p) {
-  return glm::degrees(std::atan2(p.x - centre.x, -(p.y - centre.y)));
-}
+float angleAround(glm::vec2 centre, glm::vec2 p) { return glm::degrees(std::atan2(p.x - centre.x, -(p.y - centre.y))); }
 
 float wrap180(float a) {
   while (a > 180) a -= 360;
@@ -107,7 +105,8 @@ float OnScreenControls::throttle() const {
 // back, whichever is turned more.
 float OnScreenControls::shownDegrees(const VehicleController* car) const {
   if (wheelPointer_ >= 0 || !car || car->tuning.maxSteerDegrees <= 0) return wheelAngle_;
-  const float frontWheels = std::clamp(car->steeringDegrees() / car->tuning.maxSteerDegrees, -1.0f, 1.0f) * wheelLockDegrees;
+  const float frontWheels =
+      std::clamp(car->steeringDegrees() / car->tuning.maxSteerDegrees, -1.0f, 1.0f) * wheelLockDegrees;
   return std::fabs(frontWheels) > std::fabs(wheelAngle_) ? frontWheels : wheelAngle_;
 }
 

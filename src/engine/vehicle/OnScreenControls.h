@@ -23,8 +23,8 @@ class OnScreenControls : public Behaviour {
  public:
   static void describe(ClassBuilder<OnScreenControls>& c);
 
-  float wheelLockDegrees = 240;   // the wheel's turn for a full lock
-  float wheelReturnRate = 540;    // degrees a second back to centre when let go
+  float wheelLockDegrees = 240;  // the wheel's turn for a full lock
+  float wheelReturnRate = 540;   // degrees a second back to centre when let go
 
   // Makes the controls as children of `parent` (an object under a canvas).
   static OnScreenControls& build(Object& parent);

@@ -28,9 +28,7 @@ float strongest(std::initializer_list<float> values) {
   return best;
 }
 
-float approach(float from, float to, float maxDelta) {
-  return from + std::clamp(to - from, -maxDelta, maxDelta);
-}
+float approach(float from, float to, float maxDelta) { return from + std::clamp(to - from, -maxDelta, maxDelta); }
 
 }  // namespace
 
@@ -81,7 +79,7 @@ void VehicleController::buildVehicle() {
   native_->raycaster = std::make_unique<btDefaultVehicleRaycaster>(native_->world);
   native_->vehicle = std::make_unique<btRaycastVehicle>(native_->vehicleTuning, chassis, native_->raycaster.get());
   btRaycastVehicle& v = *native_->vehicle;
-  v.setCoordinateSystem(0, 1, 2);  // x right, y up, z forward
+  v.setCoordinateSystem(0, 1, 2);                     // x right, y up, z forward
   chassis->setActivationState(DISABLE_DEACTIVATION);  // a sleeping body ignores engine force
   native_->world->addAction(&v);
 
@@ -116,8 +114,10 @@ void VehicleController::dropVehicle() {
 DriveInput VehicleController::combinedInput() const {
   DriveInput keys, pad, tilt;
   if (const auto* in = world().findService<InputState>()) {
-    keys.throttle = (in->key(Key::Up) || in->key(Key::W) ? 1.0f : 0.0f) - (in->key(Key::Down) || in->key(Key::S) ? 1.0f : 0.0f);
-    keys.steer = (in->key(Key::Right) || in->key(Key::D) ? 1.0f : 0.0f) - (in->key(Key::Left) || in->key(Key::A) ? 1.0f : 0.0f);
+    keys.throttle =
+        (in->key(Key::Up) || in->key(Key::W) ? 1.0f : 0.0f) - (in->key(Key::Down) || in->key(Key::S) ? 1.0f : 0.0f);
+    keys.steer =
+        (in->key(Key::Right) || in->key(Key::D) ? 1.0f : 0.0f) - (in->key(Key::Left) || in->key(Key::A) ? 1.0f : 0.0f);
     keys.handbrake = in->key(Key::Space);
     pad.throttle = in->padThrottle - in->padBrake;
     pad.steer = in->padSteer;
@@ -125,8 +125,10 @@ DriveInput VehicleController::combinedInput() const {
     if (useAccelerometer.get() && !useSteeringWheel.get()) tilt.steer = std::clamp(in->tilt.x * 2.0f, -1.0f, 1.0f);
   }
   DriveInput out;
-  out.throttle = std::clamp(strongest({codeInput_.throttle, screenInput_.throttle, keys.throttle, pad.throttle}), -1.0f, 1.0f);
-  out.steer = std::clamp(strongest({codeInput_.steer, screenInput_.steer, keys.steer, pad.steer, tilt.steer}), -1.0f, 1.0f);
+  out.throttle =
+      std::clamp(strongest({codeInput_.throttle, screenInput_.throttle, keys.throttle, pad.throttle}), -1.0f, 1.0f);
+  out.steer =
+      std::clamp(strongest({codeInput_.steer, screenInput_.steer, keys.steer, pad.steer, tilt.steer}), -1.0f, 1.0f);
   out.brake = std::clamp(strongest({codeInput_.brake, screenInput_.brake}), 0.0f, 1.0f);
   out.handbrake = codeInput_.handbrake || screenInput_.handbrake || keys.handbrake || pad.handbrake;
   return out;
@@ -158,17 +160,22 @@ void VehicleController::beforeStep(double dt) {
 
   // Steering turns the front wheels toward the asked lock at a finite rate.
   steerDegrees_ = approach(steerDegrees_, in.steer * t.maxSteerDegrees, t.steerRateDegrees * step);
-  for (int i = 0; i < 2; ++i) native_->vehicle->setSteeringValue(glm::radians(steerDegrees_), i);  // with this axle, + turns right
+  for (int i = 0; i < 2; ++i)
+    native_->vehicle->setSteeringValue(glm::radians(steerDegrees_), i);  // with this axle, + turns right
 
   // Throttle forward drives (or brakes a car rolling back); backward brakes a
   // car rolling forward, then reverses.
   float engine = 0, brake = in.brake * t.brakeForce;
   if (in.throttle > kDeadZone) {
-    if (v < -kHoldBelow) brake = std::max(brake, in.throttle * t.brakeForce);
-    else if (v < t.maxSpeed) engine = in.throttle * t.engineForce;
+    if (v < -kHoldBelow)
+      brake = std::max(brake, in.throttle * t.brakeForce);
+    else if (v < t.maxSpeed)
+      engine = in.throttle * t.engineForce;
   } else if (in.throttle < -kDeadZone) {
-    if (v > kHoldBelow) brake = std::max(brake, -in.throttle * t.brakeForce);
-    else if (v > -0.4f * t.maxSpeed) engine = in.throttle * t.engineForce * t.reverseFactor;
+    if (v > kHoldBelow)
+      brake = std::max(brake, -in.throttle * t.brakeForce);
+    else if (v > -0.4f * t.maxSpeed)
+      engine = in.throttle * t.engineForce * t.reverseFactor;
   }
   const bool noInput = std::fabs(in.throttle) <= kDeadZone && in.brake <= kDeadZone && !in.handbrake;
   if (noInput && std::fabs(v) < kHoldBelow) brake = std::max(brake, t.holdBrakeForce);

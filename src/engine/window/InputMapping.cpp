@@ -43,7 +43,9 @@ float applyDeadZone(float value, float deadZone) {
   return value < 0 ? -scaled : scaled;
 }
 
-float axisValue(Sint16 raw) { return raw < 0 ? static_cast<float>(raw) / 32768.0f : static_cast<float>(raw) / 32767.0f; }
+float axisValue(Sint16 raw) {
+  return raw < 0 ? static_cast<float>(raw) / 32768.0f : static_cast<float>(raw) / 32767.0f;
+}
 
 std::int64_t fingerPointerId(SDL_FingerID finger) {
   // SDL's finger ids start at 0 on some devices; the mouse has 0.
@@ -60,9 +62,7 @@ bool togglesFullscreen(const SDL_Event& event) {
 bool applyEvent(const SDL_Event& event, InputState& input, glm::vec2 windowSize, SDL_SensorID accelerometer,
                 glm::vec2 pointerScale) {
   switch (event.type) {
-    case SDL_QUIT:
-      input.quitRequested = true;
-      return true;
+    case SDL_QUIT: input.quitRequested = true; return true;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
       const auto key = keyOf(event.key.keysym.scancode);
@@ -78,7 +78,8 @@ bool applyEvent(const SDL_Event& event, InputState& input, glm::vec2 windowSize,
     case SDL_MOUSEBUTTONUP: {
       // Touches arrive as fingers; SDL's mouse copies of them would double them.
       if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) return false;
-      const glm::vec2 at = glm::vec2(static_cast<float>(event.button.x), static_cast<float>(event.button.y)) * pointerScale;
+      const glm::vec2 at =
+          glm::vec2(static_cast<float>(event.button.x), static_cast<float>(event.button.y)) * pointerScale;
       if (event.type == SDL_MOUSEBUTTONDOWN)
         input.pointerDown(0, at);
       else
@@ -87,23 +88,31 @@ bool applyEvent(const SDL_Event& event, InputState& input, glm::vec2 windowSize,
     }
     case SDL_MOUSEMOTION:
       if (event.motion.which == SDL_TOUCH_MOUSEID) return false;
-      input.pointerMove(0, glm::vec2(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)) * pointerScale);
+      input.pointerMove(0, glm::vec2(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)) *
+                               pointerScale);
       return true;
     case SDL_FINGERDOWN:
-      input.pointerDown(fingerPointerId(event.tfinger.fingerId), touchPosition(event.tfinger.x, event.tfinger.y, windowSize));
+      input.pointerDown(fingerPointerId(event.tfinger.fingerId),
+                        touchPosition(event.tfinger.x, event.tfinger.y, windowSize));
       return true;
     case SDL_FINGERMOTION:
-      input.pointerMove(fingerPointerId(event.tfinger.fingerId), touchPosition(event.tfinger.x, event.tfinger.y, windowSize));
+      input.pointerMove(fingerPointerId(event.tfinger.fingerId),
+                        touchPosition(event.tfinger.x, event.tfinger.y, windowSize));
       return true;
     case SDL_FINGERUP:
-      input.pointerUp(fingerPointerId(event.tfinger.fingerId), touchPosition(event.tfinger.x, event.tfinger.y, windowSize));
+      input.pointerUp(fingerPointerId(event.tfinger.fingerId),
+                      touchPosition(event.tfinger.x, event.tfinger.y, windowSize));
       return true;
     case SDL_CONTROLLERAXISMOTION: {
       const float v = axisValue(event.caxis.value);
       switch (event.caxis.axis) {
         case SDL_CONTROLLER_AXIS_LEFTX: input.padSteer = applyDeadZone(v, kStickDeadZone); return true;
-        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: input.padThrottle = applyDeadZone(std::max(v, 0.0f), kTriggerDeadZone); return true;
-        case SDL_CONTROLLER_AXIS_TRIGGERLEFT: input.padBrake = applyDeadZone(std::max(v, 0.0f), kTriggerDeadZone); return true;
+        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
+          input.padThrottle = applyDeadZone(std::max(v, 0.0f), kTriggerDeadZone);
+          return true;
+        case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
+          input.padBrake = applyDeadZone(std::max(v, 0.0f), kTriggerDeadZone);
+          return true;
         default: return false;
       }
     }
@@ -124,8 +133,7 @@ bool applyEvent(const SDL_Event& event, InputState& input, glm::vec2 windowSize,
       input.tilt = {d[0] / kStandardGravity, d[1] / kStandardGravity, d[2] / kStandardGravity};
       return true;
     }
-    default:
-      return false;
+    default: return false;
   }
 }
 

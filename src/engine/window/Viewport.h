@@ -10,9 +10,9 @@
 namespace engine::window {
 
 struct Viewport {
-  glm::ivec2 framebuffer{0, 0};    // pixels drawn (0 while the window is minimised: nothing is)
-  glm::vec2 interfaceSize{1, 1};   // pixels the interface is laid out in, at least 1 x 1
-  glm::vec2 pointerScale{1, 1};    // drawable pixels per window unit, for mouse positions
+  glm::ivec2 framebuffer{0, 0};   // pixels drawn (0 while the window is minimised: nothing is)
+  glm::vec2 interfaceSize{1, 1};  // pixels the interface is laid out in, at least 1 x 1
+  glm::vec2 pointerScale{1, 1};   // drawable pixels per window unit, for mouse positions
 };
 
 Viewport viewportFor(glm::ivec2 drawable, glm::vec2 window);

@@ -8,8 +8,8 @@
 
 #include "engine/Log.h"
 #include "engine/World.h"
-#include "engine/ui/UiDrawList.h"
 #include "engine/internal/window/InputMapping.h"
+#include "engine/ui/UiDrawList.h"
 
 namespace engine::window {
 namespace {
@@ -42,7 +42,8 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& 
   // Pads and tilt are extras: the game runs without them.
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
     Log::warning(std::string("window: no game controller support: ") + SDL_GetError());
-  if (SDL_InitSubSystem(SDL_INIT_SENSOR) != 0) Log::warning(std::string("window: no sensor support: ") + SDL_GetError());
+  if (SDL_InitSubSystem(SDL_INIT_SENSOR) != 0)
+    Log::warning(std::string("window: no sensor support: ") + SDL_GetError());
 
   std::unique_ptr<Window> w(new Window());
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -73,7 +74,8 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& 
     w->renderer_.reset();
     return nullptr;
   }
-  Log::info("window: " + render::Renderer::describeContext() + (w->vsyncAccepted_ ? ", vertical sync asked for" : ", no vertical sync"));
+  Log::info("window: " + render::Renderer::describeContext() +
+            (w->vsyncAccepted_ ? ", vertical sync asked for" : ", no vertical sync"));
 
   for (int i = 0; i < SDL_NumSensors(); ++i) {
     if (SDL_SensorGetDeviceType(i) != SDL_SENSOR_ACCEL) continue;
@@ -99,7 +101,8 @@ void Window::openController(int deviceIndex) {
   if (!SDL_IsGameController(deviceIndex)) return;
   if (SDL_GameController* c = SDL_GameControllerOpen(deviceIndex)) {
     controllers_.push_back(c);
-    Log::info(std::string("window: game controller connected: ") + (SDL_GameControllerName(c) ? SDL_GameControllerName(c) : "?"));
+    Log::info(std::string("window: game controller connected: ") +
+              (SDL_GameControllerName(c) ? SDL_GameControllerName(c) : "?"));
   }
 }
 
@@ -160,7 +163,8 @@ void Window::toggleFullscreen() {
       SDL_SetWindowSize(w, display.w, display.h);
     }
     if (SDL_SetWindowFullscreen(w, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
-      Log::warning(std::string("window: no fullscreen mode (") + SDL_GetError() + "); the window covers the display instead");
+      Log::warning(std::string("window: no fullscreen mode (") + SDL_GetError() +
+                   "); the window covers the display instead");
     fullscreen_ = true;
   } else {
     if (SDL_SetWindowFullscreen(w, 0) != 0)

@@ -53,8 +53,8 @@ class Window {
   bool fullscreen() const { return fullscreen_; }
   // The sizes measured by the last pollEvents.
   const Viewport& viewport() const { return viewport_; }
-  glm::vec2 windowSize() const;    // window pixels
-  glm::ivec2 drawableSize() const; // framebuffer pixels
+  glm::vec2 windowSize() const;     // window pixels
+  glm::ivec2 drawableSize() const;  // framebuffer pixels
   // Whether the driver accepted the request for vertical sync (it may still
   // not block: the pacer measures).
   bool vsyncAccepted() const { return vsyncAccepted_; }
@@ -66,8 +66,8 @@ class Window {
   void openController(int deviceIndex);
   void closeController(int instanceId);
 
-  void* sdlWindow_ = nullptr;   // SDL_Window
-  void* glContext_ = nullptr;   // SDL_GLContext
+  void* sdlWindow_ = nullptr;      // SDL_Window
+  void* glContext_ = nullptr;      // SDL_GLContext
   void* accelerometer_ = nullptr;  // SDL_Sensor
   int accelerometerId_ = -1;
   std::vector<void*> controllers_;  // SDL_GameController

@@ -35,8 +35,8 @@ std::shared_ptr<AnimatorController> doorController() {
                              .interpolation = engine::Interpolation::Smooth});
   c->addState(AnimationState{.name = "Turn", .rotation = {{0, {0, 0, 0}}, {1, {0, 90, 0}}}});
   c->addTransition(AnimationTransition{.from = "Closed", .to = "Opening", .parameter = "Open"});
-  c->addTransition(
-      AnimationTransition{.from = "Opening", .to = "Closed", .parameter = "Open", .value = false, .blendSeconds = 0.5f});
+  c->addTransition(AnimationTransition{
+      .from = "Opening", .to = "Closed", .parameter = "Open", .value = false, .blendSeconds = 0.5f});
   return c;
 }
 
@@ -72,10 +72,10 @@ TEST_F(AnimatorTest, AStatesPathLandsOnItsKeysAtTheirTimes) {
     float yaw;
   };
   const Case cases[] = {
-      {30, {2, 0, 0}, 45},    // the middle key
-      {45, {2, 2, 0}, 67.5f}, // half way between the last two
-      {60, {2, 4, 0}, 90},    // the last key
-      {120, {2, 4, 0}, 90},   // held past it
+      {30, {2, 0, 0}, 45},     // the middle key
+      {45, {2, 2, 0}, 67.5f},  // half way between the last two
+      {60, {2, 4, 0}, 90},     // the last key
+      {120, {2, 4, 0}, 90},    // held past it
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.frames << " frames");
@@ -243,8 +243,14 @@ TEST(AnimatorControllerBuild, MistakesAreRefusedNamingWhatIsWrong) {
       {"a second state of a name", [](AnimatorController& c) { c.addState({.name = "Closed"}); }, "'Closed'"},
       {"a state without a name", [](AnimatorController& c) { c.addState({}); }, "needs a name"},
       {"keys out of order",
-       [](AnimatorController& c) { c.addState({.name = "X", .position = {{1, {}}, {0.5f, {}}}}); }, "time order"},
-      {"a negative key time", [](AnimatorController& c) { c.addState({.name = "X", .rotation = {{-1, {}}}}); },
+       [](AnimatorController& c) {
+         c.addState({.name = "X", .position = {{1, {}}, {0.5f, {}}}});
+       },
+       "time order"},
+      {"a negative key time",
+       [](AnimatorController& c) {
+         c.addState({.name = "X", .rotation = {{-1, {}}}});
+       },
        "rotation key 0"},
       {"a transition to nowhere",
        [](AnimatorController& c) { c.addTransition({.from = "Closed", .to = "Ajar", .parameter = "Open"}); },

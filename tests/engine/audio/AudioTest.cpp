@@ -137,7 +137,7 @@ TEST_F(Audio, VolumeScalesTheSamples) {
     float expected;
   };
   const Case cases[] = {{1, 1, 1}, {0.5f, 1, 0.5f}, {0.25f, 1, 0.25f}, {0.5f, 0.5f, 0.25f},
-                        {0, 1, 0},  {2, 1, 1},       {-1, 1, 0},       {1, 3, 1}};
+                        {0, 1, 0}, {2, 1, 1},       {-1, 1, 0},        {1, 3, 1}};
   build([](engine::World&) {});
   AudioSource& s = makeSource("Horn", "Long");
   for (const Case& c : cases) {
@@ -190,7 +190,8 @@ TEST_F(Audio, VolumesThatAreNotNumbersAreRefusedNamingWhat) {
   EXPECT_EQ(audio.groupVolume(AudioGroup::Music), 0.75f);
   EXPECT_THAT(logTexts(engine::LogLevel::Error),
               testing::ElementsAre(testing::AllOf(testing::HasSubstr("'Horn'"), testing::HasSubstr("not a number")),
-                                   testing::AllOf(testing::HasSubstr("music volume"), testing::HasSubstr("not a number"))));
+                                   testing::AllOf(testing::HasSubstr("music volume"),
+                                                  testing::HasSubstr("not a number"))));
 }
 
 TEST_F(Audio, ASourceOnAnInactiveObjectIsSilent) {
@@ -300,8 +301,9 @@ TEST_F(Audio, ThePlayLogRecordsEachStart) {
   AudioSource& empty = world.createObject("Empty").addComponent<AudioSource>();
   empty.play();  // no clip: not a start
   step();
-  EXPECT_THAT(audio.plays(), testing::ElementsAre(AudioPlay{0, "Music", "Long", true}, AudioPlay{3, "Car/Horn", "Ramp", false},
-                                                  AudioPlay{3, "Car/Horn", "Ramp", false}));
+  EXPECT_THAT(audio.plays(),
+              testing::ElementsAre(AudioPlay{0, "Music", "Long", true}, AudioPlay{3, "Car/Horn", "Ramp", false},
+                                   AudioPlay{3, "Car/Horn", "Ramp", false}));
   EXPECT_THAT(logTexts(engine::LogLevel::Warning),
               testing::ElementsAre(testing::AllOf(testing::HasSubstr("'Empty'"), testing::HasSubstr("no clip"))));
 }

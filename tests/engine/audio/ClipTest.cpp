@@ -66,7 +66,6 @@ TEST(ClipLibrary, RefusesBadClipsNamingThem) {
       engine::ProgrammerError);
 }
 
-
 TEST(ClipCanvas, AFramePastTheEndWrapsOnALoopAndIsDroppedOnAOneShot) {
   struct Case {
     const char* what;
@@ -75,9 +74,8 @@ TEST(ClipCanvas, AFramePastTheEndWrapsOnALoopAndIsDroppedOnAOneShot) {
     std::int64_t landsAt;  // -1: nowhere
   };
   const Case cases[] = {
-      {"inside", false, 3, 3},         {"past the end", false, 10, -1}, {"before the start", false, -1, -1},
-      {"a loop, inside", true, 3, 3},  {"a loop, past the end", true, 12, 2},
-      {"a loop, before the start", true, -1, 9},
+      {"inside", false, 3, 3},        {"past the end", false, 10, -1},       {"before the start", false, -1, -1},
+      {"a loop, inside", true, 3, 3}, {"a loop, past the end", true, 12, 2}, {"a loop, before the start", true, -1, 9},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -16,7 +16,8 @@ TEST_F(SharedMaterial, ChangingOneRendererLeavesTheOthersSharing) {
   std::vector<MeshRenderer*> renderers;
   build([&](engine::World& w) {
     for (int i = 0; i < 3; ++i)
-      renderers.push_back(&w.createObject("Car" + std::to_string(i)).addComponent<MeshRenderer>(engine::MeshShape::Box, paint));
+      renderers.push_back(
+          &w.createObject("Car" + std::to_string(i)).addComponent<MeshRenderer>(engine::MeshShape::Box, paint));
   });
 
   renderers[1]->setColor(Color::bytes(20, 200, 20));
@@ -35,7 +36,8 @@ TEST_F(SharedMaterial, ChangingOneRendererLeavesTheOthersSharing) {
 TEST_F(SharedMaterial, APrivateCopyIsMadeOnceAndThenEdited) {
   const auto paint = engine::Material::make(Color::white());
   MeshRenderer* r = nullptr;
-  build([&](engine::World& w) { r = &w.createObject("Box").addComponent<MeshRenderer>(engine::MeshShape::Box, paint); });
+  build(
+      [&](engine::World& w) { r = &w.createObject("Box").addComponent<MeshRenderer>(engine::MeshShape::Box, paint); });
   engine::Material& first = r->material();
   first.color = Color::black();
   EXPECT_EQ(&r->material(), &first);

@@ -123,7 +123,8 @@ TEST_F(Offscreen, TheTestSceneShowsTheLitBoxWhereTheCameraPutsIt) {
   EXPECT_GT(p.r, byte(paint.r * light->ambient.r) + 15) << show(p);
   EXPECT_LE(p.r, byte(paint.r * (light->ambient.r + light->intensity * light->color.r)) + 3) << show(p);
   // Sky at the top of the frame.
-  EXPECT_TRUE(near(image.at(kW / 2, 2), byte(camera->skyColor.r), byte(camera->skyColor.g), byte(camera->skyColor.b), 12))
+  EXPECT_TRUE(
+      near(image.at(kW / 2, 2), byte(camera->skyColor.r), byte(camera->skyColor.g), byte(camera->skyColor.b), 12))
       << show(image.at(kW / 2, 2));
 }
 
@@ -164,8 +165,8 @@ TEST_F(Offscreen, SunlightFollowsTheAngleOfTheSurface) {
     Image image;
     offscreen().readPixels(image);
     const auto p = at(image, camera, {0, 0.5f, 0});
-    EXPECT_TRUE(near(p, byte(paint.r * c.expectedFactor), byte(paint.g * c.expectedFactor),
-                     byte(paint.b * c.expectedFactor)))
+    EXPECT_TRUE(
+        near(p, byte(paint.r * c.expectedFactor), byte(paint.g * c.expectedFactor), byte(paint.b * c.expectedFactor)))
         << "sun pitch " << c.sunPitch << ": " << show(p);
   }
 }
@@ -226,8 +227,10 @@ TEST_F(Offscreen, OnlyWhatTheCameraSeesIsDrawnAndOnlyCastersGoIntoTheShadowMap) 
   build([&](engine::World& w) {
     addCamera(w, {0, 2, 0}, {0, 0, 0});
     addSun(w, {60, 0, 0}, 1, 0.2f);
-    for (int i = 0; i < 6; ++i) addMesh(w, "Ahead", engine::MeshShape::Box, {static_cast<float>(i) * 1.5f - 4, 0, 10}, {1, 1, 1}, Color::white());
-    for (int i = 0; i < 4; ++i) addMesh(w, "Behind", engine::MeshShape::Cone, {0, 0, -80.0f - static_cast<float>(i)}, {1, 1, 1}, Color::white());
+    for (int i = 0; i < 6; ++i)
+      addMesh(w, "Ahead", engine::MeshShape::Box, {static_cast<float>(i) * 1.5f - 4, 0, 10}, {1, 1, 1}, Color::white());
+    for (int i = 0; i < 4; ++i)
+      addMesh(w, "Behind", engine::MeshShape::Cone, {0, 0, -80.0f - static_cast<float>(i)}, {1, 1, 1}, Color::white());
     addMesh(w, "FarAway", engine::MeshShape::Box, {0, 0, 1000}, {1, 1, 1}, Color::white());
     addMesh(w, "Ground", engine::MeshShape::Plane, {0, 0, 0}, {40, 1, 40}, Color::white()).castShadows = false;
   });
@@ -270,9 +273,9 @@ TEST_F(Offscreen, TheInterfaceIsDrawnLastInOrderWithAlphaBlending) {
   engine::UiDrawList ui;
   ui.textures = {&whiteTexture_, &checker};
   addQuad(ui, {10, 10}, {60, 40}, Color{1, 0, 0, 1});
-  addQuad(ui, {40, 20}, {80, 40}, Color{0, 1, 0, 1});        // over the red one
-  addQuad(ui, {100, 10}, {140, 50}, Color{1, 1, 1, 0.5f});   // half over black
-  addQuad(ui, {200, 100}, {300, 180}, Color::white(), 1);     // the 2x2 image, stretched
+  addQuad(ui, {40, 20}, {80, 40}, Color{0, 1, 0, 1});       // over the red one
+  addQuad(ui, {100, 10}, {140, 50}, Color{1, 1, 1, 0.5f});  // half over black
+  addQuad(ui, {200, 100}, {300, 180}, Color::white(), 1);   // the 2x2 image, stretched
   const Image image = shot(&ui);
   EXPECT_TRUE(near(image.at(20, 20), 255, 0, 0)) << show(image.at(20, 20));
   EXPECT_TRUE(near(image.at(50, 30), 0, 255, 0)) << show(image.at(50, 30));
@@ -311,10 +314,11 @@ TEST_F(Offscreen, ABrokenDrawListIsSkippedAndNamed) {
   };
   const Case cases[] = {
       {"an index past the vertices", [](engine::UiDrawList& l) { l.indices[2] = 99; }, "index 2 is 99"},
-      {"a batch past the indices", [](engine::UiDrawList& l) { l.batches[0].indexCount = 12; }, "batch 0 reaches index 12"},
+      {"a batch past the indices", [](engine::UiDrawList& l) { l.batches[0].indexCount = 12; },
+       "batch 0 reaches index 12"},
       {"a texture not listed", [](engine::UiDrawList& l) { l.batches[0].texture = 5; }, "uses texture 5"},
-      {"pixels short of the size", [](engine::UiDrawList& l) { const_cast<engine::UiTexture*>(l.textures[0])->width = 3; },
-       "texture 0 is 3x1"},
+      {"pixels short of the size",
+       [](engine::UiDrawList& l) { const_cast<engine::UiTexture*>(l.textures[0])->width = 3; }, "texture 0 is 3x1"},
   };
   for (const Case& c : cases) {
     engine::UiTexture white;

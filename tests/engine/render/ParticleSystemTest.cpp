@@ -32,12 +32,13 @@ TEST_F(Particles, BurstsEmitTheCountAskedUpToTheLimit) {
     int maxParticles, already, burst, emitted;
   };
   ParticleSystem& ps = make(0, false);
-  for (const Case c : {Case{1000, 0, 30, 30}, Case{50, 40, 30, 10}, Case{50, 50, 5, 0}, Case{100, 0, -4, 0},
-                       Case{100, 0, 0, 0}}) {
+  for (const Case c :
+       {Case{1000, 0, 30, 30}, Case{50, 40, 30, 10}, Case{50, 50, 5, 0}, Case{100, 0, -4, 0}, Case{100, 0, 0, 0}}) {
     ps.clear();
     ps.maxParticles = c.maxParticles;
     ps.emit(c.already);
-    EXPECT_EQ(ps.emit(c.burst), c.emitted) << "limit " << c.maxParticles << ", " << c.already << " alive, burst " << c.burst;
+    EXPECT_EQ(ps.emit(c.burst), c.emitted)
+        << "limit " << c.maxParticles << ", " << c.already << " alive, burst " << c.burst;
     EXPECT_EQ(ps.particleCount(), static_cast<std::size_t>(c.already + c.emitted));
     for (const engine::Particle& p : ps.particles()) EXPECT_EQ(p.position, engine::Vec3(1, 2, 3));
   }

@@ -49,10 +49,12 @@ TEST(WindowInput, KeysByPositionWithPressesOncePerHold) {
   const struct {
     SDL_Scancode code;
     Key key;
-  } table[] = {{SDL_SCANCODE_LEFT, Key::Left}, {SDL_SCANCODE_RIGHT, Key::Right}, {SDL_SCANCODE_UP, Key::Up},
-               {SDL_SCANCODE_DOWN, Key::Down}, {SDL_SCANCODE_W, Key::W},         {SDL_SCANCODE_A, Key::A},
-               {SDL_SCANCODE_S, Key::S},       {SDL_SCANCODE_D, Key::D},         {SDL_SCANCODE_SPACE, Key::Space},
-               {SDL_SCANCODE_ESCAPE, Key::Escape}, {SDL_SCANCODE_RETURN, Key::Enter}, {SDL_SCANCODE_KP_ENTER, Key::Enter},
+  } table[] = {{SDL_SCANCODE_LEFT, Key::Left},    {SDL_SCANCODE_RIGHT, Key::Right},
+               {SDL_SCANCODE_UP, Key::Up},        {SDL_SCANCODE_DOWN, Key::Down},
+               {SDL_SCANCODE_W, Key::W},          {SDL_SCANCODE_A, Key::A},
+               {SDL_SCANCODE_S, Key::S},          {SDL_SCANCODE_D, Key::D},
+               {SDL_SCANCODE_SPACE, Key::Space},  {SDL_SCANCODE_ESCAPE, Key::Escape},
+               {SDL_SCANCODE_RETURN, Key::Enter}, {SDL_SCANCODE_KP_ENTER, Key::Enter},
                {SDL_SCANCODE_F11, Key::F11}};
   for (const auto& row : table) {
     InputState input;

@@ -2,8 +2,8 @@
 // sizes, and the canvas scale that keeps the interface whole on any screen.
 #include <gtest/gtest.h>
 
-#include "support/UiFixture.h"
 #include "engine/window/Viewport.h"
+#include "support/UiFixture.h"
 
 namespace {
 
@@ -22,7 +22,11 @@ TEST(WindowViewport, FollowsTheDrawableAndScalesTheMouseIntoIt) {
       {"a plain window", {1280, 720}, {1280, 720}, {1280, 720}, {1280, 720}, {1, 1}},
       {"double density", {2560, 1440}, {1280, 720}, {2560, 1440}, {2560, 1440}, {2, 2}},
       {"fullscreen on an upright screen", {1080, 1920}, {1080, 1920}, {1080, 1920}, {1080, 1920}, {1, 1}},
-      {"the drawable grown before the window's size", {1600, 1200}, {1280, 720}, {1600, 1200}, {1600, 1200},
+      {"the drawable grown before the window's size",
+       {1600, 1200},
+       {1280, 720},
+       {1600, 1200},
+       {1600, 1200},
        {1.25f, 1200.0f / 720.0f}},
       {"minimised", {0, 0}, {0, 0}, {0, 0}, {1, 1}, {1, 1}},
       {"no window size yet", {800, 600}, {0, 0}, {800, 600}, {800, 600}, {1, 1}},
@@ -97,9 +101,9 @@ TEST(CanvasScale, BlendsOnUsualScreensAndHoldsBackWhereTheRoomWouldRunShort) {
   const Case cases[] = {
       {{1920, 1080}, 1.0f},
       {{1280, 720}, 2.0f / 3.0f},
-      {{2400, 1080}, 1.118034f},        // the blend: the canvas 2147x966 still holds every panel
-      {{5120, 1440}, 1440.0f / 900.0f},  // the blend would leave 764 high
-      {{1080, 1920}, 1080.0f / 1600.0f}, // upright: held to the width
+      {{2400, 1080}, 1.118034f},          // the blend: the canvas 2147x966 still holds every panel
+      {{5120, 1440}, 1440.0f / 900.0f},   // the blend would leave 764 high
+      {{1080, 1920}, 1080.0f / 1600.0f},  // upright: held to the width
   };
   for (const Case& c : cases)
     EXPECT_NEAR(ui::UiSystem::canvasScale(canvas, c.drawable), c.scale, 1e-5f) << c.drawable.x << "x" << c.drawable.y;

@@ -19,7 +19,8 @@ class PanelMotionTest : public UiFixture {
  protected:
   // A full-canvas panel with a button on it, sliding in from the left and
   // out to the right in half a second; built inactive unless `active`.
-  void buildPanel(bool active, ui::Motion inMotion = slide(ui::Edge::Left), ui::Motion outMotion = slide(ui::Edge::Right)) {
+  void buildPanel(bool active, ui::Motion inMotion = slide(ui::Edge::Left),
+                  ui::Motion outMotion = slide(ui::Edge::Right)) {
     build([&, active, inMotion, outMotion](World& w) {
       Object& root = canvas(w);
       panel = &w.createObject("Panel", &root);
@@ -244,8 +245,8 @@ TEST_F(PanelMotionTest, ZeroDurationJumpsAndFinishesAtOnce) {
 
 TEST(PanelEasing, EveryEasingRunsFromZeroToOne) {
   using ui::Easing;
-  for (Easing e : {Easing::Linear, Easing::EaseInCubic, Easing::EaseOutCubic, Easing::EaseInOutCubic,
-                   Easing::EaseOutBack}) {
+  for (Easing e :
+       {Easing::Linear, Easing::EaseInCubic, Easing::EaseOutCubic, Easing::EaseInOutCubic, Easing::EaseOutBack}) {
     EXPECT_NEAR(ui::ease(e, 0), 0, 1e-6f);
     EXPECT_NEAR(ui::ease(e, 1), 1, 1e-6f);
     EXPECT_NEAR(ui::ease(e, 2), 1, 1e-6f) << "held at the ends";

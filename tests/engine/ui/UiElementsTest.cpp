@@ -75,9 +75,8 @@ TEST_F(UiFill, RadialFillBuildsAFanFromTheTopClockwise) {
     bool areaIsFill;  // at multiples of 1/8 the pie covers exactly that share
   };
   const Case cases[] = {
-      {0.125f, true, 1, {100, 0}, true},  {0.25f, true, 2, {100, 50}, true},
-      {0.5f, true, 3, {50, 100}, true},   {0.75f, true, 4, {0, 50}, true},
-      {0.25f, false, 2, {0, 50}, true},   {0.9f, true, 5, {13.67f, 0}, false},
+      {0.125f, true, 1, {100, 0}, true},    {0.25f, true, 2, {100, 50}, true}, {0.5f, true, 3, {50, 100}, true},
+      {0.75f, true, 4, {0, 50}, true},      {0.25f, false, 2, {0, 50}, true},  {0.9f, true, 5, {13.67f, 0}, false},
       {0.05f, true, 1, {66.25f, 0}, false},
   };
   buildImage().fillMethod = ui::FillMethod::Radial360;
@@ -283,7 +282,8 @@ TEST_F(UiTextLayout, ATextTooLongForItsBoxShrinksJustEnoughToFitInside) {
       {"two lines\nof which the second is far longer than the first", {300, 200}, false},
       {"Hey! Welcome New User. This is Beginnner Level, So, hitting will not fail the Level. You have to Learn how "
        "to Avoid the hurdles and park between the white lines",
-       {700, 120}, true},
+       {700, 120},
+       true},
       {"Supercalifragilisticexpialidocious", {200, 40}, true},
       {"A", {30, 12}, false},  // too short for the line: shrinks to the height
   };
@@ -407,10 +407,21 @@ TEST_F(UiText, EachChangeToATextShowsInTheNextFrame) {
   const Change changes[] = {
       {"text", [&] { text->text = "park the van"; }, [&] { text->text = "park the car"; }},
       {"size", [&] { text->fontSize = 48; }, [&] { text->fontSize = 36; }},
-      {"box", [&] { rect->anchorAt({0, 0}, {0, 0}, {120, 200}); }, [&] { rect->anchorAt({0, 0}, {0, 0}, {800, 200}); }},
+      {"box",
+       [&] {
+         rect->anchorAt({0, 0}, {0, 0}, {120, 200});
+       },
+       [&] {
+         rect->anchorAt({0, 0}, {0, 0}, {800, 200});
+       }},
       {"align", [&] { text->align = ui::HorizontalAlign::Right; }, [&] { text->align = ui::HorizontalAlign::Left; }},
-      {"wrap", [&] { text->wrap = true, rect->anchorAt({0, 0}, {0, 0}, {150, 200}); },
-       [&] { text->wrap = false, rect->anchorAt({0, 0}, {0, 0}, {800, 200}); }},
+      {"wrap",
+       [&] {
+         text->wrap = true, rect->anchorAt({0, 0}, {0, 0}, {150, 200});
+       },
+       [&] {
+         text->wrap = false, rect->anchorAt({0, 0}, {0, 0}, {800, 200});
+       }},
   };
   for (const Change& c : changes) {
     SCOPED_TRACE(c.what);

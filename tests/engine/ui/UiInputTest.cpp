@@ -117,8 +117,10 @@ TEST_F(UiInput, ControlsThatMayNotTakeThePressDoNothing) {
     w.loadSceneNow(0);
     const auto press = [&](bool down) {
       in.beginFrame();
-      if (down) in.pointerDown(0, {150, 150});
-      else in.pointerUp(0, {150, 150});
+      if (down)
+        in.pointerDown(0, {150, 150});
+      else
+        in.pointerUp(0, {150, 150});
       w.frame();
     };
     press(true);
@@ -333,8 +335,8 @@ TEST_F(UiSlider, WholeNumbersRoundAndValuesWrittenByNameAreClamped) {
 TEST_F(UiSlider, OnlyThePointerThatWentDownOnItDragsIt) {
   buildSlider(0, 10, false);
   down(1, {300, 120});
-  down(2, {1500, 800});           // a second finger elsewhere
-  move(2, {900, 120});            // over the slider, but it did not go down on it
+  down(2, {1500, 800});  // a second finger elsewhere
+  move(2, {900, 120});   // over the slider, but it did not go down on it
   EXPECT_FLOAT_EQ(slider->value(), 2);
   move(1, {400, 120});
   EXPECT_FLOAT_EQ(slider->value(), 3);

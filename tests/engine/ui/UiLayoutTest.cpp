@@ -27,8 +27,7 @@ TEST_F(UiLayout, CanvasScaleBlendsWidthAndHeightRatios) {
     float match, scale;
   };
   const Case cases[] = {
-      {{1920, 1080}, 0.5f, 1.0f},
-      {{1280, 720}, 0.5f, 2.0f / 3.0f},
+      {{1920, 1080}, 0.5f, 1.0f},      {{1280, 720}, 0.5f, 2.0f / 3.0f},
       {{2400, 1080}, 0.5f, 1.118034f},  // sqrt(1.25 * 1)
       {{2400, 1080}, 0.0f, 1.25f},      // width only
       {{2400, 1080}, 1.0f, 1.0f},       // height only

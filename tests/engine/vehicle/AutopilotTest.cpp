@@ -104,14 +104,15 @@ TEST_P(AutopilotEnds, DrivesToTheEndOfTheRouteAndStandsThereWithEveryInputReleas
   EXPECT_LT(glm::length((track.position() - parked) * Vec3(1, 0, 1)), 0.01f) << "it stays where it stopped";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Routes, AutopilotEnds,
-    testing::Values(EndCase{"StraightAhead", {{0, 0, false}, {0, 15, false}}, 0},
-                    EndCase{"RightTurn", {{0, 0, false}, {0, 8, false}, {8, 16, false}}, 45},
-                    EndCase{"LeftTurn", {{0, 0, false}, {0, 8, false}, {-8, 16, false}}, -45},
-                    EndCase{"StraightBack", {{0, 0, false}, {0, -8, true}}, 0},
-                    EndCase{"BackingRound", {{0, 0, false}, {0, -6, true}, {6, -12, true}}, -45}),
-    [](const testing::TestParamInfo<EndCase>& caseInfo) { return std::string(caseInfo.param.what); });
+INSTANTIATE_TEST_SUITE_P(Routes, AutopilotEnds,
+                         testing::Values(EndCase{"StraightAhead", {{0, 0, false}, {0, 15, false}}, 0},
+                                         EndCase{"RightTurn", {{0, 0, false}, {0, 8, false}, {8, 16, false}}, 45},
+                                         EndCase{"LeftTurn", {{0, 0, false}, {0, 8, false}, {-8, 16, false}}, -45},
+                                         EndCase{"StraightBack", {{0, 0, false}, {0, -8, true}}, 0},
+                                         EndCase{"BackingRound", {{0, 0, false}, {0, -6, true}, {6, -12, true}}, -45}),
+                         [](const testing::TestParamInfo<EndCase>& caseInfo) {
+                           return std::string(caseInfo.param.what);
+                         });
 
 // Forwards past a point, then backing round into a spot on the left, as into
 // a bay reached by driving past it.
@@ -217,7 +218,8 @@ INSTANTIATE_TEST_SUITE_P(
     Routes, AutopilotRefuses,
     testing::Values(RefusedCase{"Empty", {}, "a route needs at least 2 waypoints, this one has 0"},
                     RefusedCase{"OnePoint", {{0, 5, false}}, "a route needs at least 2 waypoints, this one has 1"},
-                    RefusedCase{"RepeatedPoint", {{0, 0, false}, {0, 5, false}, {0, 5, true}},
+                    RefusedCase{"RepeatedPoint",
+                                {{0, 0, false}, {0, 5, false}, {0, 5, true}},
                                 "waypoints 1 and 2 are the same point"},
                     RefusedCase{"NotANumber", {{0, 0, false}, {NAN, 5, false}}, "waypoint 1 is not a finite point"}),
     [](const testing::TestParamInfo<RefusedCase>& caseInfo) { return std::string(caseInfo.param.what); });

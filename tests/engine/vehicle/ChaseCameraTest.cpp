@@ -103,7 +103,8 @@ TEST_F(Chase, RisesSmoothlyOverTheCarAsAWallBehindLeavesItLessRoom) {
     const Vec3 at = cameraAt();
     EXPECT_GT(-at.z, 0) << "behind the car";
     EXPECT_LT(-at.z, face - 0.2f) << "clear of the wall by more than the near plane's reach";
-    EXPECT_GE(glm::length(at - look), camera->keepAway() - 1e-3f) << "so near that the picture cuts off some of the car";
+    EXPECT_GE(glm::length(at - look), camera->keepAway() - 1e-3f)
+        << "so near that the picture cuts off some of the car";
     EXPECT_GT(aim(), 0.999f);
     if (face < 9.0f) {
       EXPECT_GE(at.y, heightBefore - 1e-4f) << "the nearer the wall, the higher";

@@ -86,7 +86,7 @@ TEST_F(Controls, TheSteeringFlagsChooseWhatShows) {
 }
 
 TEST_F(Controls, TwoFingersHoldRightAndAccelerateAtOnce) {
-  mode(false, false);  // the buttons
+  mode(false, false);                         // the buttons
   runtime.input.pointerDown(1, {385, 925});   // Right
   runtime.input.pointerDown(2, {1765, 925});  // Accelerate
   step(3);
@@ -147,7 +147,7 @@ TEST_F(Controls, TheKeyboardAndAGamepadTurnTheWheelAsTheySteerWithoutHoldingIt) 
     const char* what;
     engine::Key key;  // Key::Count: none
     float pad;
-    float steers;     // -1 full left .. 1 full right
+    float steers;  // -1 full left .. 1 full right
   };
   mode(true, false);
   const std::array<glm::vec2, 4> atRest = wheelCorners();
