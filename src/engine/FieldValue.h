@@ -22,8 +22,8 @@ struct FieldValue {
   FieldValue() = default;
   // The constraint keeps FieldValue itself out, so copies still reach the copy constructor.
   template <class T>
-  requires std::is_constructible_v<Variant, T&&> FieldValue(T&& v)
-      : value(std::forward<T>(v)) {}  // NOLINT(bugprone-forwarding-reference-overload)
+  // NOLINTNEXTLINE(bugprone-forwarding-reference-overload)
+  requires std::is_constructible_v<Variant, T&&> FieldValue(T&& v) : value(std::forward<T>(v)) {}
 };
 
 // Conversions between a field's C++ type and a FieldValue. A setter returns
