@@ -13,6 +13,7 @@ void AdsController::describe(engine::ClassBuilder<AdsController>& c) {
   CURBSIDE_OPERATION(c, FailAd_Merlin_Osprey_Kestrel);
   CURBSIDE_OPERATION(c, ShowOspreyRewardedVideo);
   CURBSIDE_OPERATION(c, ShowSmallBanner);
+  CURBSIDE_OPERATION(c, ShowImageInter);
 }
 CURBSIDE_REGISTER_CLASS(AdsController)
 
@@ -38,5 +39,6 @@ void AdsController::ShowOspreyRewardedVideo() {
   engine::Log::info("ShowOspreyRewardedVideo: no Osprey rewarded video is ready");
 }
 void AdsController::ShowSmallBanner() { engine::Log::info("ShowSmallBanner: no small banner is loaded"); }
+void AdsController::ShowImageInter() { engine::Log::info("ShowImageInter: no image interstitial is loaded"); }
 
 }  // namespace ads

@@ -25,6 +25,8 @@ class AdsController : public engine::Behaviour {
   void FailAd_Merlin_Osprey_Kestrel();
   void ShowOspreyRewardedVideo();
   void ShowSmallBanner();
+  // The image interstitial the menu asks for while it loads a level.
+  void ShowImageInter();
 
   void onCreate() override;
 };

@@ -1,0 +1,49 @@
+#pragma once
+// The menu scene (build index 0) as far as its controller and garage go: the
+// kept ad controller, the menu controller, the garage's eight cars under
+// "Showroom" on a floor (car 0 shown, the others hidden), the menu's panel
+// shells with the garage's content (the price objects, the browse buttons,
+// the select button on NextPanel), the cash in the menu bar, the 45 level
+// buttons (none usable until start-up unlocks the earned ones) and the
+// carousel. Object names:
+//   Showroom/Car0 .. Car7, Showroom/Floor, UIManager, PlayerScroller,
+//   Canvas/PermanentPanel/Cash,
+//   Canvas/GaragePanel/CarValue1 .. CarValue9 (entry k - 1 is car k's; 8 and
+//   9 sell the tokens "car9" and "car10"), each with Price and Button,
+//   Canvas/GaragePanel/NextCar, Canvas/GaragePanel/BackCar,
+//   Canvas/NextPanel/Select, Canvas/LevelPanel/Level1 .. Level45.
+#include <span>
+#include <vector>
+
+#include "engine/Ref.h"
+#include "engine/World.h"
+#include "engine/ui/Controls.h"
+#include "scenes/CarCatalogue.h"
+#include "scenes/MenuInterface.h"
+
+namespace menu {
+class UIManager;
+class PlayerScroller;
+}  // namespace menu
+
+namespace scenes {
+
+// What the menu scene is made of: the garage's cars, in garage order.
+struct MenuSceneContent {
+  std::span<const CarSettings> cars;
+};
+
+// What the builder made that is no behaviour's field: the buttons it bound.
+struct MenuScene {
+  MenuInterface ui;
+  engine::Ref<menu::UIManager> manager;
+  engine::Ref<menu::PlayerScroller> scroller;
+  engine::Ref<engine::ui::Button> nextCarButton, backCarButton, selectButton;
+  std::vector<engine::Ref<engine::ui::Button>> priceButtons;  // by carValues entry
+};
+
+MenuScene buildMenuScene(engine::World& world);
+// The same with other content (tests: fewer cars).
+MenuScene buildMenuSceneFrom(engine::World& world, const MenuSceneContent& content);
+
+}  // namespace scenes
