@@ -149,8 +149,7 @@ engine::Routine UIManager::RewardedChecker() {
     if (ospreyInitialized(world())) {
       engine::Log::info("RewardedChecker: Osprey initialised true");
       co_await engine::Seconds{kOspreyOfferAfter};
-      const std::string_view placement = ads::ospreyRewardedPlacement();
-      co_await engine::Until{[this, placement] { return ospreyReady(world(), placement); }};
+      co_await engine::Until{[this] { return ospreyReady(world(), ads::ospreyRewardedPlacement()); }};
       if (auto* animator = menuAnimator())
         animator->startRoutine(animator->AmazingCashPanelAnimator(presentation::kIn));
       co_return;
