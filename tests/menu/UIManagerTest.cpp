@@ -314,10 +314,12 @@ TEST_F(UIManagerTest, SaveVehicleColorStoresTheEightBitChannelsUnscaled) {
   EXPECT_EQ(stored().get(keys::A), 255.0f);
 }
 
-TEST_F(UIManagerTest, RateOkStoresRateAndExitAsksTheWorldToQuit) {
+TEST_F(UIManagerTest, RateOkStoresRateOpenUrlGoesToTheBrowserAndExitAsksTheWorldToQuit) {
   startMenu();
   manager().RateOK();
   EXPECT_EQ(stored().get(keys::Rate), 1);
+  manager().OpenURL("https://example.org/rate?car=3");
+  EXPECT_EQ(eventFrames("open=https://example.org/rate?car=3").size(), 1u);
   EXPECT_FALSE(world.quitRequested());
   manager().Exit();
   EXPECT_TRUE(world.quitRequested());
