@@ -143,14 +143,18 @@ Showroom buildShowroom(engine::World& world, engine::Object& carsRoot) {
   engine::Object& table = buildTurntable(world, stage);
   buildLights(world, stage);
 
-  // The turntable turns about the car shown at start; a car shown later
-  // stands on the same spot.
-  auto& turn = table.addComponent<presentation::Garage>();
+  // The turntable carries the cars: the disc and the cars' root each turn
+  // by the garage's step about the car shown at start, so the car turns with
+  // the disc under it. A car shown later stands on the same spot.
+  engine::Object* shown = nullptr;
   for (engine::Object* car : carsRoot.children())
     if (car->activeSelf()) {
-      turn.playerCar = car->ref();
+      shown = car;
       break;
     }
+  if (shown)
+    for (engine::Object* turning : {&table, &carsRoot})
+      turning->addComponent<presentation::Garage>().playerCar = shown->ref();
 
   engine::Object& pivot = world.createObject("CameraPivot", &stage);
   pivot.addComponent<presentation::Camera_Rotate>().Target = carsRoot.ref();

@@ -8,7 +8,8 @@
 // The rig: "CameraPivot" at the stand's centre, orbiting the cars' root slowly
 // (Camera_Rotate), holds "CameraRig" (the Animator with the four views' moves
 // and the AnimationController), which holds "Main Camera". The turntable
-// turns under the car by the garage's per-frame step (Garage).
+// and the cars' root turn together by the garage's per-frame step (Garage),
+// so the car shown turns on its stand; with no active car, nothing turns.
 #include <memory>
 
 #include "engine/Math.h"

@@ -102,6 +102,19 @@ TEST_F(ShowroomViews, TheCarStandsLitInTheMiddleOfEveryView) {
   expectCarInView(shot("levels"), *camera, "level selection");
 }
 
+TEST_F(ShowroomViews, TheCarTurnsWithItsTurntableInPlace) {
+  buildStand();
+  const engine::Object* car = world.find("Car0");
+  const engine::Object* table = world.find("Turntable");
+  ASSERT_NE(car, nullptr);
+  ASSERT_NE(table, nullptr);
+  step(59);  // a second of frames, the first included
+  for (const engine::Object* turning : {car, table}) {
+    EXPECT_NEAR(turning->transform().euler().y, 30.0f, 1e-2f) << turning->name();
+    EXPECT_LT(glm::length(turning->transform().position()), 1e-4f) << turning->name() << " stays on its spot";
+  }
+}
+
 TEST(ShowroomCameraMoves, HoldTheFourParametersAndTheChainOfMoves) {
   const auto moves = scenes::showroomCameraMoves();
   for (const char* p : {"main", "grg", "level", "lvlgrg"}) EXPECT_GE(moves->parameterIndex(p), 0) << p;
