@@ -6,12 +6,16 @@
 #include "core/GameShape.h"
 #include "engine/Object.h"
 #include "engine/physics/Collider.h"
+#include "menu/CurrencyManager.h"
+#include "menu/EconomySystem.h"
 #include "menu/GarageCars.h"
 #include "menu/PlayerScroller.h"
 #include "menu/UIManager.h"
 #include "presentation/UIAnimator.h"
 #include "scenes/CarFleet.h"
+#include "scenes/EnergyIcons.h"
 #include "scenes/InterfaceKit.h"
+#include "scenes/MenuShowroom.h"
 
 namespace scenes {
 namespace {
@@ -37,8 +41,8 @@ TextLook textLook(engine::Color color, float fontSize) {
 }
 
 // The cars on a floor of their own, car 0 shown: browsing starts from it.
-std::vector<engine::ObjectRef> buildShowroom(engine::World& w, std::span<const CarSettings> garage) {
-  engine::Object& showroom = w.createObject("Showroom");
+std::vector<engine::ObjectRef> buildGarageCars(engine::World& w, engine::Object& showroom,
+                                               std::span<const CarSettings> garage) {
   engine::Object& floor = w.createObject("Floor", &showroom);
   floor.transform().setLocalPosition({0, -kFloorSize.y * 0.5f, 0});
   floor.addComponent<engine::physics::Collider>().setBox(kFloorSize);
@@ -90,6 +94,12 @@ void buildLevelButtons(engine::Object& panel, menu::UIManager& manager) {
   }
 }
 
+// The energy row in the menu bar, lit by the economy 4 s after start-up.
+void buildEnergy(engine::Object& bar) {
+  auto& economy = bar.world().createObject("EconomySystem").addComponent<menu::EconomySystem>();
+  economy.energySprites = buildEnergyIcons(bar);
+}
+
 }  // namespace
 
 MenuScene buildMenuScene(engine::World& world) { return buildMenuSceneFrom(world, MenuSceneContent{fleetCars()}); }
@@ -97,7 +107,10 @@ MenuScene buildMenuScene(engine::World& world) { return buildMenuSceneFrom(world
 MenuScene buildMenuSceneFrom(engine::World& world, const MenuSceneContent& content) {
   ads::AdsController::ensure(world);  // kept across scenes: the menu makes it
   auto& manager = world.createObject("UIManager").addComponent<menu::UIManager>();
-  manager.playerCars = buildShowroom(world, content.cars);
+  engine::Object& showroom = world.createObject("Showroom");
+  manager.playerCars = buildGarageCars(world, showroom, content.cars);
+  buildShowroom(world, showroom);  // the stand, its lights and the camera rig round the cars
+  world.createObject("CurrencyManager").addComponent<menu::CurrencyManager>();
 
   MenuScene scene;
   scene.ui = buildMenuInterface(world);
@@ -125,6 +138,7 @@ MenuScene buildMenuSceneFrom(engine::World& world, const MenuSceneContent& conte
     return cash.refAs(&cash);
   }();
   buildLevelButtons(animator.levelPanel->object(), manager);
+  buildEnergy(animator.permanentPanel->object());
 
   auto& scroller = world.createObject("PlayerScroller").addComponent<menu::PlayerScroller>();
   scene.scroller = scroller.refAs(&scroller);

@@ -5,8 +5,11 @@
 // shells with the garage's content (the price objects, the browse buttons,
 // the select button on NextPanel), the cash in the menu bar, the 45 level
 // buttons (none usable until start-up unlocks the earned ones) and the
-// carousel. Object names:
-//   Showroom/Car0 .. Car7, Showroom/Floor, UIManager, PlayerScroller,
+// carousel; round the cars, the showroom's stand, lights and camera rig
+// (scenes/MenuShowroom.h); the energy row in the menu bar with its economy,
+// and the currency holder kept across scenes. Object names:
+//   Showroom/Car0 .. Car7, Showroom/Floor, ShowroomStage, UIManager, PlayerScroller,
+//   EconomySystem, CurrencyManager, Canvas/PermanentPanel/Energy0 .. Energy11,
 //   Canvas/PermanentPanel/Cash,
 //   Canvas/GaragePanel/CarValue1 .. CarValue9 (entry k - 1 is car k's; 8 and
 //   9 sell the tokens "car9" and "car10"), each with Price and Button,
