@@ -68,7 +68,9 @@ World::~World() {
 //  7. Late work: late steps, then the late systems (camera, panel motion, animators, particles).
 //  8. Rendering.
 //  9. Routines waiting for the end of the frame.
-// 10. Objects marked for destruction go; a requested scene load happens.
+// 10. Objects marked for destruction go; a requested scene load happens, or
+//     else each background load takes its next build step, and one that is
+//     built and allowed takes over.
 void World::frame(double unscaledStep) {
   inFrame_ = true;
   ++time_.frame;

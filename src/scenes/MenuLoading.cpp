@@ -20,16 +20,16 @@ constexpr glm::vec2 kBarSize{640, 36};
 
 LoadingPanelContent buildLoadingPanelContent(engine::Object& loadingPanel) {
   LoadingPanelContent out;
-  const glm::vec2 top{0.5f, 1.0f}, bottom{0.5f, 0.0f};
+  const glm::vec2 top{0.5f, 0.0f}, bottom{0.5f, 1.0f};  // y runs down the card
 
   engine::ui::Text& loading =
-      kit::text(loadingPanel, "LoadingText", "Loading", kit::TextLook{.fontSize = 56}, top, {0, -110}, {640, 80});
+      kit::text(loadingPanel, "LoadingText", "Loading", kit::TextLook{.fontSize = 56}, top, {0, 110}, {640, 80});
   loading.align = engine::ui::HorizontalAlign::Left;  // the dots grow to the right without moving the word
   auto& dots = loading.object().addComponent<presentation::TextAnimator>();
   dots.loadingText = loading.refAs(&loading);
   out.loadingText = dots.loadingText;
 
-  engine::Object& track = kit::element(loadingPanel, "Bar", top, {0, -210}, kBarSize);
+  engine::Object& track = kit::element(loadingPanel, "Bar", top, {0, 210}, kBarSize);
   kit::roundedImage(track, kBarSize, 0, palette::chip);
   engine::Object& fillObject = kit::filler(track, "Fill");
   engine::ui::Image& fill = kit::roundedImage(fillObject, kBarSize, 0, palette::green);
@@ -41,15 +41,15 @@ LoadingPanelContent buildLoadingPanelContent(engine::Object& loadingPanel) {
   out.bar = bar._bar;
 
   engine::ui::Text& progress = kit::text(loadingPanel, "ProgressText", "", kit::TextLook{.fontSize = 36, .bold = false},
-                                         top, {0, -290}, {800, 60});
+                                         top, {0, 270}, {800, 60});
   out.progressText = progress.refAs(&progress);
 
   engine::ui::Button& load =
-      kit::labelledButton(loadingPanel, "LoadButton", "LOAD", kit::ButtonLook{}, bottom, {-170, 60}, {300, 100});
+      kit::labelledButton(loadingPanel, "LoadButton", "LOAD", kit::ButtonLook{}, bottom, {-170, -50}, {300, 100});
   kit::ButtonLook blue;
   blue.color = palette::blue;
   engine::ui::Button& next =
-      kit::labelledButton(loadingPanel, "ContinueButton", "CONTINUE", blue, bottom, {170, 60}, {300, 100});
+      kit::labelledButton(loadingPanel, "ContinueButton", "CONTINUE", blue, bottom, {170, -50}, {300, 100});
   out.loadButton = load.refAs(&load);
   out.continueButton = next.refAs(&next);
 
