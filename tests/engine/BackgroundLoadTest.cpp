@@ -6,6 +6,9 @@
 
 #include <stdexcept>
 
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/render/Light.h"
 #include "engine/render/RenderRegistry.h"
 #include "support/Recorder.h"
@@ -240,6 +243,37 @@ TEST_F(BackgroundLoad, ASceneGivenAsOneBuilderIsOneStepAndAnUnknownSceneIsAProgr
   step();
   EXPECT_FLOAT_EQ(load->progress(), 0.9f);
   EXPECT_THROW(world.loadSceneInBackground("Nowhere"), engine::ProgrammerError);
+}
+
+// A crate built in the background hangs in the air until its scene takes over, then falls.
+class BackgroundPhysics : public BackgroundLoad {
+ protected:
+  BackgroundPhysics() : physics(world) {
+    world.provide<engine::physics::PhysicsWorld>(&physics);
+    world.addSystem(physics, engine::SystemSlot::Physics);
+    world.addSteppedScene("Crate", [] {
+      return std::vector<engine::SceneStep>{[](engine::World& w) {
+        engine::Object& crate = w.createObject("Crate");
+        crate.transform().setPosition({0, 5, 0});
+        crate.addComponent<engine::physics::Collider>().setBox({1, 1, 1});
+        crate.addComponent<engine::physics::RigidBody>().mass = 10;
+      }};
+    });
+  }
+  ~BackgroundPhysics() override { world.removeSystem(physics); }
+  engine::physics::PhysicsWorld physics;
+};
+
+TEST_F(BackgroundPhysics, AStagedBodyTakesNoPartInPhysicsUntilItsSceneTakesOver) {
+  const auto load = world.loadSceneInBackground("Crate", false);
+  step(60);
+  ASSERT_FLOAT_EQ(load->progress(), 0.9f);
+  const engine::Object* crate = world.objects().back();
+  ASSERT_EQ(crate->name(), "Crate");
+  EXPECT_FLOAT_EQ(crate->transform().position().y, 5.0f);
+  load->allowActivation(true);
+  step(60);
+  EXPECT_LT(world.find("Crate")->transform().position().y, 4.0f);
 }
 
 }  // namespace
