@@ -195,8 +195,10 @@ std::vector<Object*> World::findAllWithTag(std::string_view tag) const {
 }
 
 namespace {
+// The hidden root a background load builds its scene under.
+bool isStagingRoot(const Object& o) { return o.staged() && !o.parent(); }
 // A root of the scene: a root object, or one that hangs right under a staging root.
-bool isSceneRoot(const Object& o) { return !o.parent() ? !o.staged() : o.parent()->staged() && !o.parent()->parent(); }
+bool isSceneRoot(const Object& o) { return o.parent() ? isStagingRoot(*o.parent()) : !o.staged(); }
 }  // namespace
 
 Object* World::findByPath(std::string_view path) const {
@@ -220,7 +222,7 @@ std::vector<Object*> World::rootObjects() const {
 void World::keepAcrossScenes(Object& object) {
   // A staged object's scene root is the one right under its staging root.
   Object* root = &object;
-  while (root->parent() && !(root->parent()->staged() && !root->parent()->parent())) root = root->parent();
+  while (root->parent() && !isStagingRoot(*root->parent())) root = root->parent();
   root->keptAcrossScenes_ = true;
 }
 
