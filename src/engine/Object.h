@@ -74,6 +74,9 @@ class Object {
   // frame. An object made or put under a marked one is marked too.
   void destroy();
   bool markedForDestroy() const { return markedForDestroy_; }
+  // Built in the background for a scene that has not taken over yet
+  // (SceneLoad.h): hidden from every lookup.
+  bool staged() const { return staged_; }
 
  private:
   friend class World;
@@ -88,6 +91,7 @@ class Object {
   bool activeInHierarchy_ = true;
   bool markedForDestroy_ = false;
   bool keptAcrossScenes_ = false;
+  bool staged_ = false;         // part of a scene built in the background, not yet activated
   std::size_t orderIndex_ = 0;  // place in the world's creation-order list
   Transform transform_;
   Object* parent_ = nullptr;

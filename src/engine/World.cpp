@@ -5,6 +5,7 @@
 //   [destroy]    marking and the end-of-frame destruction
 //   [scenes]     the scene table and loading
 //   [calls]      routines and delayed calls
+//   [background loads] scenes built a step a frame, then activated
 //   [physics events] contact and trigger steps
 #include "engine/World.h"
 
@@ -67,7 +68,9 @@ World::~World() {
 //  7. Late work: late steps, then the late systems (camera, panel motion, animators, particles).
 //  8. Rendering.
 //  9. Routines waiting for the end of the frame.
-// 10. Objects marked for destruction go; a requested scene load happens.
+// 10. Objects marked for destruction go; a requested scene load happens, or
+//     else each background load takes its next build step, and one that is
+//     built and allowed takes over.
 void World::frame(double unscaledStep) {
   inFrame_ = true;
   ++time_.frame;
@@ -99,10 +102,13 @@ void World::frame(double unscaledStep) {
   routines_.resumeEndOfFrame(time_.time, time_.frame, *this);
   // 10. Destruction and scene load
   destroyMarked();
+  // A normal load asked for in this frame drops every background load.
   if (requestedScene_) {
     const int index = *requestedScene_;
     requestedScene_.reset();
     performSceneLoad(index);
+  } else {
+    advanceBackgroundLoads();
   }
   compactLists();
   inFrame_ = false;
@@ -126,6 +132,9 @@ Object& World::createObject(std::string name, Object* parent) {
   Object& o = *slot.object;
   o.orderIndex_ = objects_.size();
   objects_.push_back(&o);
+  // A staged build step's roots hang under its inactive staging root.
+  if (stagingNow_ && !parent) parent = stagingNow_->stagingRoot_.get();
+  o.staged_ = parent ? parent->staged_ : false;
   if (parent) o.setParent(parent);  // under a marked parent, marked too
   // Made by the ending scene's disable or destruction steps: it is that scene's.
   if (unloading_ && !parent) markForDestroy(o);
@@ -138,30 +147,65 @@ Object* World::object(ObjectId id) const {
   return slot.generation == id.generation ? slot.object.get() : nullptr;
 }
 
+namespace {
+// Active from the object up to the staging root (which itself is inactive).
+bool activeBelow(const Object& o, const Object* stagingRoot) {
+  for (const Object* p = &o; p; p = p->parent()) {
+    if (p == stagingRoot) return true;
+    if (!p->activeSelf()) return false;
+  }
+  return false;
+}
+const Object& rootOf(const Object& o) {
+  const Object* at = &o;
+  while (at->parent()) at = at->parent();
+  return *at;
+}
+}  // namespace
+
+bool World::inLookupScope(const Object& o) const {
+  if (!stagingNow_) return !o.staged_;
+  if (o.staged_) return &rootOf(o) == stagingNow_->stagingRoot_.get();
+  return rootOf(o).keptAcrossScenes_;
+}
+
+bool World::seenByLookups(const Object& o) const {
+  if (!stagingNow_) return o.activeInHierarchy();  // a staged object sits under an inactive root
+  if (!inLookupScope(o)) return false;
+  return o.staged_ ? activeBelow(o, stagingNow_->stagingRoot_.get()) : o.activeInHierarchy();
+}
+
 Object* World::find(std::string_view name) const {
   for (Object* o : objects_)
-    if (o && o->activeInHierarchy() && o->name() == name) return o;
+    if (o && o->name() == name && seenByLookups(*o)) return o;
   return nullptr;
 }
 
 Object* World::findWithTag(std::string_view tag) const {
   for (Object* o : objects_)
-    if (o && o->activeInHierarchy() && o->tag() == tag) return o;
+    if (o && o->tag() == tag && seenByLookups(*o)) return o;
   return nullptr;
 }
 
 std::vector<Object*> World::findAllWithTag(std::string_view tag) const {
   std::vector<Object*> out;
   for (Object* o : objects_)
-    if (o && o->activeInHierarchy() && o->tag() == tag) out.push_back(o);
+    if (o && o->tag() == tag && seenByLookups(*o)) out.push_back(o);
   return out;
 }
+
+namespace {
+// The hidden root a background load builds its scene under.
+bool isStagingRoot(const Object& o) { return o.staged() && !o.parent(); }
+// A root of the scene: a root object, or one that hangs right under a staging root.
+bool isSceneRoot(const Object& o) { return o.parent() ? isStagingRoot(*o.parent()) : !o.staged(); }
+}  // namespace
 
 Object* World::findByPath(std::string_view path) const {
   const std::size_t slash = path.find('/');
   const std::string_view rootName = path.substr(0, slash);
   for (Object* o : objects_) {
-    if (!o || o->parent() || o->name() != rootName) continue;
+    if (!o || o->name() != rootName || !isSceneRoot(*o) || !inLookupScope(*o)) continue;
     if (slash == std::string_view::npos) return o;
     if (Object* found = o->findChild(path.substr(slash + 1))) return found;
   }
@@ -171,17 +215,22 @@ Object* World::findByPath(std::string_view path) const {
 std::vector<Object*> World::rootObjects() const {
   std::vector<Object*> out;
   for (Object* o : objects_)
-    if (o && !o->parent()) out.push_back(o);
+    if (o && isSceneRoot(*o) && inLookupScope(*o)) out.push_back(o);
   return out;
 }
 
-void World::keepAcrossScenes(Object& object) { object.root()->keptAcrossScenes_ = true; }
+void World::keepAcrossScenes(Object& object) {
+  // A staged object's scene root is the one right under its staging root.
+  Object* root = &object;
+  while (root->parent() && !isStagingRoot(*root->parent())) root = root->parent();
+  root->keptAcrossScenes_ = true;
+}
 
 Behaviour* World::firstOfClass(const ClassInfo& info) const {
   Behaviour* inactive = nullptr;
   for (Behaviour* b : behaviours_) {
-    if (!b || b->classInfo() != &info || b->object().markedForDestroy()) continue;
-    if (b->object().activeInHierarchy()) return b;
+    if (!b || b->classInfo() != &info || b->object().markedForDestroy() || !inLookupScope(b->object())) continue;
+    if (seenByLookups(b->object())) return b;
     if (!inactive) inactive = b;
   }
   return inactive;
@@ -388,7 +437,15 @@ void World::compactLists() {
 // [scenes] ------------------------------------------------------------------
 
 void World::addScene(std::string name, SceneBuilder builder) {
-  scenes_.push_back(SceneEntry{std::move(name), std::move(builder)});
+  // One step (none for an empty scene): a background load of it jumps from 0 to 0.9.
+  addSteppedScene(std::move(name), ScenePlan([builder = std::move(builder)] {
+                    return builder ? std::vector<SceneStep>{builder} : std::vector<SceneStep>{};
+                  }));
+}
+
+void World::addSteppedScene(std::string name, ScenePlan plan) {
+  if (!plan) throw ProgrammerError("scene '" + name + "' has no build steps");
+  scenes_.push_back(SceneEntry{std::move(name), std::move(plan)});
 }
 
 std::optional<int> World::sceneIndex(std::string_view name) const {
@@ -446,13 +503,14 @@ void World::unloadScene() {
 }
 
 void World::performSceneLoad(int index) {
+  dropBackgroundLoadsBut(nullptr, "scene '" + scenes_[index].name + "' was loaded first");
   unloadScene();
   compactLists();
 
   activeScene_ = index;
   building_ = true;
   try {
-    scenes_[index].builder(*this);
+    for (const SceneStep& step : scenes_[index].plan()) step(*this);
   } catch (...) {
     building_ = false;
     throw;
@@ -461,6 +519,120 @@ void World::performSceneLoad(int index) {
   runCreationSteps();
   destroyMarked();  // a kept class's second instance removes itself in its creation step
   recordEvent("scene=" + std::to_string(index));
+}
+
+// [background loads] --------------------------------------------------------
+
+std::shared_ptr<SceneLoad> World::loadSceneInBackground(std::string_view name, bool allowActivation) {
+  const std::optional<int> index = sceneIndex(name);
+  if (!index) throw ProgrammerError("there is no scene named '" + std::string(name) + "' to load in the background");
+  const SceneEntry& scene = scenes_[static_cast<std::size_t>(*index)];
+  auto load = std::make_shared<SceneLoad>(*index, scene.name, scene.plan());
+  load->allowActivation(allowActivation);
+  Object& root = createObject("(loading " + scene.name + ")");
+  root.setActive(false);
+  root.staged_ = true;
+  load->stagingRoot_ = root.ref();
+  backgroundLoads_.push_back(load);
+  return load;
+}
+
+// At the end of the frame: each load runs its next step; the first one built
+// and allowed to take over does so.
+void World::advanceBackgroundLoads() {
+  if (backgroundLoads_.empty()) return;
+  for (std::size_t i = 0; i < backgroundLoads_.size(); ++i) {
+    SceneLoad& load = *backgroundLoads_[i];
+    if (load.state_ != SceneLoad::State::Building) continue;
+    if (!load.stagingRoot_) {
+      dropBackgroundLoad(load, "its staged objects were destroyed");
+      continue;
+    }
+    if (!load.built()) runStagedStep(load);
+  }
+  for (std::size_t i = 0; i < backgroundLoads_.size(); ++i) {
+    const std::shared_ptr<SceneLoad> load = backgroundLoads_[i];  // the unload may start another
+    if (load->state_ == SceneLoad::State::Building && load->built() && load->allowActivation_) {
+      activateBackgroundLoad(*load);
+      break;
+    }
+  }
+  std::erase_if(backgroundLoads_, [](const auto& l) { return l->state_ != SceneLoad::State::Building; });
+}
+
+void World::runStagedStep(SceneLoad& load) {
+  struct Staging {
+    const SceneLoad*& now;
+    Staging(const SceneLoad*& n, const SceneLoad& load) : now(n) { now = &load; }
+    ~Staging() { now = nullptr; }
+  };
+  const std::size_t step = load.stepsDone_;
+  try {
+    const Staging staging(stagingNow_, load);
+    load.steps_[step](*this);
+  } catch (const ProgrammerError&) {
+    dropBackgroundLoad(load, "a build step met a programmer's error");
+    throw;
+  } catch (const std::exception& e) {
+    const std::string why =
+        "build step " + std::to_string(step + 1) + " of " + std::to_string(load.stepCount()) + " failed: " + e.what();
+    Log::error("the background load of scene '" + load.sceneName_ + "' stopped: " + why + "; scene '" +
+               activeSceneName() + "' goes on");
+    dropBackgroundLoad(load, why);
+    return;
+  }
+  ++load.stepsDone_;
+}
+
+// As a normal load, with the objects already made: the old scene goes, the
+// staged roots become the scene's roots, and the creation and enable steps
+// run in creation order.
+void World::activateBackgroundLoad(SceneLoad& load) {
+  dropBackgroundLoadsBut(&load, "another load of a scene took over first");
+  Object& staging = *load.stagingRoot_.get();
+  staging.keptAcrossScenes_ = true;  // through the unload of the old scene
+  unloadScene();
+  compactLists();
+
+  activeScene_ = load.sceneIndex_;
+  building_ = true;
+  const std::vector<Object*> roots = staging.children();
+  for (Object* root : roots) {
+    std::vector<Object*> stack{root};
+    while (!stack.empty()) {
+      Object* o = stack.back();
+      stack.pop_back();
+      o->staged_ = false;
+      stack.insert(stack.end(), o->children().begin(), o->children().end());
+    }
+    root->setParent(nullptr);
+  }
+  building_ = false;
+  staging.keptAcrossScenes_ = false;
+  markForDestroy(staging);
+  destroyMarked();
+  load.state_ = SceneLoad::State::Done;
+  runCreationSteps();
+  destroyMarked();  // a kept class's second instance removes itself in its creation step
+  recordEvent("scene=" + std::to_string(load.sceneIndex_));
+}
+
+void World::dropBackgroundLoad(SceneLoad& load, std::string why) {
+  load.state_ = SceneLoad::State::Failed;
+  load.failure_ = std::move(why);
+  if (Object* root = load.stagingRoot_.get()) {
+    markForDestroy(*root);
+    destroyMarked();
+  }
+}
+
+void World::dropBackgroundLoadsBut(const SceneLoad* kept, const std::string& why) {
+  for (const std::shared_ptr<SceneLoad>& load : backgroundLoads_) {
+    if (load.get() == kept || load->state_ != SceneLoad::State::Building) continue;
+    Log::info("the background load of scene '" + load->sceneName_ + "' is dropped: " + why);
+    dropBackgroundLoad(*load, why);
+  }
+  if (!kept) backgroundLoads_.clear();
 }
 
 // [calls] -------------------------------------------------------------------

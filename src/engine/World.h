@@ -18,6 +18,7 @@
 #include "engine/Object.h"
 #include "engine/Random.h"
 #include "engine/RoutineScheduler.h"
+#include "engine/SceneLoad.h"
 
 namespace engine {
 
@@ -70,10 +71,11 @@ class World {
   void keepAcrossScenes(Object& object);
 
   // --- Behaviours -----------------------------------------------------------
+  // Not those of a scene still being built in the background.
   template <class F>
   void forEachBehaviour(F&& f) const {
     for (Behaviour* b : behaviours_)
-      if (b) f(*b);
+      if (b && inLookupScope(b->object())) f(*b);
   }
   // The first live behaviour of that class: an active one if any, in creation order.
   Behaviour* firstOfClass(const ClassInfo& info) const;
@@ -81,8 +83,9 @@ class World {
   T* findFirst() const {
     T* inactive = nullptr;
     for (Behaviour* b : behaviours_) {
+      if (!b || !inLookupScope(b->object())) continue;
       if (auto* t = dynamic_cast<T*>(b)) {
-        if (b->object().activeInHierarchy()) return t;
+        if (seenByLookups(b->object())) return t;
         if (!inactive) inactive = t;
       }
     }
@@ -92,6 +95,9 @@ class World {
   // --- Scenes -----------------------------------------------------------
   // The build index of a scene is its order of adding.
   void addScene(std::string name, SceneBuilder builder);
+  // A scene made in steps (SceneLoad.h): a normal load runs them all at once,
+  // a background load one per frame.
+  void addSteppedScene(std::string name, ScenePlan plan);
   int sceneCount() const { return static_cast<int>(scenes_.size()); }
   std::optional<int> sceneIndex(std::string_view name) const;
   // Loads at the end of this frame. Throws ProgrammerError for an unknown scene.
@@ -101,6 +107,10 @@ class World {
   void loadScene(std::string_view name);
   // Loads now; only outside a frame (before the first one, in tools and tests).
   void loadSceneNow(int index);
+  // Starts building the scene in the background (SceneLoad.h); the current
+  // scene keeps running. Throws ProgrammerError for an unknown scene.
+  std::shared_ptr<SceneLoad> loadSceneInBackground(std::string_view name, bool allowActivation = true);
+  std::size_t backgroundLoadCount() const { return backgroundLoads_.size(); }
   int activeScene() const { return activeScene_; }
   const std::string& activeSceneName() const;
 
@@ -164,7 +174,7 @@ class World {
   };
   struct SceneEntry {
     std::string name;
-    SceneBuilder builder;
+    ScenePlan plan;
   };
 
   static std::size_t nextServiceIndex();
@@ -192,6 +202,17 @@ class World {
   void forget(Object& o);
   void compactLists();
   void performSceneLoad(int index);
+  // Background loads (World.cpp, [background loads]).
+  void advanceBackgroundLoads();
+  void runStagedStep(SceneLoad& load);
+  void activateBackgroundLoad(SceneLoad& load);
+  void dropBackgroundLoad(SceneLoad& load, std::string why);
+  void dropBackgroundLoadsBut(const SceneLoad* kept, const std::string& why);
+  // Lookups see the active objects of the running scene; while a staged
+  // build step runs, they see that load's own objects (active below its
+  // staging root) and the kept ones instead, as a builder does in a normal load.
+  bool inLookupScope(const Object& o) const;
+  bool seenByLookups(const Object& o) const;
   void unloadScene();
   void checkSceneIndex(int index) const;
 
@@ -213,6 +234,8 @@ class World {
   std::vector<SceneEntry> scenes_;
   int activeScene_ = -1;
   std::optional<int> requestedScene_;
+  std::vector<std::shared_ptr<SceneLoad>> backgroundLoads_;  // in order of starting
+  const SceneLoad* stagingNow_ = nullptr;                    // the load whose build step runs
 
   FrameTime time_;
   RoutineScheduler routines_;

@@ -9,7 +9,7 @@ namespace scenes {
 // panels.
 void buildGameScenes(engine::World& world) {
   world.addScene("Menu", buildTestScene);
-  world.addScene("Game", buildLevelScene);
+  world.addSteppedScene("Game", [] { return levelSceneSteps(); });
 }
 
 }  // namespace scenes

@@ -1,5 +1,6 @@
 #include "scenes/LevelScene.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -49,27 +50,25 @@ std::vector<engine::ObjectRef> hiddenOnLevel21(engine::Object& level, const leve
   return out;
 }
 
-BuiltLevels buildLevels(engine::World& w, const std::filesystem::path& folder) {
-  BuiltLevels built;
-  engine::Object& root = w.createObject("Levels");
-  for (int n = 1; n <= level::kLevelCount; ++n) {
-    std::string error;
-    const auto file = level::loadLevelFile(folder / level::levelFileName(n), n, error);
-    engine::Object* lvl = nullptr;
-    if (file) {
-      lvl = &level::buildLevel(w, *file, &root);
-      if (n == level::kLevelWithHiddenObjects) built.level21Objects = hiddenOnLevel21(*lvl, *file);
-    } else {
-      engine::Log::error("level " + std::to_string(n) + " is left empty: " + error);
-      lvl = &w.createObject(level::levelObjectName(n), &root);
-      w.createObject("StartPoint", lvl);
-    }
-    lvl->setActive(false);
-    built.levels.push_back(lvl->ref());
-    built.startPoints.push_back(lvl->findChild("StartPoint")->ref());
-    built.errors.push_back(error);
+// Level n under the levels' root, left inactive; one that cannot be read is
+// left empty with its start point, and the reason kept.
+void buildOneLevel(engine::World& w, engine::Object& root, int n, const std::filesystem::path& folder,
+                   BuiltLevels& built) {
+  std::string error;
+  const auto file = level::loadLevelFile(folder / level::levelFileName(n), n, error);
+  engine::Object* lvl = nullptr;
+  if (file) {
+    lvl = &level::buildLevel(w, *file, &root);
+    if (n == level::kLevelWithHiddenObjects) built.level21Objects = hiddenOnLevel21(*lvl, *file);
+  } else {
+    engine::Log::error("level " + std::to_string(n) + " is left empty: " + error);
+    lvl = &w.createObject(level::levelObjectName(n), &root);
+    w.createObject("StartPoint", lvl);
   }
-  return built;
+  lvl->setActive(false);
+  built.levels.push_back(lvl->ref());
+  built.startPoints.push_back(lvl->findChild("StartPoint")->ref());
+  built.errors.push_back(error);
 }
 
 // What the store asks for must exist before the level controller starts it.
@@ -109,7 +108,7 @@ void buildSunAndCamera(engine::World& w) {
 }
 
 // The level controller, made before the interface that fills its texts and offers.
-level::GameManager& buildLevelController(engine::World& w, BuiltLevels built, std::vector<engine::ObjectRef> cars,
+level::GameManager& buildLevelController(engine::World& w, BuiltLevels&& built, std::vector<engine::ObjectRef> cars,
                                          engine::Ref<engine::Camera> fireworks) {
   auto& gm = w.createObject("GameManager").addComponent<level::GameManager>();
   gm.playerCars = std::move(cars);
@@ -160,23 +159,58 @@ void buildLevelSceneFrom(engine::World& world, const std::filesystem::path& leve
 }
 
 void buildLevelSceneFrom(engine::World& world, const LevelSceneContent& content) {
-  ads::AdsController::ensure(world);  // kept: a run that starts here makes it
-  BuiltLevels built = buildLevels(world, content.levelFolder);
-  checkTheChosenStart(world, built, content.cars.size());
-  std::vector<engine::ObjectRef> cars = buildCars(world, content.cars);
-  buildSunAndCamera(world);
-  engine::Ref<engine::Camera> fireworks = buildFireworks(world);  // over the chase camera
-  buildLevelAudio(world);
-  level::GameManager& gm = buildLevelController(world, std::move(built), std::move(cars), std::move(fireworks));
-  const std::vector<engine::Ref<level::ParkingDetector>> detectors = buildLevelPlay(world, gm.levels, gm.playerCars);
-  // Escape and Enter press the same buttons a tap does; the pointer to the
-  // next target lies over the driving controls. The interface fills both.
-  auto& keys = world.createObject("DesktopKeys").addComponent<level::DesktopKeys>();
-  auto& pointer = world.createObject("TargetPointer").addComponent<level::TargetPointer>();
-  const LevelInterface ui = buildLevelInterface(world, {gm, pointer, keys, detectors});
-  bindLevelControls(ui);
-  ui.animator->completePanel->object().addComponent<level::Complete>();  // asks for the ad each time the panel comes in
-  buildRewardOffer(world);
+  for (const engine::SceneStep& step : levelSceneSteps(content)) step(world);
+}
+
+std::vector<engine::SceneStep> levelSceneSteps() {
+  return levelSceneSteps(LevelSceneContent{engine::assetPath("levels"), fleetCars()});
+}
+
+std::vector<engine::SceneStep> levelSceneSteps(const LevelSceneContent& content) {
+  // What one step makes and a later one wires, shared by this load's steps only.
+  struct Build {
+    LevelSceneContent content;
+    engine::ObjectRef levelsRoot;
+    BuiltLevels built;
+    std::vector<engine::ObjectRef> cars;
+    engine::Ref<engine::Camera> fireworks;
+    engine::Ref<level::GameManager> gm;
+  };
+  auto b = std::make_shared<Build>();
+  b->content = content;
+  std::vector<engine::SceneStep> steps;
+  steps.emplace_back([](engine::World& w) { ads::AdsController::ensure(w); });  // kept: a run that starts here makes it
+  steps.emplace_back([b](engine::World& w) { b->levelsRoot = w.createObject("Levels").ref(); });
+  for (int n = 1; n <= level::kLevelCount; ++n)
+    steps.emplace_back(
+        [b, n](engine::World& w) { buildOneLevel(w, *b->levelsRoot.get(), n, b->content.levelFolder, b->built); });
+  steps.emplace_back([b](engine::World& w) {
+    checkTheChosenStart(w, b->built, b->content.cars.size());
+    b->cars = buildCars(w, b->content.cars);
+  });
+  steps.emplace_back([b](engine::World& w) {
+    buildSunAndCamera(w);
+    b->fireworks = buildFireworks(w);  // over the chase camera
+  });
+  steps.emplace_back([](engine::World& w) { buildLevelAudio(w); });
+  steps.emplace_back([b](engine::World& w) {
+    auto& gm = buildLevelController(w, std::move(b->built), std::move(b->cars), std::move(b->fireworks));
+    b->gm = gm.refAs(&gm);
+  });
+  steps.emplace_back([b](engine::World& w) {
+    level::GameManager& gm = *b->gm.get();
+    const std::vector<engine::Ref<level::ParkingDetector>> detectors = buildLevelPlay(w, gm.levels, gm.playerCars);
+    // Escape and Enter press the same buttons a tap does; the pointer to the
+    // next target lies over the driving controls. The interface fills both.
+    auto& keys = w.createObject("DesktopKeys").addComponent<level::DesktopKeys>();
+    auto& pointer = w.createObject("TargetPointer").addComponent<level::TargetPointer>();
+    const LevelInterface ui = buildLevelInterface(w, {gm, pointer, keys, detectors});
+    bindLevelControls(ui);
+    ui.animator->completePanel->object()
+        .addComponent<level::Complete>();  // asks for the ad each time the panel comes in
+    buildRewardOffer(w);
+  });
+  return steps;
 }
 
 }  // namespace scenes

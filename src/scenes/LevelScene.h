@@ -14,6 +14,7 @@
 // start a broken level.
 #include <filesystem>
 #include <span>
+#include <vector>
 
 #include "engine/World.h"
 #include "scenes/CarCatalogue.h"
@@ -28,6 +29,12 @@ struct LevelSceneContent {
 };
 
 void buildLevelScene(engine::World& world);
+// The same scene as build steps, for a load in the background: the kept ad
+// controller, the levels' root, each of the 45 levels, the cars (after the
+// check of the stored start), the sun and cameras, the audio, the level
+// controller, and the play rules with the interface.
+std::vector<engine::SceneStep> levelSceneSteps();
+std::vector<engine::SceneStep> levelSceneSteps(const LevelSceneContent& content);
 // The same with the level files of another folder (tests).
 void buildLevelSceneFrom(engine::World& world, const std::filesystem::path& levelFolder);
 // The same with other content altogether (tests: tiny levels, fewer cars).
