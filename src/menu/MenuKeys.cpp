@@ -29,8 +29,11 @@ void MenuKeys::onUpdate() {
 void MenuKeys::back() {
   for (const Way& way : ways) {
     if (!way.panel || !way.panel->object().activeInHierarchy()) continue;
-    // The topmost panel up decides, even while it moves: nothing under it is reached.
-    if (way.panel->state() == PanelMotion::State::AtRest && pressable(way.back)) way.back->press();
+    // A panel on its way out stays active a while after it has left the screen: it is no longer up.
+    const PanelMotion::State state = way.panel->state();
+    if (state == PanelMotion::State::PlayingOut || state == PanelMotion::State::Out) continue;
+    // The topmost panel up decides, even while it comes in: nothing under it is reached.
+    if (state == PanelMotion::State::AtRest && pressable(way.back)) way.back->press();
     return;
   }
 }
