@@ -361,3 +361,43 @@ TEST(Programs, BothTakeHelpAndVersion) {
 }
 
 }  // namespace
+
+namespace {
+
+// The menu as the simulator sees it: scene 0 is where the game starts.
+TEST(SimMenu, TheLevelsPassedAreOpenAndTheRestLocked) {
+  const Result r = sim("run --scene 0 --set LevelPassed=4 --frames 300");
+  ASSERT_EQ(r.status, 0) << r.err;
+  const sim::ReportJson j = report(r);
+  EXPECT_FALSE(j["texts"].contains("Canvas/LevelPanel/Hint")) << "the level selection is not up yet";
+  const sim::ReportJson& buttons = j["fields"]["UIManager.levelSelection"];
+  ASSERT_EQ(buttons.size(), 45u);
+  for (std::size_t i = 0; i < buttons.size(); ++i) EXPECT_EQ(buttons[i]["interactable"], i < 5) << "level " << i + 1;
+
+  // With the level selection up, the locked ones show their lock and the line says what opens the next.
+  const sim::ReportJson up =
+      report(sim("run --scene 0 --set LevelPassed=4 --call '10:UIAnimator.LevelAnimator(in)' --frames 300"));
+  const sim::ReportJson& locks = up["fields"]["LevelLocks.locks"];
+  ASSERT_EQ(locks.size(), 45u);
+  for (std::size_t i = 0; i < locks.size(); ++i) EXPECT_EQ(locks[i]["active"], i >= 5) << "level " << i + 1;
+  EXPECT_EQ(up["texts"]["Canvas/LevelPanel/Hint"], "Pass level 5 to open level 6");
+}
+
+TEST(SimMenu, ChoosingALevelLoadsTheLevelSceneWithItThreeSecondsLater) {
+  const Result r = sim("run --scene 0 --set LevelPassed=4 --call '10:UIManager.SelectLevel(3)' --frames 240");
+  ASSERT_EQ(r.status, 0) << r.err;
+  const sim::ReportJson j = report(r);
+  EXPECT_EQ(j["prefs"]["Level"], 3);
+  EXPECT_EQ(j["scene"], 1);
+  EXPECT_EQ(j["fields"]["GameManager.levels"][2]["active"], true);
+  EXPECT_EQ(j["fields"]["GameManager.levels"][0]["active"], false);
+  bool loaded = false;
+  for (const sim::ReportJson& e : j["events"])
+    if (e["what"] == "scene=1") {
+      loaded = true;
+      EXPECT_NEAR(e["frame"].get<int>(), 10 + 180, 3) << "3 s after the choice, at 60 frames a second";
+    }
+  EXPECT_TRUE(loaded);
+}
+
+}  // namespace
