@@ -8,6 +8,7 @@
 #include "engine/Assets.h"
 #include "engine/Object.h"
 #include "engine/physics/Collider.h"
+#include "menu/CarNameLabel.h"
 #include "menu/CurrencyManager.h"
 #include "menu/EconomySystem.h"
 #include "menu/GarageCars.h"
@@ -70,7 +71,7 @@ std::vector<engine::Ref<engine::ui::Button>> buildPriceObjects(engine::Object& g
   for (const menu::GarageCar& car : menu::garageCars()) {
     const std::string token(car.token);
     engine::Object& value =
-        element(garage, "CarValue" + std::to_string(car.priceEntry + 1), {0.5f, 0.5f}, {0, 10}, {720, 120});
+        element(garage, "CarValue" + std::to_string(car.priceEntry + 1), {0.5f, 0.5f}, {0, 36}, {720, 110});
     const bool video = car.how == menu::Unlock::Video;
     text(value, "Price", video ? "WATCH A VIDEO TO UNLOCK" : std::to_string(car.price), textLook(palette::text, 40),
          {0, 0.5f}, {20, 0}, {420, 100});
@@ -156,10 +157,10 @@ MenuScene buildMenuSceneFrom(engine::World& world, const MenuSceneContent& conte
   engine::Object& garage = animator.garagePanel->object();
   scene.priceButtons = buildPriceObjects(garage, manager);
   engine::ui::Button& back =
-      labelledButton(garage, "BackCar", "<", buttonLook(palette::orange, 64), {0.5f, 0.5f}, {-520, 10}, {140, 140});
+      labelledButton(garage, "BackCar", "<", buttonLook(palette::orange, 64), {0.5f, 0.5f}, {-480, 20}, {140, 140});
   back.addBinding("UIManager.OnClickNextCar(back)");
   engine::ui::Button& next =
-      labelledButton(garage, "NextCar", ">", buttonLook(palette::orange, 64), {0.5f, 0.5f}, {520, 10}, {140, 140});
+      labelledButton(garage, "NextCar", ">", buttonLook(palette::orange, 64), {0.5f, 0.5f}, {480, 20}, {140, 140});
   next.addBinding("UIManager.OnClickNextCar(next)");
   // Offered only while nextPanel shows, since choosing does not look at the
   // unlock key. Choosing is the step before the level selection.
@@ -169,6 +170,11 @@ MenuScene buildMenuSceneFrom(engine::World& world, const MenuSceneContent& conte
       .addBinding("UIAnimator.GarageAnimator(out)")
       .addBinding("UIAnimator.LevelAnimator(in)")
       .addBinding("AnimationController.GoToLevels");
+  auto& name = garage.addComponent<menu::CarNameLabel>();
+  name.cars = manager.playerCars;
+  for (const CarSettings& car : content.cars) name.names.push_back(car.name);
+  engine::ui::Text& nameText = text(garage, "CarName", "", textLook(palette::text, 48), {0.5f, 0}, {0, 74}, {720, 60});
+  name.label = nameText.refAs(&nameText);
   animator.nextPanel->setActive(true);  // car 0, shown first, is everyone's: its SELECT is offered
   scene.nextCarButton = next.refAs(&next);
   scene.backCarButton = back.refAs(&back);

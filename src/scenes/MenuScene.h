@@ -13,7 +13,8 @@
 //   Canvas/PermanentPanel/Cash,
 //   Canvas/GaragePanel/CarValue1 .. CarValue9 (entry k - 1 is car k's; 8 and
 //   9 sell the tokens "car9" and "car10"), each with Price and Button,
-//   Canvas/GaragePanel/NextCar, Canvas/GaragePanel/BackCar,
+//   Canvas/GaragePanel/NextCar, Canvas/GaragePanel/BackCar, Canvas/GaragePanel/CarName
+//   (the car on show, menu/CarNameLabel.h),
 //   Canvas/GaragePanel/NextPanel/Select, Canvas/LevelPanel/Level1 .. Level45
 //   (each with Thumbnail, Number and Lock), LevelLocks, MenuKeys, MenuStart;
 //   the other panels' content as scenes/MenuPanels.h names it.

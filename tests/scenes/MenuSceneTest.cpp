@@ -220,6 +220,22 @@ TEST_F(MenuSceneTest, EscapeWhileAPanelMovesDoesNothing) {
   EXPECT_EQ(panelsUp(), (std::vector<std::string>{"PermanentPanel", "GaragePanel"}));
 }
 
+TEST_F(MenuSceneTest, TheGarageNamesTheCarOnShowAsThePlayerBrowses) {
+  startMenu();
+  const auto& name = world.findByPath("Canvas/GaragePanel/CarName")->getComponent<engine::ui::Text>()->text;
+  ASSERT_TRUE(untilAtRest(animator().mainPanel));
+  press(scene.panels.play);
+  ASSERT_TRUE(untilAtRest(animator().garagePanel));
+  EXPECT_EQ(name, scenes::fleetCars()[0].name);
+  press(scene.nextCarButton);
+  step();
+  EXPECT_EQ(name, scenes::fleetCars()[1].name);
+  press(scene.backCarButton);
+  press(scene.backCarButton);
+  step();
+  EXPECT_EQ(name, scenes::fleetCars()[7].name) << "back from the first wraps to the last";
+}
+
 TEST_F(MenuSceneTest, LockedLevelsShowTheirLockAndWhatOpensTheNext) {
   stored().set(core::keys::LevelPassed, 4);
   startMenu();
