@@ -1,14 +1,14 @@
 #include "scenes/GameScenes.h"
 
 #include "scenes/LevelScene.h"
-#include "scenes/TestScene.h"
+#include "scenes/MenuScene.h"
 
 namespace scenes {
 
-// Until the menu is built, build index 0 is a lit test scene with the menu's
-// panels.
+// The game opens in the menu; the level scene is where it drives.
 void buildGameScenes(engine::World& world) {
-  world.addScene("Menu", buildTestScene);
+  world.addScene("Menu", [](engine::World& w) { buildMenuScene(w); });
+  // In steps, so that a background load of it reports real progress.
   world.addSteppedScene("Game", [] { return levelSceneSteps(); });
 }
 

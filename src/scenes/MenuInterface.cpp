@@ -20,6 +20,9 @@ struct Shell {
   glm::vec2 size;
   engine::Color accent;
   ui::Motion in, out;
+  // Where it rests (Rect::anchorAt): the strips keep to the edges so the showroom shows.
+  glm::vec2 anchor{0.5f, 0.5f};
+  glm::vec2 at{0, kTopBandHeight * 0.5f};
 };
 
 }  // namespace
@@ -30,6 +33,9 @@ MenuInterface buildMenuInterface(engine::Object& canvas) {
   using ui::Easing;
   using ui::Edge;
   const glm::vec2 wide{1300, 680}, medium{1100, 640}, small{900, 560};
+  // The main menu on the left and the garage along the bottom leave the car in view.
+  const glm::vec2 side{540, 720}, strip{1840, 300}, bar{760, 120}, levels{1300, 740};
+  const glm::vec2 left{0, 0.5f}, bottom{0.5f, 1}, top{0.5f, 0};
   const ui::Motion fromLeft = slide(Edge::Left, 0.45f, Easing::EaseOutCubic);
   const ui::Motion toLeft = slide(Edge::Left, 0.35f, Easing::EaseInCubic);
   const ui::Motion fromRight = slide(Edge::Right, 0.45f, Easing::EaseOutCubic);
@@ -45,30 +51,46 @@ MenuInterface buildMenuInterface(engine::Object& canvas) {
       {&UIAnimator::privacyPanel, "PrivacyPanel", "PRIVACY", medium, palette::blue, popIn, popOut},
       {&UIAnimator::withdrawConsentPanel, "WithdrawConsentPanel", "WITHDRAW CONSENT", medium, palette::red, popIn,
        popOut},
-      {&UIAnimator::outOfCashPanel, "OutOfCashPanel", "OUT OF CASH", small, palette::red, popIn, popOut},
-      {&UIAnimator::AmazingCashPanel, "AmazingCashPanel", "AMAZING CASH", small, palette::gold, popIn, popOut},
-      {&UIAnimator::mainPanel, "MainPanel", "CURBSIDE", wide, palette::green, fromLeft, toLeft},
+      {&UIAnimator::mainPanel, "MainPanel", "CURBSIDE", side, palette::green, fromLeft, toLeft, left, {40, 56}},
       {&UIAnimator::creditsPanel, "CreditsPanel", "CREDITS", medium, palette::purple, fromBottom, toBottom},
-      {&UIAnimator::permanentPanel, "PermanentPanel", "MENU BAR", small, palette::slate, fromTop, toTop},
-      {&UIAnimator::garagePanel, "GaragePanel", "GARAGE", wide, palette::orange, fromRight, toRight},
+      {&UIAnimator::permanentPanel, "PermanentPanel", "CASH", bar, palette::slate, fromTop, toTop, top, {0, 70}},
+      {&UIAnimator::garagePanel,
+       "GaragePanel",
+       "GARAGE",
+       strip,
+       palette::orange,
+       fromBottom,
+       toBottom,
+       bottom,
+       {0, -48}},
       {&UIAnimator::carPurchasePanel, "CarPurchasePanel", "BUY THIS CAR", small, palette::green, popIn, popOut},
-      {&UIAnimator::levelPanel, "LevelPanel", "SELECT LEVEL", wide, palette::blue, fromRight, toRight},
+      {&UIAnimator::levelPanel, "LevelPanel", "SELECT LEVEL", levels, palette::blue, fromRight, toRight},
       {&UIAnimator::setingsPanel, "SettingsPanel", "SETTINGS", medium, palette::slate, fromBottom, toBottom},
       {&UIAnimator::giftPanel, "GiftPanel", "DAILY GIFT", small, palette::purple, popIn, popOut},
+      // The notices and the question come last, so they are drawn over the rest.
+      {&UIAnimator::outOfCashPanel, "OutOfCashPanel", "OUT OF CASH", small, palette::red, popIn, popOut},
+      {&UIAnimator::AmazingCashPanel, "AmazingCashPanel", "AMAZING CASH", small, palette::gold, popIn, popOut},
+      {nullptr, "QuitPanel", "QUIT?", small, palette::red, popIn, popOut},
   };
 
   if (!canvas.getComponent<ui::Canvas>() || canvas.parent())
     throw engine::ProgrammerError("the menu's panels go on a root object with a Canvas, not on '" + canvas.path() +
                                   "'");
   auto& animator = canvas.addComponent<UIAnimator>();
-  for (const Shell& s : shells)
-    animator.*s.field = [](ui::PanelMotion& m) {
-      return m.refAs(&m);
-    }(titledPanel(canvas, s.name, s.title, {s.size, s.accent, s.in, s.out}).motion);
-  engine::Object& next = filler(canvas, "NextPanel");
+  MenuInterface made{canvas.ref(), animator.refAs(&animator), {}};
+  for (const Shell& s : shells) {
+    ui::PanelMotion& motion =
+        titledPanel(canvas, s.name, s.title, {s.size, s.accent, s.in, s.out, s.anchor, s.at}).motion;
+    if (s.field)
+      animator.*s.field = motion.refAs(&motion);
+    else
+      made.quitPanel = motion.refAs(&motion);
+  }
+  // Inside the garage strip, so that SELECT slides away with it.
+  engine::Object& next = filler(animator.garagePanel->object(), "NextPanel");
   next.setActive(false);
   animator.nextPanel = next.ref();
-  return {canvas.ref(), animator.refAs(&animator)};
+  return made;
 }
 
 }  // namespace scenes

@@ -8,10 +8,14 @@
 //   AmazingCashPanel, MainPanel, CreditsPanel, PermanentPanel, GaragePanel,
 //   CarPurchasePanel, LevelPanel, SettingsPanel (the animator's
 //   `setingsPanel`), GiftPanel,
-// and NextPanel (the animator's `nextPanel`): a plain object without motion,
-// inactive, that the garage shows and hides.
+// GaragePanel/NextPanel (the animator's `nextPanel`): a plain object without
+// motion, inactive, that the garage shows and hides; and QuitPanel, the
+// question before leaving the game, which is no animator's panel.
+// The main menu keeps to the left, the garage is a strip along the bottom and
+// the menu bar a strip at the top, so that the showroom's car stays in view.
 #include "engine/Ref.h"
 #include "engine/World.h"
+#include "engine/ui/PanelMotion.h"
 
 namespace presentation {
 class UIAnimator;
@@ -23,6 +27,7 @@ struct MenuInterface {
   engine::ObjectRef canvas;
   // Holds every panel: animator->mainPanel, ...
   engine::Ref<presentation::UIAnimator> animator;
+  engine::Ref<engine::ui::PanelMotion> quitPanel;
 };
 
 // A new canvas with the shells.

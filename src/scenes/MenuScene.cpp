@@ -1,20 +1,28 @@
 #include "scenes/MenuScene.h"
 
+#include <map>
 #include <string>
 
 #include "ads/AdsController.h"
 #include "core/GameShape.h"
+#include "engine/Assets.h"
 #include "engine/Object.h"
 #include "engine/physics/Collider.h"
+#include "menu/CarNameLabel.h"
 #include "menu/CurrencyManager.h"
 #include "menu/EconomySystem.h"
 #include "menu/GarageCars.h"
+#include "menu/LevelLocks.h"
+#include "menu/MenuKeys.h"
 #include "menu/PlayerScroller.h"
+#include "menu/StartCalls.h"
 #include "menu/UIManager.h"
 #include "presentation/UIAnimator.h"
 #include "scenes/CarFleet.h"
 #include "scenes/EnergyIcons.h"
 #include "scenes/InterfaceKit.h"
+#include "scenes/MenuLoading.h"
+#include "scenes/MenuPanels.h"
 #include "scenes/MenuShowroom.h"
 
 namespace scenes {
@@ -25,7 +33,8 @@ using namespace interface_kit;
 const engine::Vec3 kFloorSize{14, 0.5f, 14};
 constexpr float kCarDropHeight = 0.5f;  // the cars settle onto the floor from here
 constexpr int kLevelColumns = 9;
-constexpr glm::vec2 kLevelButton{112, 88}, kLevelPitch{132, 104};
+constexpr glm::vec2 kLevelButton{124, 100}, kLevelPitch{136, 108};
+constexpr glm::vec2 kThumbnail{116, 65};  // the level pictures are 16:9
 
 ButtonLook buttonLook(engine::Color color, float fontSize = 44) {
   ButtonLook look;
@@ -63,7 +72,7 @@ std::vector<engine::Ref<engine::ui::Button>> buildPriceObjects(engine::Object& g
   for (const menu::GarageCar& car : menu::garageCars()) {
     const std::string token(car.token);
     engine::Object& value =
-        element(garage, "CarValue" + std::to_string(car.priceEntry + 1), {0.5f, 1.0f}, {0, -150}, {720, 120});
+        element(garage, "CarValue" + std::to_string(car.priceEntry + 1), {0.5f, 0.5f}, {0, 36}, {720, 110});
     const bool video = car.how == menu::Unlock::Video;
     text(value, "Price", video ? "WATCH A VIDEO TO UNLOCK" : std::to_string(car.price), textLook(palette::text, 40),
          {0, 0.5f}, {20, 0}, {420, 100});
@@ -79,19 +88,49 @@ std::vector<engine::Ref<engine::ui::Button>> buildPriceObjects(engine::Object& g
   return buttons;
 }
 
-// Level n calls SelectLevel(n); start-up makes the earned ones usable.
-void buildLevelButtons(engine::Object& panel, menu::UIManager& manager) {
-  const glm::vec2 origin{-kLevelPitch.x * (kLevelColumns - 1) * 0.5f, -kLevelPitch.y * 2.0f + 40};
+// Level n's picture, read once per run: every menu build shows the same 45.
+std::shared_ptr<const engine::UiTexture> levelThumbnail(int n) {
+  static std::map<int, std::shared_ptr<const engine::UiTexture>> loaded;
+  auto [at, added] = loaded.try_emplace(n);
+  if (added) {
+    const std::string file = (n < 10 ? "thumbnails/level0" : "thumbnails/level") + std::to_string(n) + ".png";
+    at->second = engine::ui::loadPngTexture(engine::assetPath(file).string());
+  }
+  return at->second;
+}
+
+// A padlock over the picture: a ring above a body, on a dark veil.
+engine::Object& buildLock(engine::Object& button) {
+  engine::Object& lock = element(button, "Lock", {0.5f, 0}, {0, 4 + kThumbnail.y * 0.5f}, kThumbnail);
+  roundedImage(lock, kThumbnail, 8, palette::chip);
+  roundedImage(element(lock, "Ring", {0.5f, 0.5f}, {0, -9}, {30, 30}), {30, 30}, 15, palette::gold);
+  roundedImage(element(lock, "Hole", {0.5f, 0.5f}, {0, -7}, {16, 18}), {16, 18}, 8, palette::chip);
+  roundedImage(element(lock, "Body", {0.5f, 0.5f}, {0, 10}, {40, 28}), {40, 28}, 6, palette::gold);
+  return lock;
+}
+
+// Level n calls SelectLevel(n); start-up makes the earned ones usable, and
+// the locks follow the buttons.
+void buildLevelButtons(engine::Object& panel, menu::UIManager& manager, const engine::Ref<engine::ui::Text>& hint) {
+  auto& locks = panel.world().createObject("LevelLocks").addComponent<menu::LevelLocks>();
+  const glm::vec2 origin{-kLevelPitch.x * (kLevelColumns - 1) * 0.5f, -235};
   for (int n = 1; n <= core::kLevelCount; ++n) {
     const int column = (n - 1) % kLevelColumns, row = (n - 1) / kLevelColumns;
     const glm::vec2 at =
         origin + glm::vec2(kLevelPitch.x * static_cast<float>(column), kLevelPitch.y * static_cast<float>(row));
-    engine::ui::Button& button = labelledButton(panel, "Level" + std::to_string(n), std::to_string(n),
-                                                buttonLook(palette::blue, 40), {0.5f, 0.5f}, at, kLevelButton);
+    engine::ui::Button& button = labelledButton(panel, "Level" + std::to_string(n), "", buttonLook(palette::blue),
+                                                {0.5f, 0.5f}, at, kLevelButton);
+    engine::Object& picture =
+        element(button.object(), "Thumbnail", {0.5f, 0}, {0, 4 + kThumbnail.y * 0.5f}, kThumbnail);
+    picture.addComponent<engine::ui::Image>().sprite = levelThumbnail(n);
+    text(button.object(), "Number", std::to_string(n), textLook(palette::text, 30), {0.5f, 1}, {0, -2}, {110, 30});
     button.addBinding("UIManager.SelectLevel(" + std::to_string(n) + ")");
     button.interactable = false;
     manager.levelSelection.push_back(button.refAs(&button));
+    locks.buttons.push_back(button.refAs(&button));
+    locks.locks.push_back(buildLock(button.object()).ref());
   }
+  locks.hint = hint;
 }
 
 // The energy row in the menu bar, lit by the economy 4 s after start-up.
@@ -119,26 +158,45 @@ MenuScene buildMenuSceneFrom(engine::World& world, const MenuSceneContent& conte
   engine::Object& garage = animator.garagePanel->object();
   scene.priceButtons = buildPriceObjects(garage, manager);
   engine::ui::Button& back =
-      labelledButton(garage, "BackCar", "<", buttonLook(palette::orange, 64), {0, 0.5f}, {30, 0}, {140, 140});
+      labelledButton(garage, "BackCar", "<", buttonLook(palette::orange, 64), {0.5f, 0.5f}, {-480, 20}, {140, 140});
   back.addBinding("UIManager.OnClickNextCar(back)");
   engine::ui::Button& next =
-      labelledButton(garage, "NextCar", ">", buttonLook(palette::orange, 64), {1, 0.5f}, {-30, 0}, {140, 140});
+      labelledButton(garage, "NextCar", ">", buttonLook(palette::orange, 64), {0.5f, 0.5f}, {480, 20}, {140, 140});
   next.addBinding("UIManager.OnClickNextCar(next)");
-  // Offered only while nextPanel shows, since choosing does not look at the unlock key.
+  // Offered only while nextPanel shows, since choosing does not look at the
+  // unlock key. Choosing is the step before the level selection.
   engine::ui::Button& select = labelledButton(*animator.nextPanel.get(), "Select", "SELECT", buttonLook(palette::green),
-                                              {0.5f, 1.0f}, {0, -60}, {360, 110});
-  select.addBinding("UIManager.SelectVehicle");
+                                              {1, 1}, {-40, -30}, {320, 110});
+  select.addBinding("UIManager.SelectVehicle")
+      .addBinding("UIAnimator.GarageAnimator(out)")
+      .addBinding("UIAnimator.LevelAnimator(in)")
+      .addBinding("AnimationController.GoToLevels");
+  auto& name = garage.addComponent<menu::CarNameLabel>();
+  name.cars = manager.playerCars;
+  for (const CarSettings& car : content.cars) name.names.push_back(car.name);
+  engine::ui::Text& nameText = text(garage, "CarName", "", textLook(palette::text, 48), {0.5f, 0}, {0, 74}, {720, 60});
+  name.label = nameText.refAs(&nameText);
+  animator.nextPanel->setActive(true);  // car 0, shown first, is everyone's: its SELECT is offered
   scene.nextCarButton = next.refAs(&next);
   scene.backCarButton = back.refAs(&back);
   scene.selectButton = select.refAs(&select);
 
   manager.currencyIndicator = [&] {
     engine::ui::Text& cash = text(animator.permanentPanel->object(), "Cash", "0", textLook(palette::gold, 56),
-                                  {0.5f, 0.5f}, {0, 20}, {600, 90});
+                                  {1, 0.5f}, {-30, 8}, {360, 90});
     return cash.refAs(&cash);
   }();
-  buildLevelButtons(animator.levelPanel->object(), manager);
+  scene.panels = buildMenuPanels(scene.ui);
+  buildLevelButtons(animator.levelPanel->object(), manager, scene.panels.levelHint);
+  auto& keys = world.createObject("MenuKeys").addComponent<menu::MenuKeys>();
+  for (const PanelBack& way : scene.panels.backs) keys.ways.push_back({way.panel, way.back});
+  // Until a consent screen comes first, the bar and the main menu open the game.
+  world.createObject("MenuStart")
+      .addComponent<menu::StartCalls>()
+      .add("UIAnimator.PerAnimator(in)")
+      .add("UIAnimator.MainAnimator(in)");
   buildEnergy(animator.permanentPanel->object());
+  buildLoadingPanelContent(animator.loadingPanel->object());
 
   auto& scroller = world.createObject("PlayerScroller").addComponent<menu::PlayerScroller>();
   scene.scroller = scroller.refAs(&scroller);

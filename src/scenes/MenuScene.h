@@ -13,8 +13,13 @@
 //   Canvas/PermanentPanel/Cash,
 //   Canvas/GaragePanel/CarValue1 .. CarValue9 (entry k - 1 is car k's; 8 and
 //   9 sell the tokens "car9" and "car10"), each with Price and Button,
-//   Canvas/GaragePanel/NextCar, Canvas/GaragePanel/BackCar,
-//   Canvas/NextPanel/Select, Canvas/LevelPanel/Level1 .. Level45.
+//   Canvas/GaragePanel/NextCar, Canvas/GaragePanel/BackCar, Canvas/GaragePanel/CarName
+//   (the car on show, menu/CarNameLabel.h),
+//   Canvas/GaragePanel/NextPanel/Select, Canvas/LevelPanel/Level1 .. Level45
+//   (each with Thumbnail, Number and Lock), LevelLocks, MenuKeys, MenuStart;
+//   the other panels' content as scenes/MenuPanels.h names it.
+// At start-up the menu bar and the main menu come in; Escape backs out one
+// panel at a time (menu/MenuKeys.h).
 #include <span>
 #include <vector>
 
@@ -23,6 +28,7 @@
 #include "engine/ui/Controls.h"
 #include "scenes/CarCatalogue.h"
 #include "scenes/MenuInterface.h"
+#include "scenes/MenuPanels.h"
 
 namespace menu {
 class UIManager;
@@ -43,6 +49,7 @@ struct MenuScene {
   engine::Ref<menu::PlayerScroller> scroller;
   engine::Ref<engine::ui::Button> nextCarButton, backCarButton, selectButton;
   std::vector<engine::Ref<engine::ui::Button>> priceButtons;  // by carValues entry
+  MenuPanels panels;
 };
 
 MenuScene buildMenuScene(engine::World& world);

@@ -146,6 +146,7 @@ INSTANTIATE_TEST_SUITE_P(Tokens, PurchaseTest,
 TEST_F(UIManagerTest, ATokenThatIsNotSoldForCashBuysNothing) {
   stored().set(keys::Currency, 500000);
   startMenu();
+  nextPanel().setActive(false);  // car 0's SELECT shows from the start; a sale would bring it back
   for (const char* token : {"car3", "Car6", "car1", ""}) {
     manager().PurchaseAnything(token);
     EXPECT_EQ(stored().get(keys::Currency), 500000) << token;
@@ -168,6 +169,7 @@ TEST_P(RewardTest, AVideoCarTokenUnlocksThatCarAndNothingElse) {
   const RewardCase& c = GetParam();
   stored().set(keys::Currency, 4000);
   startMenu();
+  nextPanel().setActive(false);  // as while a locked car is on show
   for (int entry = 0; entry < 9; ++entry) priceObject(entry).setActive(true);
   manager().ShowKestrelRewarded(c.token);
   EXPECT_EQ(stored().get(keys::Reward), c.token);

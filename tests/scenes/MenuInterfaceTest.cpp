@@ -82,7 +82,7 @@ TEST_F(MenuUi, EveryAnimatorPanelIsAnInactiveTitledShellOnTheCanvas) {
   }
   Object* next = menu.animator->nextPanel.get();
   ASSERT_NE(next, nullptr);
-  EXPECT_EQ(world.findByPath("Canvas/NextPanel"), next);
+  EXPECT_EQ(world.findByPath("Canvas/GaragePanel/NextPanel"), next) << "it slides away with the garage";
   EXPECT_EQ(next->getComponent<ui::PanelMotion>(), nullptr) << "the garage shows and hides it without motion";
   EXPECT_FALSE(next->activeSelf());
 }

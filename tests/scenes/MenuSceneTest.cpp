@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/Object.h"
+#include "engine/OperationCall.h"
+#include "engine/input/InputState.h"
+#include "engine/ui/Controls.h"
 #include "menu/CurrencyManager.h"
 #include "menu/EconomySystem.h"
 #include "presentation/AnimationController.h"
@@ -14,7 +17,11 @@
 
 namespace {
 
+using engine::ui::Button;
+using engine::ui::PanelMotion;
 using testing::ElementsAre;
+using ButtonRef = engine::Ref<Button>;
+using PanelRef = engine::Ref<PanelMotion>;
 
 class MenuSceneTest : public testing_support::MenuSceneFixture {
  protected:
@@ -24,6 +31,50 @@ class MenuSceneTest : public testing_support::MenuSceneFixture {
     for (std::size_t i = 0; i < economy->energySprites.size(); ++i)
       if (economy->energySprites[i]->activeSelf()) out.push_back(static_cast<int>(i));
     return out;
+  }
+  static bool atRest(const PanelRef& panel) {
+    return panel->object().activeInHierarchy() && panel->state() == PanelMotion::State::AtRest;
+  }
+  bool untilAtRest(const PanelRef& panel) {
+    return runUntil([&] { return atRest(panel); }, 600);
+  }
+  bool untilGone(const PanelRef& panel) {
+    return runUntil([&] { return !panel->object().activeSelf(); }, 600);
+  }
+  // What a tap needs: the button on screen and usable; then it is pressed as a tap presses it.
+  void press(const ButtonRef& button) {
+    ASSERT_TRUE(button);
+    ASSERT_TRUE(button->object().activeInHierarchy()) << button->object().path() << " is not on screen";
+    ASSERT_TRUE(button->interactable) << button->object().path();
+    button->press();
+  }
+  ButtonRef button(const std::string& path) {
+    engine::Object* o = world.findByPath(path);
+    if (!o) ADD_FAILURE() << "no " << path;
+    return o ? o->getComponent<Button>()->refAs(o->getComponent<Button>()) : ButtonRef{};
+  }
+  void escape() {
+    runtime.input.beginFrame();
+    runtime.input.keyDown(engine::Key::Escape);
+    step();
+    runtime.input.keyUp(engine::Key::Escape);
+    runtime.input.beginFrame();
+  }
+  // The panels the player sees, by name: coming in or at rest (one gone out stays active a while).
+  static bool up(const PanelRef& p) {
+    return p->object().activeSelf() && p->state() != PanelMotion::State::PlayingOut &&
+           p->state() != PanelMotion::State::Out;
+  }
+  std::vector<std::string> panelsUp() {
+    std::vector<std::string> out;
+    for (const PanelRef& p : allPanels())
+      if (up(p)) out.push_back(p->object().name());
+    return out;
+  }
+  std::vector<PanelRef> allPanels() {
+    presentation::UIAnimator& a = animator();
+    return {a.permanentPanel, a.mainPanel,    a.garagePanel,    a.levelPanel,       a.setingsPanel,
+            a.giftPanel,      a.creditsPanel, a.outOfCashPanel, a.AmazingCashPanel, scene.ui.quitPanel};
   }
 };
 
@@ -58,6 +109,144 @@ TEST_F(MenuSceneTest, TheCurrencyHolderGoesWithThePlayerIntoTheLevelScene) {
   runGameSeconds(3.1);
   ASSERT_NE(world.find(testing_support::kLevelStandIn), nullptr) << "the level scene has loaded";
   EXPECT_EQ(menu::CurrencyManager::Instance(world), holder);
+}
+
+TEST_F(MenuSceneTest, ANewPlayerReachesLevelOnesLoadingFromTheFirstScreenInThreePresses) {
+  startMenu();
+  ASSERT_TRUE(untilAtRest(animator().mainPanel)) << "the main menu comes in at start";
+  EXPECT_TRUE(atRest(animator().permanentPanel)) << "with the cash bar";
+  press(scene.panels.play);
+  ASSERT_TRUE(untilAtRest(animator().garagePanel));
+  EXPECT_FALSE(up(animator().mainPanel));
+  press(scene.selectButton);
+  ASSERT_TRUE(untilAtRest(animator().levelPanel));
+  EXPECT_FALSE(up(animator().garagePanel)) << "SELECT goes on to the levels";
+  EXPECT_EQ(stored().get(core::keys::PlayerCar), 0) << "and keeps the car chosen";
+  press(manager().levelSelection.at(0));
+  runGameSeconds(3.1);
+  EXPECT_TRUE(levelStandInLoaded());
+  EXPECT_EQ(stored().get(core::keys::Level), 1);
+}
+
+// Long enough for a panel gone out to be put away (its transition waits 2 s):
+// a panel brought back in before that is put away under the player's eyes.
+constexpr double kSettle = 2.5;
+
+// Each panel's own way out, from the state that brings it up.
+struct BackCase {
+  const char* name;
+  std::vector<const char*> opening;  // button paths pressed in turn, each once the last panel is at rest
+  const char* back;                  // the button that backs out
+  std::vector<std::string> after;    // the panels up once it has gone
+};
+const BackCase kBacks[] = {
+    {"GarageBackToMain", {"Canvas/MainPanel/Play"}, "Canvas/GaragePanel/Back", {"PermanentPanel", "MainPanel"}},
+    {"LevelsBackToGarage",
+     {"Canvas/MainPanel/Play", "Canvas/GaragePanel/NextPanel/Select"},
+     "Canvas/LevelPanel/Back",
+     {"PermanentPanel", "GaragePanel"}},
+    {"SettingsClose", {"Canvas/MainPanel/Settings"}, "Canvas/SettingsPanel/Close", {"PermanentPanel", "MainPanel"}},
+    {"GiftsClose", {"Canvas/MainPanel/Gifts"}, "Canvas/GiftPanel/Close", {"PermanentPanel", "MainPanel"}},
+    {"CreditsClose", {"Canvas/MainPanel/Credits"}, "Canvas/CreditsPanel/Close", {"PermanentPanel", "MainPanel"}},
+    {"QuitStays", {"Canvas/MainPanel/Quit"}, "Canvas/QuitPanel/No", {"PermanentPanel", "MainPanel"}},
+};
+
+class MenuBack : public MenuSceneTest, public testing::WithParamInterface<BackCase> {};
+
+TEST_P(MenuBack, ThePanelsWayOutReturnsWhereItShould) {
+  const BackCase& c = GetParam();
+  startMenu();
+  ASSERT_TRUE(untilAtRest(animator().mainPanel));
+  for (const char* path : c.opening) {
+    press(button(path));
+    runGameSeconds(kSettle);
+  }
+  press(button(c.back));
+  runGameSeconds(kSettle);
+  EXPECT_EQ(panelsUp(), c.after);
+  EXPECT_FALSE(world.quitRequested());
+}
+INSTANTIATE_TEST_SUITE_P(EveryPanel, MenuBack, testing::ValuesIn(kBacks),
+                         [](const testing::TestParamInfo<BackCase>& i) { return std::string(i.param.name); });
+
+TEST_F(MenuSceneTest, TheNoticesCloseWithTheirOwnButtons) {
+  startMenu();
+  ASSERT_TRUE(untilAtRest(animator().mainPanel));
+  for (const auto& [open, ok] : {std::pair{"UIAnimator.OutOfCashAnimator(in)", "Canvas/OutOfCashPanel/Ok"},
+                                 std::pair{"UIAnimator.AmazingCash(in)", "Canvas/AmazingCashPanel/Close"}}) {
+    SCOPED_TRACE(open);
+    engine::OperationCall::parse(open).callOn(animator());
+    runGameSeconds(kSettle);
+    press(button(ok));
+    runGameSeconds(kSettle);
+    EXPECT_EQ(panelsUp(), (std::vector<std::string>{"PermanentPanel", "MainPanel"}));
+  }
+}
+
+TEST_F(MenuSceneTest, EscapeBacksOutOnePanelAtATimeAndAsksBeforeQuitting) {
+  startMenu();
+  ASSERT_TRUE(untilAtRest(animator().mainPanel));
+  press(scene.panels.play);
+  ASSERT_TRUE(untilAtRest(animator().garagePanel));
+  press(scene.selectButton);
+  ASSERT_TRUE(untilAtRest(animator().levelPanel));
+  runGameSeconds(kSettle);
+  const std::vector<std::vector<std::string>> steps = {
+      {"PermanentPanel", "GaragePanel"},
+      {"PermanentPanel", "MainPanel"},
+      {"PermanentPanel", "MainPanel", "QuitPanel"},
+      {"PermanentPanel", "MainPanel"},
+  };
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    SCOPED_TRACE("Escape " + std::to_string(i + 1));
+    escape();
+    runGameSeconds(kSettle);
+    EXPECT_EQ(panelsUp(), steps[i]);
+  }
+  EXPECT_FALSE(world.quitRequested()) << "Escape only asks; QUIT on the question leaves";
+  escape();
+  runGameSeconds(kSettle);
+  press(button("Canvas/QuitPanel/Yes"));
+  EXPECT_TRUE(world.quitRequested());
+}
+
+TEST_F(MenuSceneTest, EscapeWhileAPanelMovesDoesNothing) {
+  startMenu();
+  ASSERT_TRUE(untilAtRest(animator().mainPanel));
+  press(scene.panels.play);
+  step();
+  escape();
+  ASSERT_TRUE(untilAtRest(animator().garagePanel));
+  EXPECT_EQ(panelsUp(), (std::vector<std::string>{"PermanentPanel", "GaragePanel"}));
+}
+
+TEST_F(MenuSceneTest, TheGarageNamesTheCarOnShowAsThePlayerBrowses) {
+  startMenu();
+  const auto& name = world.findByPath("Canvas/GaragePanel/CarName")->getComponent<engine::ui::Text>()->text;
+  ASSERT_TRUE(untilAtRest(animator().mainPanel));
+  press(scene.panels.play);
+  ASSERT_TRUE(untilAtRest(animator().garagePanel));
+  EXPECT_EQ(name, scenes::fleetCars()[0].name);
+  press(scene.nextCarButton);
+  step();
+  EXPECT_EQ(name, scenes::fleetCars()[1].name);
+  press(scene.backCarButton);
+  press(scene.backCarButton);
+  step();
+  EXPECT_EQ(name, scenes::fleetCars()[7].name) << "back from the first wraps to the last";
+}
+
+TEST_F(MenuSceneTest, LockedLevelsShowTheirLockAndWhatOpensTheNext) {
+  stored().set(core::keys::LevelPassed, 4);
+  startMenu();
+  step();
+  for (int n = 1; n <= core::kLevelCount; ++n) {
+    SCOPED_TRACE(n);
+    const Button& b = *manager().levelSelection.at(static_cast<std::size_t>(n - 1)).get();
+    EXPECT_EQ(b.interactable, n <= 5);
+    EXPECT_EQ(b.object().findChild("Lock")->activeSelf(), n > 5);
+  }
+  EXPECT_EQ(scene.panels.levelHint->text, "Pass level 5 to open level 6");
 }
 
 }  // namespace

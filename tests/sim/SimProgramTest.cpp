@@ -36,11 +36,12 @@ TEST(SimProgram, ReportsFramesAndStoredKeys) {
   ASSERT_EQ(r.status, 0) << r.err;
   const sim::ReportJson j = report(r);
   EXPECT_EQ(j["frames"], 3);
-  EXPECT_EQ(j["prefs"], sim::ReportJson({{"Skip", 2}}));
+  // The menu's economy gives a new player a full start of energy at once.
+  EXPECT_EQ(j["prefs"], sim::ReportJson({{"Skip", 2}, {"EnergyValue", 8}}));
   EXPECT_EQ(j["scene"], 0);
   EXPECT_EQ(j["timeScale"], 1.0f);
   EXPECT_EQ(j["events"][0], sim::ReportJson({{"frame", 0}, {"what", "scene=0"}}));
-  EXPECT_EQ(j["texts"]["Canvas/Title"], "Curbside\nPark the car") << "texts by path, line breaks as they are";
+  EXPECT_EQ(j["texts"]["Canvas/MainPanel/Ribbon/Title"], "CURBSIDE") << "texts by path";
   EXPECT_EQ(j["audioPaused"], false);
   EXPECT_TRUE(j["sounds"].is_array());
   EXPECT_EQ(j["analytics"], sim::ReportJson::array()) << "no level has started";
@@ -66,7 +67,7 @@ TEST(SimProgram, AStoreFileKeepsItsValuesAcrossRuns) {
   ASSERT_EQ(sim("run --prefs " + file + " --set Currency=1500 --set Level=4").status, 0);
   const Result again = sim("run --prefs " + file);
   ASSERT_EQ(again.status, 0) << again.err;
-  EXPECT_EQ(report(again)["prefs"], sim::ReportJson({{"Level", 4}, {"Currency", 1500}}));
+  EXPECT_EQ(report(again)["prefs"], sim::ReportJson({{"Level", 4}, {"Currency", 1500}, {"EnergyValue", 8}}));
   std::filesystem::remove_all(dir);
 }
 
@@ -81,8 +82,9 @@ TEST(SimProgram, DrivesTheChosenCarOnTheChosenLevel) {
   const Result back = sim("run --scene 1 --set Level=1 --drive 0:1,0,0 --drive 60:-1,0,0 --frames 240");
   ASSERT_EQ(back.status, 0) << back.err;
   EXPECT_LT(report(back)["car"]["speed"].get<float>(), -0.5f) << "the later drive takes over at its frame";
+  // In the menu the showroom's car is the only car: it stands still on its stand.
   const Result menu = sim("run --scene 0 --frames 2");
-  EXPECT_FALSE(report(menu).contains("car")) << "no car outside the level scene";
+  EXPECT_EQ(report(menu)["car"]["speed"], 0.0f) << "the showroom's car does not drive";
 }
 
 TEST(SimProgram, ReportsTheLevelStartUp) {
@@ -132,7 +134,7 @@ TEST(SimProgram, ALevelThatCannotBeBuiltDoesNotStart) {
 TEST(SimProgram, WritesAScreenshotOfTheFrameAsked) {
   const std::filesystem::path png =
       std::filesystem::temp_directory_path() / ("curbside-shot-" + std::to_string(::getpid()) + ".png");
-  const Result r = sim("run --frames 3 --size 320x180 --screenshot 2:" + png.string());
+  const Result r = sim("run --frames 120 --size 320x180 --screenshot 119:" + png.string());
   ASSERT_EQ(r.status, 0) << r.err;
   ASSERT_TRUE(std::filesystem::exists(png));
   std::ifstream in(png, std::ios::binary);
@@ -140,18 +142,18 @@ TEST(SimProgram, WritesAScreenshotOfTheFrameAsked) {
   in.read(magic, 8);
   EXPECT_EQ(std::string(magic + 1, 3), "PNG");
   EXPECT_GT(std::filesystem::file_size(png), 1000u) << "a picture, not an empty frame";
-  // The test scene's meter at the bottom is half filled: green on the left, dark on the right.
+  // The main menu has come in on the left, its PLAY green; the sky above the showroom is dark.
   int w = 0, h = 0, n = 0;
   unsigned char* pixels = stbi_load(png.c_str(), &w, &h, &n, 3);
   ASSERT_NE(pixels, nullptr);
   ASSERT_EQ(w, 320);
   ASSERT_EQ(h, 180);
   auto at = [&](int x, int y) { return pixels + 3 * (y * w + x); };
-  const unsigned char* filled = at(125, 162);
-  const unsigned char* empty = at(195, 162);
-  EXPECT_GT(filled[1], 150) << "green where the meter is filled";
-  EXPECT_GT(filled[1], filled[0] + 50);
-  EXPECT_LT(empty[1], 80) << "dark where it is not";
+  const unsigned char* play = at(24, 66);
+  const unsigned char* sky = at(300, 20);
+  EXPECT_GT(play[1], 150) << "green where PLAY is";
+  EXPECT_GT(play[1], play[0] + 50);
+  EXPECT_LT(sky[1], 80) << "dark above the showroom";
   stbi_image_free(pixels);
   std::filesystem::remove(png);
 }
@@ -301,7 +303,8 @@ TEST(SimProgram, StoredTextAndLogLinesThatAreNotUtf8AreReportedWithReplacementCh
   ASSERT_EQ(r.status, 0) << r.err;
   const sim::ReportJson j = report(r);
   EXPECT_EQ(j["prefs"]["Reward"], "car\uFFFD\uFFFD(");
-  ASSERT_EQ(j["log"].size(), 1u);
+  // The menu's start-up adds its own line after the call's.
+  ASSERT_GE(j["log"].size(), 1u);
   EXPECT_THAT(j["log"][0]["text"].get<std::string>(), HasSubstr("OpenURL(x\uFFFD)"));
 }
 
@@ -355,6 +358,46 @@ TEST(Programs, BothTakeHelpAndVersion) {
     EXPECT_EQ(version.status, 0);
     EXPECT_THAT(version.out, HasSubstr(CURBSIDE_VERSION));
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The menu as the simulator sees it: scene 0 is where the game starts.
+TEST(SimMenu, TheLevelsPassedAreOpenAndTheRestLocked) {
+  const Result r = sim("run --scene 0 --set LevelPassed=4 --frames 300");
+  ASSERT_EQ(r.status, 0) << r.err;
+  const sim::ReportJson j = report(r);
+  EXPECT_FALSE(j["texts"].contains("Canvas/LevelPanel/Hint")) << "the level selection is not up yet";
+  const sim::ReportJson& buttons = j["fields"]["UIManager.levelSelection"];
+  ASSERT_EQ(buttons.size(), 45u);
+  for (std::size_t i = 0; i < buttons.size(); ++i) EXPECT_EQ(buttons[i]["interactable"], i < 5) << "level " << i + 1;
+
+  // With the level selection up, the locked ones show their lock and the line says what opens the next.
+  const sim::ReportJson up =
+      report(sim("run --scene 0 --set LevelPassed=4 --call '10:UIAnimator.LevelAnimator(in)' --frames 300"));
+  const sim::ReportJson& locks = up["fields"]["LevelLocks.locks"];
+  ASSERT_EQ(locks.size(), 45u);
+  for (std::size_t i = 0; i < locks.size(); ++i) EXPECT_EQ(locks[i]["active"], i >= 5) << "level " << i + 1;
+  EXPECT_EQ(up["texts"]["Canvas/LevelPanel/Hint"], "Pass level 5 to open level 6");
+}
+
+TEST(SimMenu, ChoosingALevelLoadsTheLevelSceneWithItThreeSecondsLater) {
+  const Result r = sim("run --scene 0 --set LevelPassed=4 --call '10:UIManager.SelectLevel(3)' --frames 240");
+  ASSERT_EQ(r.status, 0) << r.err;
+  const sim::ReportJson j = report(r);
+  EXPECT_EQ(j["prefs"]["Level"], 3);
+  EXPECT_EQ(j["scene"], 1);
+  EXPECT_EQ(j["fields"]["GameManager.levels"][2]["active"], true);
+  EXPECT_EQ(j["fields"]["GameManager.levels"][0]["active"], false);
+  bool loaded = false;
+  for (const sim::ReportJson& e : j["events"])
+    if (e["what"] == "scene=1") {
+      loaded = true;
+      EXPECT_NEAR(e["frame"].get<int>(), 10 + 180, 3) << "3 s after the choice, at 60 frames a second";
+    }
+  EXPECT_TRUE(loaded);
 }
 
 }  // namespace
