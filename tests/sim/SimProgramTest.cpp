@@ -400,4 +400,42 @@ TEST(SimMenu, ChoosingALevelLoadsTheLevelSceneWithItThreeSecondsLater) {
   EXPECT_TRUE(loaded);
 }
 
+// A player's first trip, one run a step on one store: the menu chooses level
+// 1, the level is won, home leads back to the menu with level 2 open, and the
+// menu chooses level 2. The store is read back after every step.
+TEST(SimMenu, ARoundTripThroughLevelOneAndHomeIntoLevelTwoKeepsTheStoreAtEachStep) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("curbside-sim-round-trip-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  const std::string prefs = " --prefs " + (dir / "prefs.sqlite3").string();
+  const auto step = [&](const std::string& args) {
+    const Result r = sim("run" + prefs + " " + args);
+    EXPECT_EQ(r.status, 0) << args << ": " << r.err;
+    return report(r);
+  };
+
+  const sim::ReportJson chosen = step("--scene 0 --call '10:UIManager.SelectLevel(1)' --frames 260");
+  EXPECT_EQ(chosen["scene"], 1);
+  EXPECT_EQ(chosen["prefs"]["Level"], 1);
+  EXPECT_EQ(chosen["fields"]["GameManager.levels"][0]["active"], true);
+
+  const sim::ReportJson won = step("--scene 1 --autopilot --until complete --frames 4000");
+  EXPECT_EQ(won["prefs"]["LevelPassed"], 1) << "level 1 is passed";
+
+  const sim::ReportJson home = step("--scene 1 --call '300:GameManager.Home' --frames 600");
+  EXPECT_EQ(home["scene"], 0);
+  EXPECT_EQ(home["prefs"]["LevelPassed"], 1);
+  const sim::ReportJson& buttons = home["fields"]["UIManager.levelSelection"];
+  ASSERT_EQ(buttons.size(), 45u);
+  EXPECT_EQ(buttons[1]["interactable"], true) << "level 2 is open";
+  EXPECT_EQ(buttons[2]["interactable"], false) << "level 3 is not";
+
+  const sim::ReportJson next = step("--scene 0 --call '10:UIManager.SelectLevel(2)' --frames 260");
+  EXPECT_EQ(next["scene"], 1);
+  EXPECT_EQ(next["prefs"]["Level"], 2);
+  EXPECT_EQ(next["prefs"]["LevelPassed"], 1);
+  EXPECT_EQ(next["fields"]["GameManager.levels"][1]["active"], true);
+  std::filesystem::remove_all(dir);
+}
+
 }  // namespace
