@@ -58,4 +58,10 @@ class Component {
 // A reference to any component: generation-checked through its object.
 using ComponentRef = Ref<Component>;
 
+// A reference to a component as its own type: refTo(text) is a Ref<ui::Text>.
+template <class T>
+Ref<T> refTo(T& component) {
+  return component.refAs(&component);
+}
+
 }  // namespace engine

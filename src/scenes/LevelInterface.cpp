@@ -34,10 +34,7 @@ using glm::vec2;
 namespace ui = engine::ui;
 using namespace interface_kit;
 
-template <class T>
-engine::Ref<T> refTo(T& component) {
-  return component.refAs(&component);
-}
+using engine::refTo;
 
 constexpr vec2 kTop{0.5f, 0};
 

@@ -38,11 +38,6 @@ void line(engine::Object& panel, const std::string& name, const std::string& con
   text(panel, name, content, look, {0.5f, 0}, {0, y}, {820, 60});
 }
 
-template <class T>
-engine::Ref<T> refOf(T& component) {
-  return component.refAs(&component);
-}
-
 engine::Object& of(const UIAnimator::Panel& panel) { return panel->object(); }
 
 // The main menu: a column of buttons on the left card.
@@ -50,16 +45,17 @@ void buildMainMenu(const UIAnimator& a, MenuPanels& out) {
   engine::Object& main = of(a.mainPanel);
   const glm::vec2 size{440, 104};
   auto place = [&](int row) { return ButtonPlace{{0.5f, 0}, {0, 100 + 118.0f * static_cast<float>(row)}, size}; };
-  out.play = refOf(
+  out.play = engine::refTo(
       boundButton(main, "Play", "PLAY", palette::green, place(0),
                   {"UIAnimator.MainAnimator(out)", "UIAnimator.GarageAnimator(in)", "AnimationController.GoToGarage"}));
-  out.settings =
-      refOf(boundButton(main, "Settings", "SETTINGS", palette::slate, place(1), {"UIAnimator.SettingsAnimator(in)"}));
-  out.gifts = refOf(boundButton(main, "Gifts", "GIFTS", palette::purple, place(2), {"UIAnimator.GiftAnimator(in)"}));
+  out.settings = engine::refTo(
+      boundButton(main, "Settings", "SETTINGS", palette::slate, place(1), {"UIAnimator.SettingsAnimator(in)"}));
+  out.gifts =
+      engine::refTo(boundButton(main, "Gifts", "GIFTS", palette::purple, place(2), {"UIAnimator.GiftAnimator(in)"}));
   out.credits =
-      refOf(boundButton(main, "Credits", "CREDITS", palette::blue, place(3), {"UIAnimator.InfoAnimator(in)"}));
+      engine::refTo(boundButton(main, "Credits", "CREDITS", palette::blue, place(3), {"UIAnimator.InfoAnimator(in)"}));
   ui::Button& quit = boundButton(main, "Quit", "QUIT", palette::red, place(4), {});
-  out.quit = refOf(quit);
+  out.quit = engine::refTo(quit);
 }
 
 // A card that says what it holds, with a close at its foot.
@@ -93,7 +89,7 @@ MenuPanels buildMenuPanels(const MenuInterface& menu) {
   hintLook.fontSize = 36;
   hintLook.bold = false;
   ui::Text& hint = text(of(a.levelPanel), "Hint", "", hintLook, {0.5f, 1}, {60, -36}, {760, 56});
-  out.levelHint = refOf(hint);
+  out.levelHint = engine::refTo(hint);
 
   ui::Button& settingsClose = closableCard(a.setingsPanel, {"Sound, music and steering", "will be set here."},
                                            "UIAnimator.SettingsAnimator(out)");
@@ -118,7 +114,7 @@ MenuPanels buildMenuPanels(const MenuInterface& menu) {
   line(quitCard, "Line1", "Leave the game?", 150);
   boundButton(quitCard, "Yes", "QUIT", palette::red, {{0.5f, 1}, {-180, -60}, {300, 100}}, {"UIManager.Exit"});
   ui::Button& quitNo = boundButton(quitCard, "No", "STAY", palette::green, {{0.5f, 1}, {180, -60}, {300, 100}}, {});
-  quitNo.onPress([motion = refOf(quitMotion)] {
+  quitNo.onPress([motion = engine::refTo(quitMotion)] {
     if (motion) motion->playOut();
   });
   out.quit->onPress([object = quitCard.ref()] {
@@ -127,14 +123,14 @@ MenuPanels buildMenuPanels(const MenuInterface& menu) {
 
   // The question over everything, then the notices, then the cards over the
   // main menu, then the steps of the way to a level.
-  out.backs = {{menu.quitPanel, refOf(quitNo)},
-               {a.outOfCashPanel, refOf(cashOk)},
-               {a.AmazingCashPanel, refOf(offerClose)},
-               {a.setingsPanel, refOf(settingsClose)},
-               {a.giftPanel, refOf(giftsClose)},
-               {a.creditsPanel, refOf(creditsClose)},
-               {a.levelPanel, refOf(levelsBack)},
-               {a.garagePanel, refOf(garageBack)},
+  out.backs = {{menu.quitPanel, engine::refTo(quitNo)},
+               {a.outOfCashPanel, engine::refTo(cashOk)},
+               {a.AmazingCashPanel, engine::refTo(offerClose)},
+               {a.setingsPanel, engine::refTo(settingsClose)},
+               {a.giftPanel, engine::refTo(giftsClose)},
+               {a.creditsPanel, engine::refTo(creditsClose)},
+               {a.levelPanel, engine::refTo(levelsBack)},
+               {a.garagePanel, engine::refTo(garageBack)},
                {a.mainPanel, out.quit}};
   return out;
 }

@@ -34,20 +34,15 @@ const engine::Vec3 kFloorSize{14, 0.5f, 14};
 constexpr float kCarDropHeight = 0.5f;  // the cars settle onto the floor from here
 constexpr int kLevelColumns = 9;
 constexpr glm::vec2 kLevelButton{124, 100}, kLevelPitch{136, 108};
-constexpr glm::vec2 kThumbnail{116, 65};  // the level pictures are 16:9
-
+// Brace-initialising a look would leave its icon unnamed, which the build warns of.
 ButtonLook buttonLook(engine::Color color, float fontSize = 44) {
   ButtonLook look;
   look.color = color;
   look.fontSize = fontSize;
   return look;
 }
-TextLook textLook(engine::Color color, float fontSize) {
-  TextLook look;
-  look.color = color;
-  look.fontSize = fontSize;
-  return look;
-}
+
+constexpr glm::vec2 kThumbnail{116, 65};  // the level pictures are 16:9
 
 // The cars on a floor of their own, car 0 shown: browsing starts from it.
 std::vector<engine::ObjectRef> buildGarageCars(engine::World& w, engine::Object& showroom,
@@ -74,8 +69,8 @@ std::vector<engine::Ref<engine::ui::Button>> buildPriceObjects(engine::Object& g
     engine::Object& value =
         element(garage, "CarValue" + std::to_string(car.priceEntry + 1), {0.5f, 0.5f}, {0, 36}, {720, 110});
     const bool video = car.how == menu::Unlock::Video;
-    text(value, "Price", video ? "WATCH A VIDEO TO UNLOCK" : std::to_string(car.price), textLook(palette::text, 40),
-         {0, 0.5f}, {20, 0}, {420, 100});
+    text(value, "Price", video ? "WATCH A VIDEO TO UNLOCK" : std::to_string(car.price),
+         TextLook{.fontSize = 40, .color = palette::text}, {0, 0.5f}, {20, 0}, {420, 100});
     engine::ui::Button& button =
         labelledButton(value, "Button", video ? "WATCH" : "BUY",
                        buttonLook(video ? palette::purple : palette::green, 40), {1, 0.5f}, {-20, 0}, {240, 100});
@@ -83,7 +78,7 @@ std::vector<engine::Ref<engine::ui::Button>> buildPriceObjects(engine::Object& g
                             : "UIManager.PurchaseAnything(" + token + ")");
     value.setActive(false);
     manager.carValues.push_back(value.ref());
-    buttons.push_back(button.refAs(&button));
+    buttons.push_back(engine::refTo(button));
   }
   return buttons;
 }
@@ -123,11 +118,12 @@ void buildLevelButtons(engine::Object& panel, menu::UIManager& manager, const en
     engine::Object& picture =
         element(button.object(), "Thumbnail", {0.5f, 0}, {0, 4 + kThumbnail.y * 0.5f}, kThumbnail);
     picture.addComponent<engine::ui::Image>().sprite = levelThumbnail(n);
-    text(button.object(), "Number", std::to_string(n), textLook(palette::text, 30), {0.5f, 1}, {0, -2}, {110, 30});
+    text(button.object(), "Number", std::to_string(n), TextLook{.fontSize = 30, .color = palette::text}, {0.5f, 1},
+         {0, -2}, {110, 30});
     button.addBinding("UIManager.SelectLevel(" + std::to_string(n) + ")");
     button.interactable = false;
-    manager.levelSelection.push_back(button.refAs(&button));
-    locks.buttons.push_back(button.refAs(&button));
+    manager.levelSelection.push_back(engine::refTo(button));
+    locks.buttons.push_back(engine::refTo(button));
     locks.locks.push_back(buildLock(button.object()).ref());
   }
   locks.hint = hint;
@@ -153,7 +149,7 @@ MenuScene buildMenuSceneFrom(engine::World& world, const MenuSceneContent& conte
 
   MenuScene scene;
   scene.ui = buildMenuInterface(world);
-  scene.manager = manager.refAs(&manager);
+  scene.manager = engine::refTo(manager);
   presentation::UIAnimator& animator = *scene.ui.animator.get();
   engine::Object& garage = animator.garagePanel->object();
   scene.priceButtons = buildPriceObjects(garage, manager);
@@ -174,17 +170,18 @@ MenuScene buildMenuSceneFrom(engine::World& world, const MenuSceneContent& conte
   auto& name = garage.addComponent<menu::CarNameLabel>();
   name.cars = manager.playerCars;
   for (const CarSettings& car : content.cars) name.names.push_back(car.name);
-  engine::ui::Text& nameText = text(garage, "CarName", "", textLook(palette::text, 48), {0.5f, 0}, {0, 74}, {720, 60});
-  name.label = nameText.refAs(&nameText);
+  engine::ui::Text& nameText =
+      text(garage, "CarName", "", TextLook{.fontSize = 48, .color = palette::text}, {0.5f, 0}, {0, 74}, {720, 60});
+  name.label = engine::refTo(nameText);
   animator.nextPanel->setActive(true);  // car 0, shown first, is everyone's: its SELECT is offered
-  scene.nextCarButton = next.refAs(&next);
-  scene.backCarButton = back.refAs(&back);
-  scene.selectButton = select.refAs(&select);
+  scene.nextCarButton = engine::refTo(next);
+  scene.backCarButton = engine::refTo(back);
+  scene.selectButton = engine::refTo(select);
 
   manager.currencyIndicator = [&] {
-    engine::ui::Text& cash = text(animator.permanentPanel->object(), "Cash", "0", textLook(palette::gold, 56),
-                                  {1, 0.5f}, {-30, 8}, {360, 90});
-    return cash.refAs(&cash);
+    engine::ui::Text& cash = text(animator.permanentPanel->object(), "Cash", "0",
+                                  TextLook{.fontSize = 56, .color = palette::gold}, {1, 0.5f}, {-30, 8}, {360, 90});
+    return engine::refTo(cash);
   }();
   scene.panels = buildMenuPanels(scene.ui);
   buildLevelButtons(animator.levelPanel->object(), manager, scene.panels.levelHint);
@@ -199,7 +196,7 @@ MenuScene buildMenuSceneFrom(engine::World& world, const MenuSceneContent& conte
   buildLoadingPanelContent(animator.loadingPanel->object());
 
   auto& scroller = world.createObject("PlayerScroller").addComponent<menu::PlayerScroller>();
-  scene.scroller = scroller.refAs(&scroller);
+  scene.scroller = engine::refTo(scroller);
   return scene;
 }
 
