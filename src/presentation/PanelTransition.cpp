@@ -12,13 +12,17 @@ engine::Routine panelTransition(engine::Ref<engine::ui::PanelMotion> panel, std:
     co_return;
   }
   if (direction == kIn) {
+    ++panel->inTransitions;
     panel->object().setActive(true);
     co_await engine::Seconds{waits.in};
     if (panel) panel->playIn();
   } else {
+    const std::uint32_t insBefore = panel->inTransitions;
     panel->playOut();
     co_await engine::Seconds{waits.out};
-    if (panel) panel->object().setActive(false);
+    // An "in" since this "out" began keeps the panel: the player asked for it
+    // back, and switching it off now would leave the screen without it.
+    if (panel && panel->inTransitions == insBefore) panel->object().setActive(false);
   }
 }
 

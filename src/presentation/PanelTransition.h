@@ -5,8 +5,10 @@
 //          time, then play its in animation;
 //   "out": play its out animation at once, wait `outWait`, then deactivate it;
 //   any other token: nothing.
-// The step before the first wait runs inside the call. Transitions are
-// neither queued nor cancelled: two for one panel run side by side.
+// The step before the first wait runs inside the call. Transitions are not
+// queued: two for one panel run side by side, each doing its own steps, with
+// one exception: an "in" overtakes an "out" still waiting, which then leaves
+// the panel active (back within 2 s of leaving a screen, the player keeps it).
 #include <string>
 
 #include "engine/Ref.h"

@@ -1,6 +1,9 @@
 // Panel transitions of both scenes: each panel's waits at time scale 1 and
 // 0.0001, tokens that do nothing, transitions that overlap, the play panel's
 // short out wait after a pause, the first animator and the fader.
+#include <functional>
+#include <vector>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -111,15 +114,39 @@ TEST_F(Transitions, OtherTokensDoNothing) {
   }
 }
 
-TEST_F(Transitions, AnOutWhoseWaitOutlivesALaterInStillDeactivates) {
-  game->CompletePanelAnimator("in");
-  runGameSeconds(2);
-  game->CompletePanelAnimator("out");
-  runGameSeconds(0.5);
-  game->CompletePanelAnimator("in");
-  EXPECT_TRUE(active(game->completePanel));
-  runGameSeconds(1.6);
-  EXPECT_FALSE(active(game->completePanel)) << "neither queued nor cancelled";
+// A player who leaves a screen and comes back to it before its out wait has
+// run keeps it: the later "in" overtakes the "out" still waiting. An "out"
+// after the last "in" still switches the panel off.
+TEST_F(Transitions, AnInOvertakesAnOutStillWaitingAndALaterOutStillDeactivates) {
+  struct Case {
+    const char* name;
+    std::function<void(const char*)> transition;
+    engine::Ref<PanelMotion> panel;
+    float timeScale;
+    double outWait;  // game seconds
+  };
+  const std::vector<Case> cases = {
+      {"menu main panel: PLAY then BACK", [this](const char* d) { menu->MainAnimator(d); }, menu->mainPanel, 1.0f, 2},
+      {"complete panel", [this](const char* d) { game->CompletePanelAnimator(d); }, game->completePanel, 1.0f, 2},
+      {"play panel: pause then resume", [this](const char* d) { game->PlayPanelAnimator(d); }, game->playPanel,
+       0.0001f, 0.0002},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    world.setTimeScale(1.0f);
+    core::Prefs(prefs).set(core::keys::Pause, c.timeScale == 1.0f ? 0 : 1);
+    c.transition("in");
+    runGameSeconds(2);
+    world.setTimeScale(c.timeScale);
+    c.transition("out");
+    runGameSeconds(c.outWait / 4);
+    c.transition("in");
+    runGameSeconds(c.outWait * 2);
+    EXPECT_TRUE(active(c.panel)) << "back before the out wait ended: kept";
+    c.transition("out");
+    runGameSeconds(c.outWait * 1.5);
+    EXPECT_FALSE(active(c.panel)) << "an out after the last in still deactivates";
+  }
 }
 
 TEST_F(Transitions, AfterAPauseThePlayPanelGoesInTwoTenThousandthsOfASecond) {

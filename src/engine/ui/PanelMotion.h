@@ -56,6 +56,9 @@ class PanelMotion : public Behaviour {
   Motion in;
   Motion out;
   bool playInOnEnable = false;
+  // Counted by the panel transition each time it brings the panel in, so that
+  // an earlier "out" still waiting knows it has been overtaken.
+  std::uint32_t inTransitions = 0;
 
   void playIn();
   void playOut();
