@@ -40,16 +40,19 @@ LoadingPanelContent buildLoadingPanelContent(engine::Object& loadingPanel) {
   bar.Fill_Speed = kBarFillPerSecond;
   out.bar = bar._bar;
 
-  engine::ui::Text& progress = kit::text(loadingPanel, "ProgressText", "", kit::TextLook{.fontSize = 36, .bold = false},
-                                         top, {0, 270}, {800, 60});
+  // The loader's controls in one group, so the menu can offer them or not.
+  engine::Object& loader = kit::filler(loadingPanel, "Loader");
+  out.loader = loader.ref();
+  engine::ui::Text& progress =
+      kit::text(loader, "ProgressText", "", kit::TextLook{.fontSize = 36, .bold = false}, top, {0, 270}, {800, 60});
   out.progressText = progress.refAs(&progress);
 
   engine::ui::Button& load =
-      kit::labelledButton(loadingPanel, "LoadButton", "LOAD", kit::ButtonLook{}, bottom, {-170, -50}, {300, 100});
+      kit::labelledButton(loader, "LoadButton", "LOAD", kit::ButtonLook{}, bottom, {-170, -50}, {300, 100});
   kit::ButtonLook blue;
   blue.color = palette::blue;
   engine::ui::Button& next =
-      kit::labelledButton(loadingPanel, "ContinueButton", "CONTINUE", blue, bottom, {170, -50}, {300, 100});
+      kit::labelledButton(loader, "ContinueButton", "CONTINUE", blue, bottom, {170, -50}, {300, 100});
   out.loadButton = load.refAs(&load);
   out.continueButton = next.refAs(&next);
 

@@ -3,7 +3,8 @@
 // round (TextAnimator), a bar that fills in 2 s (Loading_Bar_Animation), and
 // the loader of the level scene (SceneDealer): its progress text, a LOAD
 // button that starts a background load of "Game", and a CONTINUE button, also
-// pressed by the space bar, that lets the loaded scene take over.
+// pressed by the space bar, that lets the loaded scene take over. The
+// loader's text and buttons sit in one group, `loader`.
 #include "engine/Object.h"
 #include "engine/Ref.h"
 #include "engine/ui/Controls.h"
@@ -19,6 +20,7 @@ namespace scenes {
 struct LoadingPanelContent {
   engine::Ref<engine::ui::Text> loadingText;
   engine::Ref<engine::ui::Image> bar;
+  engine::ObjectRef loader;
   engine::Ref<engine::ui::Text> progressText;
   engine::Ref<engine::ui::Button> loadButton, continueButton;
   engine::Ref<presentation::SceneDealer> dealer;

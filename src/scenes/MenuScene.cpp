@@ -13,6 +13,7 @@
 #include "menu/EconomySystem.h"
 #include "menu/GarageCars.h"
 #include "menu/LevelLocks.h"
+#include "menu/LoaderOffer.h"
 #include "menu/MenuKeys.h"
 #include "menu/PlayerScroller.h"
 #include "menu/StartCalls.h"
@@ -193,7 +194,10 @@ MenuScene buildMenuSceneFrom(engine::World& world, const MenuSceneContent& conte
       .add("UIAnimator.PerAnimator(in)")
       .add("UIAnimator.MainAnimator(in)");
   buildEnergy(animator.permanentPanel->object());
-  buildLoadingPanelContent(animator.loadingPanel->object());
+  const LoadingPanelContent loading = buildLoadingPanelContent(animator.loadingPanel->object());
+  auto& offer = animator.loadingPanel->object().addComponent<menu::LoaderOffer>();
+  offer.levelPanel = animator.levelPanel->object().ref();
+  offer.controls = loading.loader;
 
   auto& scroller = world.createObject("PlayerScroller").addComponent<menu::PlayerScroller>();
   scene.scroller = engine::refTo(scroller);

@@ -3,6 +3,7 @@
 #include <map>
 #include <string>
 
+#include "core/GameShape.h"
 #include "core/PreferenceKeys.h"
 #include "engine/Log.h"
 #include "engine/audio/AudioSystem.h"
@@ -100,7 +101,9 @@ ReportJson eventsReport(const engine::World& world) {
   return j;
 }
 
+// Only the level scene has a player car: the menu's showroom cars are on show, not driven.
 ReportJson carReport(const engine::World& world) {
+  if (world.activeScene() != core::kLevelScene) return nullptr;
   const auto* car = engine::vehicle::VehicleController::findActive(world);
   if (!car) return nullptr;
   const engine::Transform& t = car->transform();

@@ -128,8 +128,8 @@ TEST_F(Transitions, AnInOvertakesAnOutStillWaitingAndALaterOutStillDeactivates) 
   const std::vector<Case> cases = {
       {"menu main panel: PLAY then BACK", [this](const char* d) { menu->MainAnimator(d); }, menu->mainPanel, 1.0f, 2},
       {"complete panel", [this](const char* d) { game->CompletePanelAnimator(d); }, game->completePanel, 1.0f, 2},
-      {"play panel: pause then resume", [this](const char* d) { game->PlayPanelAnimator(d); }, game->playPanel,
-       0.0001f, 0.0002},
+      {"play panel: pause then resume", [this](const char* d) { game->PlayPanelAnimator(d); }, game->playPanel, 0.0001f,
+       0.0002},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

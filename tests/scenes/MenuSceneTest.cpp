@@ -12,6 +12,7 @@
 #include "menu/EconomySystem.h"
 #include "presentation/AnimationController.h"
 #include "presentation/Garage.h"
+#include "presentation/PanelTransition.h"
 #include "scenes/EnergyIcons.h"
 #include "support/MenuSceneFixture.h"
 
@@ -126,6 +127,30 @@ TEST_F(MenuSceneTest, ANewPlayerReachesLevelOnesLoadingFromTheFirstScreenInThree
   runGameSeconds(3.1);
   EXPECT_TRUE(levelStandInLoaded());
   EXPECT_EQ(stored().get(core::keys::Level), 1);
+}
+
+// The loader's controls come with the loading panel only over the level
+// selection: at the menu's start no level is chosen, and a load would open a
+// level scene with nothing to build.
+TEST_F(MenuSceneTest, TheLoadingPanelOffersTheLoaderOnlyWhenItComesInOverTheLevelSelection) {
+  startMenu();
+  ASSERT_TRUE(untilAtRest(animator().mainPanel));
+  engine::Object& loadingPanel = animator().loadingPanel->object();
+  engine::Object* loader = loadingPanel.findChild("Loader");
+  ASSERT_NE(loader, nullptr);
+  animator().LoadingAnimator(presentation::kIn);
+  EXPECT_TRUE(loadingPanel.activeSelf());
+  EXPECT_FALSE(loader->activeSelf()) << "a start's loading screen: no LOAD to press";
+  animator().LoadingAnimator(presentation::kOut);
+  ASSERT_TRUE(untilGone(animator().loadingPanel));
+
+  press(scene.panels.play);
+  ASSERT_TRUE(untilAtRest(animator().garagePanel));
+  press(scene.selectButton);
+  ASSERT_TRUE(untilAtRest(animator().levelPanel));
+  press(manager().levelSelection.at(0));
+  EXPECT_TRUE(loadingPanel.activeSelf());
+  EXPECT_TRUE(loader->activeSelf()) << "a level chosen: the loader is offered";
 }
 
 // Long enough for a panel gone out to be put away (its transition waits 2 s):

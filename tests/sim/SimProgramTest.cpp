@@ -82,9 +82,10 @@ TEST(SimProgram, DrivesTheChosenCarOnTheChosenLevel) {
   const Result back = sim("run --scene 1 --set Level=1 --drive 0:1,0,0 --drive 60:-1,0,0 --frames 240");
   ASSERT_EQ(back.status, 0) << back.err;
   EXPECT_LT(report(back)["car"]["speed"].get<float>(), -0.5f) << "the later drive takes over at its frame";
-  // In the menu the showroom's car is the only car: it stands still on its stand.
+  // The menu's showroom cars are on show, not driven: the report has no car there.
   const Result menu = sim("run --scene 0 --frames 2");
-  EXPECT_EQ(report(menu)["car"]["speed"], 0.0f) << "the showroom's car does not drive";
+  ASSERT_EQ(menu.status, 0) << menu.err;
+  EXPECT_FALSE(report(menu).contains("car"));
 }
 
 TEST(SimProgram, ReportsTheLevelStartUp) {
