@@ -169,7 +169,7 @@ TEST(SimAutopilot, OutsideALevelItSaysSoOnceAndTheRunGoesOn) {
       EXPECT_EQ(line["frame"], 2) << "said once the menu's start-up has run";
     }
   EXPECT_EQ(said, 1);
-  EXPECT_EQ(r.report["car"]["speed"], 0.0f) << "the autopilot leaves the showroom's car standing";
+  EXPECT_FALSE(r.report.contains("car")) << "no car is driven in the menu";
 }
 
 }  // namespace
