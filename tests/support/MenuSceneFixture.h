@@ -32,6 +32,14 @@ class ScriptedOsprey final : public platform::OspreyAds {
  public:
   bool initialized() const override { return isInitialized; }
   bool ready(std::string_view placement) const override { return readyPlacements.contains(std::string(placement)); }
+  // The menu's tests only ask; nothing here is shown.
+  void initialize(const std::string&, bool) override { isInitialized = true; }
+  std::shared_ptr<platform::OspreyContent> placementContent(std::string_view) override { return nullptr; }
+  void setMetaData(const platform::OspreyMetaData&) override {}
+  void initializeBanner(const std::string&, bool) override {}
+  bool bannerReady(std::string_view) const override { return false; }
+  void loadBanner(const std::string&) override {}
+  void showBanner(std::string_view) override {}
 
   bool isInitialized = false;
   std::set<std::string> readyPlacements;
