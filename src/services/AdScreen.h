@@ -29,10 +29,10 @@ class World;
 namespace services {
 
 struct FullScreenAd {
-  std::string network;  // "kestrel", "osprey", "merlin": shown on the ad
-  std::string ad;       // "image", "video", "rewarded"...
-  double length = 5;    // s until it ends by itself
-  double skipAfter = 5; // s before it may be closed; at or past `length`: only at its end
+  std::string network;   // "kestrel", "osprey", "merlin": shown on the ad
+  std::string ad;        // "image", "video", "rewarded"...
+  double length = 5;     // s until it ends by itself
+  double skipAfter = 5;  // s before it may be closed; at or past `length`: only at its end
 };
 
 enum class AdEnding { Watched, Skipped };

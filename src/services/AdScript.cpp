@@ -10,7 +10,7 @@ namespace services {
 namespace {
 
 constexpr std::array<std::string_view, 9> kAds = {
-    "kestrel.banner", "kestrel.image",  "kestrel.video", "kestrel.rewarded",    "osprey.video",
+    "kestrel.banner",  "kestrel.image", "kestrel.video", "kestrel.rewarded",    "osprey.video",
     "osprey.rewarded", "osprey.banner", "merlin.video",  "merlin.interstitial",
 };
 

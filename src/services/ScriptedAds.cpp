@@ -96,15 +96,9 @@ struct ScriptedAds::Core {
   // The record of a show's end: a rewarded ad watched to the end is "rewarded".
   void recordEnd(const std::string& ad, ScriptedResult result, bool rewarded) {
     switch (result) {
-      case ScriptedResult::Watched:
-        record(ad, rewarded ? "rewarded" : "closed");
-        break;
-      case ScriptedResult::Skipped:
-        record(ad, "skipped");
-        break;
-      case ScriptedResult::Failed:
-        record(ad, "failed");
-        break;
+      case ScriptedResult::Watched: record(ad, rewarded ? "rewarded" : "closed"); break;
+      case ScriptedResult::Skipped: record(ad, "skipped"); break;
+      case ScriptedResult::Failed: record(ad, "failed"); break;
     }
   }
 };
@@ -340,7 +334,8 @@ class ScriptedContent final : public platform::OspreyContent {
 
 class ScriptedAds::Kestrel final : public platform::KestrelAds {
  public:
-  explicit Kestrel(const std::shared_ptr<Core>& core) : core_(core), rewarded_(std::make_shared<ScriptedRewarded>(core)) {}
+  explicit Kestrel(const std::shared_ptr<Core>& core)
+      : core_(core), rewarded_(std::make_shared<ScriptedRewarded>(core)) {}
   void initialize(const std::string& appId) override { core_->call(platform::kKestrel, "initialize " + appId); }
   std::shared_ptr<platform::KestrelBanner> createBanner(const std::string& unitId, platform::AdSize size,
                                                         std::int32_t position) override {

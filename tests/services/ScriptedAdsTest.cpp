@@ -191,8 +191,7 @@ TEST_F(Scripted, OspreyPlacementsHoldAdsWhileReadyAndReportOneResult) {
   frames(2);
   using R = platform::OspreyShowResult;
   EXPECT_THAT(results, ElementsAre(R::Finished, R::Skipped, R::Failed, R::Failed));
-  EXPECT_THAT(actions("osprey", "rewarded"),
-              ElementsAre("shown", "rewarded", "shown", "skipped", "shown", "failed"));
+  EXPECT_THAT(actions("osprey", "rewarded"), ElementsAre("shown", "rewarded", "shown", "skipped", "shown", "failed"));
   EXPECT_TRUE(osprey.ready("rewardedVideo")) << "a placement keeps its state after a show";
 }
 
