@@ -1,6 +1,7 @@
 // The level scene as the game runs it: loading it (all 45 levels built from
 // their files, the cars, the interface), and one headless frame of level 1
-// with the car turning circles, the interface laid out and the sound mixed.
+// with the car turning circles, the interface laid out and the sound mixed,
+// beside one of the idle menu.
 // Building one level of many checkpoints or obstacles shows how building grows
 // with the objects built: 10,000 should take about ten times 1,000, not a
 // hundred.
@@ -43,6 +44,17 @@ void BM_LevelFrame(benchmark::State& state) {
   for (auto _ : state) run.world.frame();
 }
 BENCHMARK(BM_LevelFrame);
+
+// The menu standing idle on its main panel with the showroom turning, to set
+// against a level's frame: the idle menu should cost no more than driving.
+void BM_MenuIdleFrame(benchmark::State& state) {
+  LevelRun run;
+  run.world.loadSceneNow(scenes::kMenuScene);
+  for (int i = 0; i < 300; ++i) run.world.frame();  // start-up, the main panel in, the energy row lit
+  for (auto _ : state) run.world.frame();
+  state.counters["objects"] = static_cast<double>(run.world.objects().size());
+}
+BENCHMARK(BM_MenuIdleFrame);
 
 // A lot with `count` checkpoints (or obstacles) in one long row, as a fence
 // of cones or a chain of gates along a route is laid: each a trigger with its

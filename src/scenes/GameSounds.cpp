@@ -4,10 +4,13 @@
 #include "scenes/GameSounds.h"
 
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "engine/ClassInfo.h"
 #include "engine/audio/ClipSynth.h"
@@ -269,17 +272,25 @@ struct LazyClip {
   AudioClip (*make)();
   std::once_flag once;
   std::optional<AudioClip> clip;
+  std::atomic<bool> made{false};
 };
+
+void make(LazyClip& lazy) {
+  std::call_once(lazy.once, [&lazy] {
+    lazy.clip.emplace(lazy.make());
+    lazy.made.store(true, std::memory_order_release);
+  });
+}
 
 LazyClip* findLazy(std::string_view name) {
   static LazyClip all[] = {
-      {clips::kClick, synthesizeClick, {}, {}},
-      {clips::kWin, synthesizeWin, {}, {}},
-      {clips::kFail, synthesizeFail, {}, {}},
-      {clips::kFireworkPop, synthesizeFireworkPop, {}, {}},
-      {clips::kFireworkCrackle, synthesizeFireworkCrackle, {}, {}},
-      {clips::kMenuMusic, synthesizeMenuMusic, {}, {}},
-      {clips::kGameMusic, synthesizeGameMusic, {}, {}},
+      {clips::kClick, synthesizeClick, {}, {}, {}},
+      {clips::kWin, synthesizeWin, {}, {}, {}},
+      {clips::kFail, synthesizeFail, {}, {}, {}},
+      {clips::kFireworkPop, synthesizeFireworkPop, {}, {}, {}},
+      {clips::kFireworkCrackle, synthesizeFireworkCrackle, {}, {}, {}},
+      {clips::kMenuMusic, synthesizeMenuMusic, {}, {}, {}},
+      {clips::kGameMusic, synthesizeGameMusic, {}, {}, {}},
   };
   for (LazyClip& c : all)
     if (c.name == name) return &c;
@@ -291,8 +302,37 @@ LazyClip* findLazy(std::string_view name) {
 const AudioClip& gameClip(std::string_view name) {
   LazyClip* lazy = findLazy(name);
   if (!lazy) throw engine::ProgrammerError("the game has no clip named '" + std::string(name) + "'");
-  std::call_once(lazy->once, [lazy] { lazy->clip.emplace(lazy->make()); });
+  make(*lazy);
   return *lazy->clip;
+}
+
+namespace {
+
+// The threads making clips ahead of their use, joined as the program ends so
+// that none outlives the clips it writes.
+struct ClipMakers {
+  std::mutex mutex;
+  std::vector<std::thread> threads;
+  ~ClipMakers() {
+    for (std::thread& t : threads) t.join();
+  }
+};
+
+}  // namespace
+
+void prepareGameClips(std::initializer_list<std::string_view> names) {
+  std::vector<LazyClip*> wanted;
+  for (std::string_view name : names) {
+    LazyClip* lazy = findLazy(name);
+    if (!lazy) throw engine::ProgrammerError("the game has no clip named '" + std::string(name) + "'");
+    if (!lazy->made.load(std::memory_order_acquire)) wanted.push_back(lazy);
+  }
+  if (wanted.empty()) return;
+  static ClipMakers makers;
+  std::lock_guard lock(makers.mutex);
+  makers.threads.emplace_back([wanted = std::move(wanted)] {
+    for (LazyClip* lazy : wanted) make(*lazy);
+  });
 }
 
 // A function-local static is made once, under the compiler's own guard.

@@ -3,6 +3,7 @@
 // seamless music loops. Nothing is read from disk. Every clip keeps its peak
 // under full scale, the one-shots start and end in silence (no click), and
 // the loops end where they begin, so that they repeat without a seam.
+#include <initializer_list>
 #include <string_view>
 
 #include "engine/audio/AudioClip.h"
@@ -41,5 +42,10 @@ const engine::ClipLibrary& gameClips();
 // never pays for the menu's music. Throws engine::ProgrammerError for a name
 // that is no clip of the game.
 const engine::AudioClip& gameClip(std::string_view name);
+// Starts making the named clips on a thread of their own, so that a scene
+// built a step per frame in the background does not stall a frame on them:
+// its later gameClip() calls find them made, or wait for the rest. Clips made
+// already cost nothing; the thread is joined when the program ends.
+void prepareGameClips(std::initializer_list<std::string_view> names);
 
 }  // namespace scenes

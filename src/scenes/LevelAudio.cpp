@@ -14,6 +14,10 @@ engine::Ref<engine::AudioSource> addSource(engine::World& world, engine::Object&
 
 }  // namespace
 
+void prepareLevelClips() {
+  prepareGameClips({clips::kClick, clips::kGameMusic, clips::kFireworkCrackle, clips::kWin, clips::kFail});
+}
+
 presentation::Game_AudioManager& buildLevelAudio(engine::World& world) {
   engine::Object& root = world.createObject("Game_AudioManager");
   auto& manager = root.addComponent<presentation::Game_AudioManager>();

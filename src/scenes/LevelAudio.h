@@ -7,6 +7,8 @@
 
 namespace scenes {
 
+// Starts making the clips buildLevelAudio takes, on a thread of their own.
+void prepareLevelClips();
 presentation::Game_AudioManager& buildLevelAudio(engine::World& world);
 
 }  // namespace scenes

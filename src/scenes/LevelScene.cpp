@@ -179,6 +179,9 @@ std::vector<engine::SceneStep> levelSceneSteps(const LevelSceneContent& content)
   auto b = std::make_shared<Build>();
   b->content = content;
   std::vector<engine::SceneStep> steps;
+  // The level's sounds are the slowest thing it makes: begun first, on a
+  // thread, they are ready by the time the audio step wants them.
+  steps.emplace_back([](engine::World&) { prepareLevelClips(); });
   steps.emplace_back([](engine::World& w) { ads::AdsController::ensure(w); });  // kept: a run that starts here makes it
   steps.emplace_back([b](engine::World& w) { b->levelsRoot = w.createObject("Levels").ref(); });
   for (int n = 1; n <= level::kLevelCount; ++n)
