@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/ClassInfo.h"
 #include "scenes/GameSounds.h"
 
 namespace {
@@ -92,6 +93,18 @@ TEST_F(GameClips, MusicLoopsWithoutASeam) {
 TEST_F(GameClips, TheSameSoundsOnEveryRun) {
   const AudioClip again = scenes::synthesizeFireworkCrackle();
   EXPECT_EQ(again.samples, library->get(scenes::clips::kFireworkCrackle).samples);
+}
+
+// Made ahead on their own thread, the clips are the ones the game takes by
+// name afterwards (made once, whoever asks first), and a name the game lacks
+// is refused before any thread starts.
+TEST(GameClipsAhead, PreparedClipsAreTheOnesTakenLaterAndUnknownNamesAreRefused) {
+  scenes::prepareGameClips({scenes::clips::kWin, scenes::clips::kFail});
+  const AudioClip& win = scenes::gameClip(scenes::clips::kWin);  // waits for the thread if it is still at it
+  EXPECT_EQ(&win, &scenes::gameClip(scenes::clips::kWin));
+  EXPECT_EQ(win.samples, scenes::synthesizeWin().samples);
+  EXPECT_THROW(scenes::prepareGameClips({scenes::clips::kWin, "Horn"}), engine::ProgrammerError);
+  scenes::prepareGameClips({scenes::clips::kWin});  // made already: nothing to do
 }
 
 }  // namespace
