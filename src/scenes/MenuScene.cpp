@@ -97,7 +97,7 @@ std::shared_ptr<const engine::UiTexture> levelThumbnail(int n) {
 
 // A padlock over the picture: a ring above a body, on a dark veil.
 engine::Object& buildLock(engine::Object& button) {
-  engine::Object& lock = element(button, "Lock", {0.5f, 0}, {0, 4 + kThumbnail.y * 0.5f}, kThumbnail);
+  engine::Object& lock = element(button, "Lock", {0.5f, 0}, {0, 4}, kThumbnail);
   roundedImage(lock, kThumbnail, 8, palette::chip);
   roundedImage(element(lock, "Ring", {0.5f, 0.5f}, {0, -9}, {30, 30}), {30, 30}, 15, palette::gold);
   roundedImage(element(lock, "Hole", {0.5f, 0.5f}, {0, -7}, {16, 18}), {16, 18}, 8, palette::chip);
@@ -117,7 +117,7 @@ void buildLevelButtons(engine::Object& panel, menu::UIManager& manager, const en
     engine::ui::Button& button = labelledButton(panel, "Level" + std::to_string(n), "", buttonLook(palette::blue),
                                                 {0.5f, 0.5f}, at, kLevelButton);
     engine::Object& picture =
-        element(button.object(), "Thumbnail", {0.5f, 0}, {0, 4 + kThumbnail.y * 0.5f}, kThumbnail);
+        element(button.object(), "Thumbnail", {0.5f, 0}, {0, 4}, kThumbnail);
     picture.addComponent<engine::ui::Image>().sprite = levelThumbnail(n);
     text(button.object(), "Number", std::to_string(n), TextLook{.fontSize = 30, .color = palette::text}, {0.5f, 1},
          {0, -2}, {110, 30});
