@@ -116,8 +116,7 @@ void buildLevelButtons(engine::Object& panel, menu::UIManager& manager, const en
         origin + glm::vec2(kLevelPitch.x * static_cast<float>(column), kLevelPitch.y * static_cast<float>(row));
     engine::ui::Button& button = labelledButton(panel, "Level" + std::to_string(n), "", buttonLook(palette::blue),
                                                 {0.5f, 0.5f}, at, kLevelButton);
-    engine::Object& picture =
-        element(button.object(), "Thumbnail", {0.5f, 0}, {0, 4}, kThumbnail);
+    engine::Object& picture = element(button.object(), "Thumbnail", {0.5f, 0}, {0, 4}, kThumbnail);
     picture.addComponent<engine::ui::Image>().sprite = levelThumbnail(n);
     text(button.object(), "Number", std::to_string(n), TextLook{.fontSize = 30, .color = palette::text}, {0.5f, 1},
          {0, -2}, {110, 30});
