@@ -12,13 +12,28 @@
 
 namespace platform {
 
+// The identifiers Kestrel publishes for testing: its client serves test ads
+// to them, never paid ones.
+inline constexpr const char* kKestrelTestAppId = "kestrel-test-app~0000000000";
+inline constexpr const char* kKestrelBannerTestId = "kestrel-test/banner-0001";
+inline constexpr const char* kKestrelInterTestId = "kestrel-test/interstitial-0002";
+inline constexpr const char* kKestrelRewardedTestId = "kestrel-test/rewarded-0003";
+
 // A banner's size in the client's units and where it sits: a code of the
 // client's position list.
 struct AdSize {
   std::int32_t width = 320;
   std::int32_t height = 50;
 };
-enum class BannerPosition : std::int32_t { Top = 0, Bottom = 1, TopLeft = 2, TopRight = 3, BottomLeft = 4, BottomRight = 5, Center = 6 };
+enum class BannerPosition : std::int32_t {
+  Top = 0,
+  Bottom = 1,
+  TopLeft = 2,
+  TopRight = 3,
+  BottomLeft = 4,
+  BottomRight = 5,
+  Center = 6
+};
 
 // The five events of a banner or an interstitial.
 struct KestrelAdEvents {
