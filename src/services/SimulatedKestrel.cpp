@@ -234,10 +234,6 @@ SimulatedKestrel::SimulatedKestrel(engine::World& world, AdScreen& screen, AdRec
 
 SimulatedKestrel::~SimulatedKestrel() = default;
 
-void SimulatedKestrel::nameInterstitialUnit(const std::string& unitId, std::string ad) {
-  interstitialKinds_[unitId] = std::move(ad);
-}
-
 void SimulatedKestrel::initialize(const std::string&) { initialized_ = true; }
 
 std::shared_ptr<platform::KestrelBanner> SimulatedKestrel::createBanner(const std::string& unitId,
@@ -246,9 +242,8 @@ std::shared_ptr<platform::KestrelBanner> SimulatedKestrel::createBanner(const st
 }
 
 std::shared_ptr<platform::KestrelInterstitial> SimulatedKestrel::createInterstitial(const std::string& unitId) {
-  const auto named = interstitialKinds_.find(unitId);
-  return std::make_shared<Interstitial>(core_, unitId,
-                                        named != interstitialKinds_.end() ? named->second : "interstitial");
+  const bool video = unitId.find("video") != std::string::npos;
+  return std::make_shared<Interstitial>(core_, unitId, video ? "video" : "image");
 }
 
 platform::KestrelRewardedVideo& SimulatedKestrel::rewardedVideo() { return *rewarded_; }

@@ -8,9 +8,12 @@
 // video is no longer loaded. Every request, load, failure, show, skip, reward
 // and close goes into the AdRecords as "kestrel" with the ad's kind.
 //
+// An interstitial whose unit identifier contains "video" is the video
+// interstitial ("video" in the records), any other the image one ("image"),
+// as the scripted networks tell them apart.
+//
 // The game owns the banners and interstitials it creates: one it drops (an
 // interstitial replaced without destroy) is simply not told of its load.
-#include <map>
 #include <memory>
 #include <string>
 
@@ -26,10 +29,6 @@ class SimulatedKestrel final : public platform::KestrelAds {
   SimulatedKestrel(const SimulatedKestrel&) = delete;
   SimulatedKestrel& operator=(const SimulatedKestrel&) = delete;
 
-  // The kind an interstitial unit is recorded and shown as ("image",
-  // "video"); a unit not named here is an "interstitial".
-  void nameInterstitialUnit(const std::string& unitId, std::string ad);
-
   void initialize(const std::string& appId) override;
   bool initialized() const { return initialized_; }
   std::shared_ptr<platform::KestrelBanner> createBanner(const std::string& unitId, platform::AdSize size,
@@ -39,7 +38,6 @@ class SimulatedKestrel final : public platform::KestrelAds {
 
  private:
   std::shared_ptr<SimulatedNetworkCore> core_;
-  std::map<std::string, std::string> interstitialKinds_;
   std::shared_ptr<platform::KestrelRewardedVideo> rewarded_;
   bool initialized_ = false;
 };

@@ -61,7 +61,6 @@ class SimulatedNetworks : public testing_support::WorldFixture {
 
 TEST_F(SimulatedNetworks, AKestrelInterstitialLoadsShowsOnceAndCloses) {
   services::SimulatedKestrel kestrel(world, screen, records, instant(1));
-  kestrel.nameInterstitialUnit("inter-image", "image");
   auto inter = kestrel.createInterstitial("inter-image");
   std::vector<std::string> events;
   std::vector<std::thread::id> threads;
