@@ -202,9 +202,12 @@ TEST_F(SimulatedNetworks, OspreyFillsItsPlacementsAndReportsOneResultPerShow) {
     for (int i = 0; i < 5; ++i) step();
     EXPECT_THAT(results, ElementsAre(c.result));
   }
-  EXPECT_THAT(records.actionsOf("osprey", "rewarded"),
-              ElementsAre("requested", "loaded", "shown", "rewarded", "closed", "requested", "loaded", "shown",
-                          "skipped", "closed", "requested"));
+  // The last refill may land while the test looks: up to its request.
+  std::vector<std::string> actions = records.actionsOf("osprey", "rewarded");
+  ASSERT_GE(actions.size(), 11u);
+  actions.resize(11);
+  EXPECT_THAT(actions, ElementsAre("requested", "loaded", "shown", "rewarded", "closed", "requested", "loaded", "shown",
+                                   "skipped", "closed", "requested"));
 }
 
 TEST_F(SimulatedNetworks, AnOspreyShowTheScreenRefusesFailsOnceLater) {
@@ -250,13 +253,14 @@ TEST_F(SimulatedNetworks, MerlinIsAvailableFromAFetchUntilItsShow) {
   EXPECT_FALSE(merlin.isInterstitialAvailable());
   merlin.showVideo();
   EXPECT_FALSE(merlin.isVideoAvailable());
-  merlin.fetchVideo();  // the next one, fetched while this one shows
   skipAtOnce();
+  EXPECT_FALSE(merlin.isVideoAvailable()) << "not until the next fetch lands";
+  merlin.fetchVideo();
   ASSERT_TRUE(until([&] { return merlin.isVideoAvailable(); }));
   EXPECT_THAT(heard, ElementsAre("Merlin:didFailToDisplayVideo", "Merlin:didCacheVideo", "Merlin:didDisplayVideo",
                                  "Merlin:didDismissVideo", "Merlin:didCacheVideo"));
   EXPECT_THAT(records.actionsOf("merlin", "video"),
-              ElementsAre("requested", "loaded", "shown", "requested", "skipped", "closed", "loaded"));
+              ElementsAre("requested", "loaded", "shown", "skipped", "closed", "requested", "loaded"));
 }
 
 TEST_F(SimulatedNetworks, NoNewsArrivesOnceANetworkHasGone) {
