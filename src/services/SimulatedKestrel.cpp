@@ -30,6 +30,22 @@ bool atTop(std::int32_t position) {
   return false;
 }
 
+// A load's news, the same for every Kestrel ad: recorded, taken in by the ad
+// (`takeIn` marks it loaded), then raised, so that a handler that shows the
+// ad at once finds it loaded.
+template <class TakeIn>
+void land(Core& core, const std::string& ad, const AdLoadOutcome& outcome, const platform::AdObject& sender,
+          const platform::AdEvent<AdEventArgs>& loaded, const platform::AdEvent<AdEventArgs>& failed, TakeIn takeIn) {
+  if (!outcome.filled) {
+    core.records.add(kKestrel, ad, "failed");
+    failed.raise(sender, AdEventArgs{outcome.failure});
+    return;
+  }
+  core.records.add(kKestrel, ad, "loaded");
+  takeIn();
+  loaded.raise(sender, AdEventArgs{});
+}
+
 class Banner final : public platform::KestrelBanner, public std::enable_shared_from_this<Banner> {
  public:
   Banner(std::weak_ptr<Core> core, std::string unitId, platform::AdSize size, bool top)
@@ -64,15 +80,10 @@ class Banner final : public platform::KestrelBanner, public std::enable_shared_f
   void loadEnded(const AdLoadOutcome& outcome) {
     const auto core = core_.lock();
     if (!core || destroyed_) return;
-    if (!outcome.filled) {
-      core->records.add(kKestrel, "banner", "failed");
-      events_.failedToLoad.raise(*this, AdEventArgs{outcome.failure});
-      return;
-    }
-    loaded_ = true;
-    core->records.add(kKestrel, "banner", "loaded");
-    putUp();
-    events_.loaded.raise(*this, AdEventArgs{});
+    land(*core, "banner", outcome, *this, events_.loaded, events_.failedToLoad, [this] {
+      loaded_ = true;
+      putUp();
+    });
   }
   // On the screen once it is both loaded and asked for.
   void putUp() {
@@ -143,14 +154,7 @@ class Interstitial final : public platform::KestrelInterstitial, public std::ena
   void loadEnded(const AdLoadOutcome& outcome) {
     const auto core = core_.lock();
     if (!core || destroyed_) return;
-    if (!outcome.filled) {
-      core->records.add(kKestrel, ad_, "failed");
-      events_.failedToLoad.raise(*this, AdEventArgs{outcome.failure});
-      return;
-    }
-    loaded_ = true;
-    core->records.add(kKestrel, ad_, "loaded");
-    events_.loaded.raise(*this, AdEventArgs{});
+    land(*core, ad_, outcome, *this, events_.loaded, events_.failedToLoad, [this] { loaded_ = true; });
   }
 
   std::weak_ptr<Core> core_;
@@ -197,14 +201,7 @@ class RewardedVideo final : public platform::KestrelRewardedVideo, public std::e
   void loadEnded(const AdLoadOutcome& outcome) {
     const auto core = core_.lock();
     if (!core) return;
-    if (!outcome.filled) {
-      core->records.add(kKestrel, "rewarded", "failed");
-      events_.failedToLoad.raise(*this, AdEventArgs{outcome.failure});
-      return;
-    }
-    loaded_ = true;
-    core->records.add(kKestrel, "rewarded", "loaded");
-    events_.loaded.raise(*this, AdEventArgs{});
+    land(*core, "rewarded", outcome, *this, events_.loaded, events_.failedToLoad, [this] { loaded_ = true; });
   }
   void ended(AdEnding how) {
     const auto core = core_.lock();

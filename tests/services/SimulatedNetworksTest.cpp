@@ -87,6 +87,18 @@ TEST_F(SimulatedNetworks, AKestrelInterstitialLoadsShowsOnceAndCloses) {
   EXPECT_THAT(records.actionsOf("kestrel", "image"), ElementsAre("requested", "loaded", "shown", "closed"));
 }
 
+TEST_F(SimulatedNetworks, ALoadedHandlerThatShowsTheAdAtOnceFindsItLoaded) {
+  services::SimulatedKestrel kestrel(world, screen, records, instant(1));
+  auto inter = kestrel.createInterstitial("inter-video");
+  inter->events().loaded.attach([&](const platform::AdObject&, const platform::AdEventArgs&) { inter->show(); });
+  inter->load({});
+  ASSERT_TRUE(until([&] { return screen.showing(); }));
+  EXPECT_EQ(screen.current()->ad, "video");
+  inter.reset();  // dropped while it shows: its end is still recorded, and nobody is told
+  watchOut();
+  EXPECT_THAT(records.actionsOf("kestrel", "video"), ElementsAre("requested", "loaded", "shown", "closed"));
+}
+
 TEST_F(SimulatedNetworks, AFailedLoadSaysWhyInTheNetworksWords) {
   services::SimulatedKestrel kestrel(world, screen, records, instant(0));
   auto banner = kestrel.createBanner("banner", {320, 50}, 1);
