@@ -21,8 +21,8 @@
 namespace {
 
 constexpr int kLoads = 2000;
-const services::SimulatedAdSettings kAtOnce{.fillRate = 0.5, .latencyMin = 0, .latencyMax = 0, .refillDelay = 0,
-                                           .seed = 7};
+const services::SimulatedAdSettings kAtOnce{
+    .fillRate = 0.5, .latencyMin = 0, .latencyMax = 0, .refillDelay = 0, .seed = 7};
 
 // Steps the world until the condition holds, for at most 30 s of real time.
 bool stepUntil(engine::World& world, const std::function<bool()>& condition) {
