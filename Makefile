@@ -5,7 +5,7 @@
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-.PHONY: play test deps build build-asan unit unit-asan bench clean format format-check lint
+.PHONY: play test deps build build-asan unit unit-asan test-tsan bench clean format format-check lint
 
 # Only the game and what it links: the tests and benchmarks wait for `make test`.
 play: deps
@@ -39,11 +39,20 @@ unit-asan:
 	cd build-asan && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --output-on-failure -j $(JOBS) -E '^Levels/EveryLevel\.'
 
+# The ad networks' thread tests under the thread sanitizer, in a build of
+# their own (a few minutes on two cores the first time, so not part of
+# `make test`): the workers' hand-over to the game's thread, under load.
+test-tsan: deps
+	cmake -S . -B build-tsan -DCURBSIDE_WERROR=ON -DCURBSIDE_TSAN=ON -DCURBSIDE_BENCH=OFF \
+	  -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" $(CMAKE_FLAGS)
+	cmake --build build-tsan -j $(JOBS) --target curbside_tsan_tests
+	TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 ./build-tsan/tests/curbside_tsan_tests
+
 bench: deps build
 	./build/bench/curbside_bench
 
 clean:
-	rm -rf build build-asan
+	rm -rf build build-asan build-tsan
 
 # --- Style and checks --------------------------------------------------------
 # The folders whose C++ the format covers, and the ones the lint reads. The

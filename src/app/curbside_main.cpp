@@ -24,6 +24,7 @@
 #include "scenes/GameScenes.h"
 #include "scenes/StoreStatusLine.h"
 #include "services/DataPaths.h"
+#include "services/SimulatedAdWorker.h"
 
 namespace {
 
@@ -78,8 +79,19 @@ int main(int argc, char** argv) {
                  "Store this level (1 to " + std::to_string(core::kLevelCount) + ") and start in the level scene")
       ->check(CLI::Range(1, core::kLevelCount))
       ->excludes(sceneOption);
+  // The simulated ad networks: how often a load fills, how long it takes, and
+  // the seed of their draws (by default this launch's).
+  services::SimulatedAdSettings ads;
+  std::optional<std::uint32_t> adSeed;
+  app.add_option("--ad-fill", ads.fillRate, "Share of ad loads that fill, 0 to 1 (default 0.85)")
+      ->check(CLI::Range(0.0, 1.0));
+  double adLatency = -1;
+  app.add_option("--ad-latency", adLatency, "Seconds every ad load takes (default: each between 0.5 and 2, drawn)")
+      ->check(CLI::Range(0.0, 60.0));
+  app.add_option("--ad-seed", adSeed, "Seed of the ad networks' draws (default: this launch's seed)");
   CLI11_PARSE(app, argc, argv);
   if (levelNumber > 0) startScene = scenes::kLevelScene;
+  if (adLatency >= 0) ads.latencyMin = ads.latencyMax = adLatency;
 
   // The log before anything else, so that it holds all the run says (the
   // store's opening included), after a line that tells this run from others.
@@ -100,6 +112,7 @@ int main(int argc, char** argv) {
   std::optional<host::GameHost> game;
   // Each launch draws its own rewards; the simulator keeps a fixed seed.
   const std::uint32_t seed = engine::launchSeed();
+  ads.seed = adSeed.value_or(seed);
   try {
     game.emplace(host::HostOptions{
         .seed = seed,
@@ -107,6 +120,8 @@ int main(int argc, char** argv) {
         .storePath = services::defaultPreferencesPath(),
         .analyticsFile = services::dataDirectory() / "analytics.jsonl",
         .browser = host::BrowserMode::Open,
+        .ads = host::AdNetworks::Simulated,
+        .simulatedAds = ads,
         .gameSystems = false,
         .audio = engine::AudioOutput::Speakers,
         .scenes =

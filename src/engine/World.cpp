@@ -75,31 +75,37 @@ void World::frame(double unscaledStep) {
   inFrame_ = true;
   ++time_.frame;
   Log::setFrame(time_.frame);
-  time_.unscaledDeltaTime = static_cast<float>(unscaledStep);
-  time_.deltaTime = static_cast<float>(unscaledStep * time_.timeScale);
-  time_.unscaledTime += unscaledStep;
-  time_.time += unscaledStep * time_.timeScale;
+  time_.frameStep = unscaledStep;
+  // Held (World.h): the frame still runs, but no time passes for the game.
+  const double step = held_ ? 0.0 : unscaledStep;
+  time_.unscaledDeltaTime = static_cast<float>(step);
+  time_.deltaTime = static_cast<float>(step * time_.timeScale);
+  time_.unscaledTime += step;
+  time_.time += step * time_.timeScale;
 
   // 1. Input
   for (const SlottedSystem& s : systems_) s.system->input(*this);
   // 2. Posted work
   mainThread_.runPosted(*this);
   // 3. Start-up
-  runStartSteps();
+  if (!held_) runStartSteps();
   // 4. Physics
-  for (const SlottedSystem& s : systems_) s.system->physics(*this);
+  if (!held_)
+    for (const SlottedSystem& s : systems_) s.system->physics(*this);
   // 5. Per-frame
-  runUpdateSteps();
+  if (!held_) runUpdateSteps();
   // 6. Delayed calls and routines
-  runDelayedCalls();
-  routines_.resumeDue(time_.time, time_.frame, *this);
+  if (!held_) {
+    runDelayedCalls();
+    routines_.resumeDue(time_.time, time_.frame, *this);
+  }
   // 7. Late work
-  runLateSteps();
+  if (!held_) runLateSteps();
   for (const SlottedSystem& s : systems_) s.system->late(*this);
   // 8. Rendering
   for (const SlottedSystem& s : systems_) s.system->render(*this);
   // 9. End of frame
-  routines_.resumeEndOfFrame(time_.time, time_.frame, *this);
+  if (!held_) routines_.resumeEndOfFrame(time_.time, time_.frame, *this);
   // 10. Destruction and scene load
   destroyMarked();
   // A normal load asked for in this frame drops every background load.
@@ -107,7 +113,7 @@ void World::frame(double unscaledStep) {
     const int index = *requestedScene_;
     requestedScene_.reset();
     performSceneLoad(index);
-  } else {
+  } else if (!held_) {
     advanceBackgroundLoads();
   }
   compactLists();

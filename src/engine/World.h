@@ -32,6 +32,9 @@ struct FrameTime {
   float deltaTime = 0;          // this frame's step in game time, s
   float unscaledDeltaTime = 0;  // this frame's measured (or fixed) step, s
   float timeScale = 1;
+  // The step the frame was given, held or not: what the ad screen's countdown
+  // runs by while the game beneath it holds (and its own steps are zero).
+  double frameStep = 0;
 };
 
 struct WorldEvent {
@@ -53,6 +56,26 @@ class World {
   const FrameTime& time() const { return time_; }
   // 1 in play; the game uses 0.0001 to all but stop it. Negative becomes 0.
   void setTimeScale(float scale);
+
+  // The hold: the game beneath a full-screen ad stands still. While held, a
+  // frame still counts its number (and `frameStep`), and runs:
+  //   1. input (every system's input phase: the interface's presses reach the
+  //      ad's own controls; its backdrop keeps them from the game's),
+  //   2. posted work (the networks' news arrives),
+  //   7. the systems' late phase (the interface's draw list; the sound's device
+  //      moves on by the unscaled time, which stands still),
+  //   8. rendering, and
+  //  10. the end of the frame: destruction and a requested scene load (a
+  //      background load takes no step).
+  // It does not run start-up steps (3), physics (4), per-frame steps (5),
+  // delayed calls and routines (6), late steps of behaviours (7) or
+  // end-of-frame routines (9); game time and unscaled time do not advance and
+  // the frame's steps (deltaTime, unscaledDeltaTime) are 0. A frame reads
+  // the hold at its start for its time, and at each phase for that phase: an
+  // ad that ends in the input phase lets the rest of that frame run, with
+  // steps of 0.
+  void setHeld(bool held) { held_ = held; }
+  bool held() const { return held_; }
 
   // --- Objects --------------------------------------------------------------
   Object& createObject(std::string name, Object* parent = nullptr);
@@ -249,6 +272,7 @@ class World {
   std::vector<SlottedSystem> systems_;  // sorted by slot
   std::vector<WorldEvent> events_;
   bool quitRequested_ = false;
+  bool held_ = false;
 };
 
 // Keeps a system in the world for as long as it lives. Declared after the

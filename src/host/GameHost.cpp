@@ -25,18 +25,49 @@ services::ProcessLauncher launcherFor(BrowserMode mode, engine::World& world) {
 GameHost::GameHost(const HostOptions& options)
     : analytics_(options.analyticsFile, [this] { return world_.time().frame; }),
       browser_(launcherFor(options.browser, world_)),
+      adRecords_([this] { return world_.time().frame; }),
       world_(options.seed),
+      adScreen_(world_),
+      adScreenAdded_(world_, adScreen_, engine::SystemSlot::Ui),
       audioOutput_(options.audio),
       windowSize_(options.windowSize) {
   world_.provide<platform::Analytics>(&analytics_);
   world_.provide<platform::Browser>(&browser_);
+  world_.provide<services::AdRecords>(&adRecords_);
+  world_.provide<services::AdScreen>(&adScreen_);
+  makeAdNetworks(options);
   if (options.gameSystems) addGameSystems();
   if (options.scenes) options.scenes(world_);
   openStore(options);
   world_.provide<platform::PreferenceStore>(store_);
 }
 
-GameHost::~GameHost() = default;
+GameHost::~GameHost() {
+  // The networks go before the world: it must not hand them out meanwhile.
+  world_.provide<platform::KestrelAds>(nullptr);
+  world_.provide<platform::OspreyAds>(nullptr);
+  world_.provide<platform::MerlinAds>(nullptr);
+}
+
+void GameHost::makeAdNetworks(const HostOptions& options) {
+  if (options.ads == AdNetworks::Scripted) {
+    scriptedAds_ = std::make_unique<services::ScriptedAds>(world_, adRecords_, services::ScreenHooks::of(adScreen_),
+                                                           services::AdScript::parse(options.adScript));
+    scriptedAds_->provideTo(world_);
+    return;
+  }
+  simulatedKestrel_ = std::make_unique<services::SimulatedKestrel>(world_, adScreen_, adRecords_, options.simulatedAds);
+  simulatedOsprey_ = std::make_unique<services::SimulatedOsprey>(world_, adScreen_, adRecords_, options.simulatedAds);
+  simulatedMerlin_ = std::make_unique<services::SimulatedMerlin>(world_, adScreen_, adRecords_, options.simulatedAds);
+  world_.provide<platform::KestrelAds>(simulatedKestrel_.get());
+  world_.provide<platform::OspreyAds>(simulatedOsprey_.get());
+  world_.provide<platform::MerlinAds>(simulatedMerlin_.get());
+}
+
+services::ScriptedAds& GameHost::scriptedAds() {
+  if (!scriptedAds_) throw engine::ProgrammerError("this host's ad networks are the simulated ones, not the scripted");
+  return *scriptedAds_;
+}
 
 void GameHost::openStore(const HostOptions& options) {
   switch (options.store) {

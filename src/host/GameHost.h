@@ -4,7 +4,8 @@
 // with their options instead of assembling a world by hand.
 //
 // It owns, in this order, the services (preference store, analytics,
-// browser), the world that reads them, and the game's systems, and it
+// browser, the ad records), the world that reads them, the ad screen and the
+// ad networks (scripted or simulated, HostOptions::ads), and the game's systems, and it
 // provides each to the world. Members are made in that order and go in the
 // reverse one, so the services outlive the world and each system leaves the
 // world before it dies. A new service is one more member among the services
@@ -23,8 +24,14 @@
 #include "host/HostOptions.h"
 #include "host/TemporaryStore.h"
 #include "platform/PreferenceStore.h"
+#include "services/AdRecords.h"
+#include "services/AdScreen.h"
 #include "services/AnalyticsLog.h"
 #include "services/MemoryPreferenceStore.h"
+#include "services/ScriptedAds.h"
+#include "services/SimulatedKestrel.h"
+#include "services/SimulatedMerlin.h"
+#include "services/SimulatedOsprey.h"
 #include "services/SqlitePreferenceStore.h"
 #include "services/XdgBrowser.h"
 
@@ -46,6 +53,12 @@ class GameHost {
   services::AnalyticsLog& analytics() { return analytics_; }
   services::XdgBrowser& browser() { return browser_; }
 
+  // The ad networks' screen and the record of what they did.
+  services::AdScreen& adScreen() { return adScreen_; }
+  services::AdRecords& adRecords() { return adRecords_; }
+  // The scripted networks; a ProgrammerError when the host has simulated ones.
+  services::ScriptedAds& scriptedAds();
+
   bool hasGameSystems() const { return systems_.has_value(); }
   // A ProgrammerError when the host was made without them.
   GameSystems& systems();
@@ -55,6 +68,7 @@ class GameHost {
 
  private:
   void openStore(const HostOptions& options);
+  void makeAdNetworks(const HostOptions& options);
 
   // --- Services: they outlive the world that reads them. ---
   std::optional<TemporaryStoreFolder> temporary_;  // before the store in it
@@ -63,9 +77,18 @@ class GameHost {
   platform::PreferenceStore* store_ = nullptr;  // one of the two above, or the caller's
   services::AnalyticsLog analytics_;
   services::XdgBrowser browser_;
+  services::AdRecords adRecords_;
 
   // --- The world, then what runs in it. ---
   engine::World world_;
+  // The ad screen draws in the world and the networks show on it: after the
+  // world, and the networks after the screen, so each goes before what it uses.
+  services::AdScreen adScreen_;
+  engine::AddedSystem adScreenAdded_;
+  std::unique_ptr<services::ScriptedAds> scriptedAds_;
+  std::unique_ptr<services::SimulatedKestrel> simulatedKestrel_;
+  std::unique_ptr<services::SimulatedOsprey> simulatedOsprey_;
+  std::unique_ptr<services::SimulatedMerlin> simulatedMerlin_;
   engine::AudioOutput audioOutput_;
   glm::vec2 windowSize_;
   std::optional<GameSystems> systems_;

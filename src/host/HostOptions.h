@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <string>
 
 #include <glm/vec2.hpp>
 
@@ -13,6 +14,7 @@
 #include "engine/audio/AudioDevice.h"
 #include "platform/PreferenceStore.h"
 #include "scenes/GameScenes.h"
+#include "services/SimulatedAdWorker.h"
 
 namespace host {
 
@@ -28,6 +30,11 @@ enum class StoreKind {
   Given,      // the caller's own (a test's counting store), which outlives the host
 };
 
+enum class AdNetworks {
+  Scripted,   // as `adScript` says, frame by frame, no threads: tests, benchmarks, tools, the simulator
+  Simulated,  // loads on worker threads with latency and fill: the window game
+};
+
 enum class BrowserMode {
   Open,    // links go to the desktop's browser
   Record,  // links are checked as the game checks them, then recorded as `open=URL` world events
@@ -40,6 +47,12 @@ struct HostOptions {
   platform::PreferenceStore* givenStore = nullptr;       // StoreKind::Given
   std::optional<std::filesystem::path> analyticsFile{};  // none: the events are kept in memory only
   BrowserMode browser = BrowserMode::Record;
+  AdNetworks ads = AdNetworks::Scripted;
+  // AdNetworks::Scripted: a list in the grammar of `curbside-sim --ads`
+  // (services/AdScript.h); a bad one throws std::invalid_argument naming it.
+  std::string adScript{};
+  // AdNetworks::Simulated: fill, latency, seed; bad ones throw ProgrammerError.
+  services::SimulatedAdSettings simulatedAds{};
   // The input state, physics, audio and interface systems. A bare world for
   // behaviour tests goes without; GameHost::addGameSystems adds them later.
   bool gameSystems = true;

@@ -22,6 +22,9 @@
 
 #include <glm/vec2.hpp>
 
+#include "engine/FrameSystem.h"
+#include "services/AdOverlay.h"
+
 namespace engine {
 class World;
 }
@@ -44,10 +47,13 @@ struct BannerStrip {
   bool top = false;         // else at the bottom edge
 };
 
-class AdScreen {
+// Its owner adds it to the world in the Ui slot, after the interface, so
+// that a press on its close control (which the interface delivers) comes
+// before its own look at Escape and the gamepad's back button.
+class AdScreen : public engine::FrameSystem {
  public:
   explicit AdScreen(engine::World& world);
-  ~AdScreen();
+  ~AdScreen() override;
   AdScreen(const AdScreen&) = delete;
   AdScreen& operator=(const AdScreen&) = delete;
 
@@ -65,21 +71,35 @@ class AdScreen {
   void close();
   // Each frame, from its place among the world's systems, with the frame's unscaled step.
   void advance(double realSeconds);
+  // The frame system's input phase: the ad moves on by the frame's step
+  // (World's frameStep, which a hold leaves as it is), except in the frame it
+  // was shown in; then Escape or the back button close it (the press is the
+  // ad's: the game beneath does not see it).
+  void input(engine::World& world) override;
 
   // Banner strips: shown until hidden; ids are never reused.
   std::uint32_t showBanner(BannerStrip strip);
   void hideBanner(std::uint32_t id);
   const std::vector<BannerStrip>& banners() const { return banners_; }
 
+  // How it is drawn (AdOverlay.h): for tests and screenshots.
+  const AdOverlay& overlay() const { return overlay_; }
+
  private:
   struct Showing {
     FullScreenAd ad;
     std::function<void(AdEnding)> ended;
     double elapsed = 0;
+    std::int64_t shownInFrame = 0;
+    bool wasHeld = false;   // the world's hold and the sound's mute before
+    bool wasMuted = false;  // the ad, given back when it ends
   };
   void end(AdEnding how);
+  void holdTheGame(Showing& showing);
+  void releaseTheGame(const Showing& showing);
 
   engine::World& world_;
+  AdOverlay overlay_;
   std::optional<Showing> current_;
   std::vector<BannerStrip> banners_;
   std::uint32_t nextBannerId_ = 1;

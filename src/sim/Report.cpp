@@ -12,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/vehicle/VehicleController.h"
+#include "services/AdRecords.h"
 
 namespace sim {
 namespace {
@@ -147,6 +148,14 @@ ReportJson analyticsReport(const services::AnalyticsLog& analytics) {
   return j;
 }
 
+ReportJson adsReport(const engine::World& world) {
+  ReportJson j = ReportJson::array();
+  if (const auto* records = world.findService<services::AdRecords>())
+    for (const services::AdRecord& r : records->all())
+      j.push_back({{"frame", r.frame}, {"network", r.network}, {"ad", r.ad}, {"action", r.action}});
+  return j;
+}
+
 ReportJson buildReport(const engine::World& world, platform::PreferenceStore& store, std::int64_t framesRun,
                        const services::AnalyticsLog* analytics) {
   const engine::FrameTime& t = world.time();
@@ -164,6 +173,7 @@ ReportJson buildReport(const engine::World& world, platform::PreferenceStore& st
   j["texts"] = textsReport(world);
   j["log"] = logReport();
   if (analytics) j["analytics"] = analyticsReport(*analytics);
+  j["ads"] = adsReport(world);
   j["sounds"] = soundsReport(world);
   j["events"] = eventsReport(world);
   return j;

@@ -20,6 +20,8 @@ ReportJson carReport(const engine::World& world);
 ReportJson cameraReport(const engine::World& world);
 
 ReportJson analyticsReport(const services::AnalyticsLog& analytics);
+// What the ad networks did (the world's AdRecords): frame, network, ad, action.
+ReportJson adsReport(const engine::World& world);
 
 ReportJson buildReport(const engine::World& world, platform::PreferenceStore& store, std::int64_t framesRun,
                        const services::AnalyticsLog* analytics = nullptr);

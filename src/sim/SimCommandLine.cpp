@@ -57,6 +57,11 @@ std::optional<RunOptions> readCommandLine(int argc, const char* const* argv, int
       {"--size", "WxH", "width and height of screenshots (default 1280x720)", false, {}},
       {"--seed", "N", "seed of the random source (default 1)", false, {}},
       {"--until", "WHAT", "stop after the frame in which complete, fail or scene=N happened", false, {}},
+      {"--ads",
+       "LIST",
+       "scripted ad networks, network.ad=state,...: kestrel.image=ready,osprey.rewarded.result=skipped (repeatable)",
+       true,
+       {}},
   };
   for (Text& t : texts)
     runCmd->add_option(t.name, t.values, t.help)
@@ -102,6 +107,7 @@ std::optional<RunOptions> readCommandLine(int argc, const char* const* argv, int
     if (auto v = single("--size", values("--size"))) parseSize(*v, options);
     if (auto v = single("--seed", values("--seed"))) options.seed = parseSeed(*v);
     if (auto v = single("--until", values("--until"))) options.until = parseUntil(*v);
+    options.adScript = parseAds(values("--ads"));
     std::stable_sort(options.drives.begin(), options.drives.end(),
                      [](const ScheduledDrive& a, const ScheduledDrive& b) { return a.frame < b.frame; });
     checkTogether(options);

@@ -142,6 +142,7 @@ int run(const RunOptions& options, const SceneSetup& addScenes, const StopSignal
         .storePath = options.prefsFile ? std::filesystem::path(*options.prefsFile) : std::filesystem::path(),
         .analyticsFile = std::nullopt,  // kept for the report only
         .browser = host::BrowserMode::Record,
+        .adScript = options.adScript,
         .windowSize = {static_cast<float>(options.width), static_cast<float>(options.height)},
         .scenes =
             [&](engine::World& world) {

@@ -8,6 +8,7 @@
 
 #include "core/PreferenceKeys.h"
 #include "engine/ParseNumber.h"
+#include "services/AdScript.h"
 #include "sim/KeyNames.h"
 
 namespace sim {
@@ -207,6 +208,20 @@ StopCondition parseUntil(const std::string& what) {
     throw BadArgument("--until " + what + ": expected complete, fail or scene=N");
   }
   return c;
+}
+
+std::string parseAds(const std::vector<std::string>& lists) {
+  std::string joined;
+  for (const std::string& list : lists) {
+    try {
+      services::AdScript::parse(list);
+    } catch (const std::invalid_argument& e) {
+      throw BadArgument(e.what());  // it names the entry and the option
+    }
+    if (!joined.empty()) joined += ',';
+    joined += list;
+  }
+  return joined;
 }
 
 }  // namespace sim

@@ -69,6 +69,8 @@ struct RunOptions {
   // The active level's reference route drives the active car, in each level
   // the run reaches (SimMain.cpp, RouteDriver).
   bool autopilot = false;
+  // The scripted ad networks' list (`--ads`, services/AdScript.h), checked.
+  std::string adScript;
 };
 
 // Each throws BadArgument naming the option and the value.
@@ -85,6 +87,9 @@ ScheduledKey parseKey(const std::string& frameColonNameColonCount);
 void parseSize(const std::string& widthXHeight, RunOptions& options);
 ScheduledCall parseCall(const std::string& frameColonCall);
 StopCondition parseUntil(const std::string& what);
+// Each `--ads` list checked as the scripted networks read it, then all of
+// them as one list, in the order given.
+std::string parseAds(const std::vector<std::string>& lists);
 ScheduledDrive parseDrive(const std::string& frameColonTSB);
 // The file's folder must exist and be writable.
 ScheduledScreenshot parseScreenshot(const std::string& frameColonFile);

@@ -111,9 +111,12 @@ TEST(CurbsideProgram, CommandLine) {
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("--fps-cap"), std::string::npos) << help.out;
   EXPECT_NE(help.out.find("--level"), std::string::npos) << help.out;
+  EXPECT_NE(help.out.find("--ad-fill"), std::string::npos) << help.out;
   for (const auto& [args, named] :
        {std::pair{"--fps-cap -3", "fps-cap"}, std::pair{"--level 46", "level"}, std::pair{"--level 0", "level"},
-        std::pair{"--level 3 --scene 0", "scene"}, std::pair{"--car 8", "car"}}) {
+        std::pair{"--level 3 --scene 0", "scene"}, std::pair{"--car 8", "car"}, std::pair{"--ad-fill 1.5", "ad-fill"},
+        std::pair{"--ad-fill x", "ad-fill"}, std::pair{"--ad-latency -1", "ad-latency"},
+        std::pair{"--ad-seed -4", "ad-seed"}}) {
     const Result bad = runGame("", args);
     EXPECT_NE(bad.status, 0) << args;
     EXPECT_NE(bad.err.find(named), std::string::npos) << args << ": " << bad.err;

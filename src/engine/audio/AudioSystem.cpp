@@ -35,6 +35,17 @@ void AudioSystem::setGroupVolume(AudioGroup group, float volume) {
   mixer_.setGroupVolume(group, volume);
 }
 
+void AudioSystem::setMuted(bool muted) {
+  if (muted == muted_) return;
+  muted_ = muted;
+  if (muted) {
+    volumeBeforeMute_ = mixer_.masterVolume();
+    mixer_.setMasterVolume(0);
+  } else {
+    mixer_.setMasterVolume(volumeBeforeMute_);
+  }
+}
+
 void AudioSystem::start(AudioSource& source) {
   mixer_.stop(source.voice_);
   source.voice_ = mixer_.start(*source.clip_, source.volume_, source.loop_, source.group_);

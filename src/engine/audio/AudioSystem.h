@@ -46,6 +46,13 @@ class AudioSystem final : public FrameSystem {
   bool paused() const { return mixer_.paused(); }
   void setPaused(bool paused) { mixer_.setPaused(paused); }
 
+  // The master mute (a full-screen ad over the game): silences everything at
+  // once and, when lifted, gives back the master volume it found, so the
+  // player's group volumes and the sounds themselves are never touched.
+  // Muting twice keeps the first volume found.
+  void setMuted(bool muted);
+  bool muted() const { return muted_; }
+
   // 0..1, clamped; a value that is not a number is refused with an error.
   void setGroupVolume(AudioGroup group, float volume);
   float groupVolume(AudioGroup group) const { return mixer_.groupVolume(group); }
@@ -74,6 +81,8 @@ class AudioSystem final : public FrameSystem {
   std::vector<Ref<AudioSource>> playing_;
   std::vector<AudioPlay> plays_;
   bool recordPlays_ = true;
+  bool muted_ = false;
+  float volumeBeforeMute_ = 1;
 };
 
 }  // namespace engine

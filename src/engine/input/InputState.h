@@ -33,6 +33,7 @@ struct InputState {
   // Gamepad, already dead-zoned: steer -1 (left) .. 1 (right), throttle 0..1, brake 0..1.
   float padSteer = 0, padThrottle = 0, padBrake = 0;
   bool padHandbrake = false;
+  bool padBackPressed = false;  // the gamepad's back button went down this frame (it closes an ad)
   // Accelerometer: the direction of gravity in the device's axes, in g (0,0,0 with none).
   glm::vec3 tilt{0, 0, 0};
   bool quitRequested = false;  // the window's close button
@@ -46,6 +47,7 @@ struct InputState {
     std::erase_if(pointers, [](const Pointer& p) { return p.released; });
     for (Pointer& p : pointers) p.pressed = false;
     keysPressed.fill(false);
+    padBackPressed = false;
   }
   Pointer* find(std::int64_t id) {
     for (Pointer& p : pointers)

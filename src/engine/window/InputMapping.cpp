@@ -118,6 +118,10 @@ bool applyEvent(const SDL_Event& event, InputState& input, glm::vec2 windowSize,
     }
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP:
+      if (event.cbutton.button == SDL_CONTROLLER_BUTTON_BACK) {
+        if (event.type == SDL_CONTROLLERBUTTONDOWN) input.padBackPressed = true;
+        return true;
+      }
       if (event.cbutton.button != SDL_CONTROLLER_BUTTON_A) return false;
       input.padHandbrake = event.type == SDL_CONTROLLERBUTTONDOWN;
       return true;

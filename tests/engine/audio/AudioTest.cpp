@@ -179,6 +179,28 @@ TEST_F(Audio, GroupVolumesOnlyScaleTheirOwnGroup) {
   EXPECT_TRUE(effect.isPlaying());  // muted, still going
 }
 
+TEST_F(Audio, TheMuteSilencesEverythingAndGivesBackTheVolumesItFound) {
+  build([](engine::World&) {});
+  AudioSource& effect = makeSource("Horn", "Long");
+  AudioSource& music = makeSource("Music", "Long");
+  music.setGroup(AudioGroup::Music);
+  audio.mixer().setMasterVolume(0.5f);
+  audio.setGroupVolume(AudioGroup::Music, 0.25f);
+  effect.play();
+  music.play();
+  audio.setMuted(true);
+  audio.setMuted(true);  // a second mute must not take 0 for the volume to give back
+  step();
+  EXPECT_TRUE(silent());
+  EXPECT_TRUE(effect.isPlaying());
+  audio.setMuted(false);
+  step();
+  EXPECT_FALSE(audio.muted());
+  EXPECT_EQ(audio.mixer().masterVolume(), 0.5f);
+  EXPECT_EQ(audio.groupVolume(AudioGroup::Music), 0.25f);
+  EXPECT_FLOAT_EQ(left(0), (rampLeft(800) + rampLeft(800) * 0.25f) * 0.5f);
+}
+
 TEST_F(Audio, VolumesThatAreNotNumbersAreRefusedNamingWhat) {
   build([](engine::World&) {});
   AudioSource& s = makeSource("Horn", "Long");

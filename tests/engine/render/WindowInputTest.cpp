@@ -186,6 +186,15 @@ TEST(WindowInput, ThePadIsDeadZonedAndScaled) {
   applyEvent(removed, input, kWindow);
   EXPECT_FALSE(input.padHandbrake);
   EXPECT_EQ(input.padSteer, 0.0f);
+
+  // The back button is a press of one frame: it closes an ad that may be closed.
+  SDL_Event back{};
+  back.type = SDL_CONTROLLERBUTTONDOWN;
+  back.cbutton.button = SDL_CONTROLLER_BUTTON_BACK;
+  EXPECT_TRUE(applyEvent(back, input, kWindow));
+  EXPECT_TRUE(input.padBackPressed);
+  input.beginFrame();
+  EXPECT_FALSE(input.padBackPressed);
 }
 
 TEST(WindowInput, TiltComesFromTheOpenedAccelerometerInG) {
