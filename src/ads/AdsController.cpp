@@ -139,6 +139,9 @@ AdsStarter* AdsController::starter(const char* during) const {
   return s;
 }
 
+void AdsController::noteFullScreenShown() { fullScreenFrame_ = world().time().frame; }
+bool AdsController::fullScreenShownThisFrame() const { return fullScreenFrame_ == world().time().frame; }
+
 // --- Kestrel ----------------------------------------------------------------
 
 void AdsController::ShowKestrelRewarded() {
@@ -148,7 +151,9 @@ void AdsController::ShowKestrelRewarded() {
     warnNothingDone("ShowKestrelRewarded", "rewarded video", "was never requested");
     return;
   }
-  if (s->rewardBasedVideo->isLoaded()) s->rewardBasedVideo->show();
+  if (!s->rewardBasedVideo->isLoaded()) return;
+  s->rewardBasedVideo->show();
+  noteFullScreenShown();
 }
 
 void AdsController::onBanner(BannerSize size, BannerOperation operation) {
@@ -180,7 +185,9 @@ void AdsController::onInterstitial(InterKind kind, InterOperation operation) {
   platform::KestrelInterstitial* inter = usable(*s, held, name, kInterNames[at(kind)]);
   if (!inter) return;
   if (operation == InterOperation::Show) {
-    if (inter->isLoaded()) inter->show();
+    if (!inter->isLoaded()) return;
+    inter->show();
+    noteFullScreenShown();
     return;
   }
   inter->destroy();
@@ -209,7 +216,10 @@ void AdsController::ShowOspreyVideo() {
   AdsStarter* s = starter("ShowOspreyVideo");
   auto* osprey = s ? network<platform::OspreyAds>(world(), "ShowOspreyVideo", "Osprey") : nullptr;
   if (!osprey) return;
-  if (auto content = osprey->placementContent(s->ospreyVideoID); content && content->isShowableAd()) content->show();
+  auto content = osprey->placementContent(s->ospreyVideoID);
+  if (!content || !content->isShowableAd()) return;
+  content->show();
+  noteFullScreenShown();
 }
 
 void AdsController::ShowOspreyRewardedVideo() {
@@ -222,6 +232,7 @@ void AdsController::ShowOspreyRewardedVideo() {
   content->show([self = refAs(this)](platform::OspreyShowResult result) {
     if (AdsController* controller = self.get()) controller->HandleShowResult(result);
   });
+  noteFullScreenShown();
 }
 
 void AdsController::HandleShowResult(platform::OspreyShowResult result) {
@@ -285,12 +296,14 @@ void AdsController::FetchMerlinVideo() {
 }
 void AdsController::ShowMerlinInter() {
   if (auto* merlin = network<platform::MerlinAds>(world(), "ShowMerlinInter", "Merlin")) {
+    if (merlin->isInterstitialAvailable()) noteFullScreenShown();
     merlin->showInterstitial();
     merlin->fetchInterstitial();
   }
 }
 void AdsController::ShowMerlinVideo() {
   if (auto* merlin = network<platform::MerlinAds>(world(), "ShowMerlinVideo", "Merlin")) {
+    if (merlin->isVideoAvailable()) noteFullScreenShown();
     merlin->showVideo();
     merlin->fetchVideo();
   }
@@ -312,6 +325,7 @@ void AdsController::MerlinConsentClear() {
 void AdsController::runCascade(Cascade cascade) {
   const CascadeOrder& c = kCascades[at(cascade)];
   engine::Log::info(c.logLine);
+  if (fullScreenShownThisFrame()) return;
   AdsStarter* s = starter(c.operation);
   if (!s) return;
   auto* osprey = network<platform::OspreyAds>(world(), c.operation, "Osprey");
@@ -325,12 +339,14 @@ void AdsController::runCascade(Cascade cascade) {
       case Source::KestrelImage:
         if (image && !s->isDestroyed(image) && image->isLoaded()) {
           image->show();
+          noteFullScreenShown();
           return;
         }
         break;
       case Source::OspreyVideo:
         if (ospreyReady) {
           video->show();
+          noteFullScreenShown();
           return;
         }
         break;
@@ -338,6 +354,7 @@ void AdsController::runCascade(Cascade cascade) {
         if (merlin && merlin->isVideoAvailable()) {
           merlin->showVideo();
           merlin->fetchVideo();
+          noteFullScreenShown();
           return;
         }
         break;

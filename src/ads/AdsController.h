@@ -3,9 +3,13 @@
 // scene that needs it makes it and keeps it across scene loads, and a later
 // duplicate removes itself as it is created.
 //
-// It keeps nothing between calls: the ads are the starter's (AdsStarter.
-// Instance) and the networks are the world's, and whether an ad is ready is
-// asked anew each time. An ad that is not ready is simply not shown. An
+// It keeps almost nothing between calls: the ads are the starter's
+// (AdsStarter.Instance) and the networks are the world's, and whether an ad
+// is ready is asked anew each time. An ad that is not ready is simply not
+// shown. The one thing it remembers is the frame in which it last put a
+// full-screen ad up: a cascade in that same frame shows nothing more, since
+// the player can watch one ad at a time (a completion asks twice in one
+// frame: the completion step and the complete panel coming in). An
 // operation on a banner or interstitial that was never requested, or has been
 // destroyed, does nothing and says so in a warning.
 //
@@ -13,6 +17,8 @@
 // first ready ad in their order. A finished Osprey rewarded video, and a
 // Kestrel reward, are handed to the active scene's controller, which reads
 // the stored token and pays.
+#include <cstdint>
+
 #include "ads/AdsStarter.h"
 #include "engine/Behaviour.h"
 #include "engine/ClassInfo.h"
@@ -88,6 +94,10 @@ class AdsController : public engine::Behaviour {
   void MerlinConsentClear();
   // The running starter, or null after an error line naming `during`.
   AdsStarter* starter(const char* during) const;
+  void noteFullScreenShown();
+  bool fullScreenShownThisFrame() const;
+
+  std::int64_t fullScreenFrame_ = -1;
 };
 
 }  // namespace ads
