@@ -370,7 +370,7 @@ class ScriptedAds::Osprey final : public platform::OspreyAds {
   }
   void setMetaData(const platform::OspreyMetaData& record) override {
     std::string line = "metadata " + record.category;
-    for (const auto& [key, value] : record.entries) line += " " + key + "=" + value;
+    for (const auto& [key, value] : record.entries) line.append(" ").append(key).append("=").append(value);
     core_->call(platform::kOsprey, std::move(line));
     core_->ospreyMetaData.push_back(record);
   }

@@ -10,6 +10,8 @@
 #include "level/GamePlayRewardChecker.h"
 #include "menu/RewardCheck.h"
 #include "menu/RewardedCheckOsprey.h"
+#include "presentation/PanelTransition.h"
+#include "presentation/UIAnimator.h"
 #include "support/AdsFixture.h"
 
 namespace {
@@ -82,6 +84,28 @@ INSTANTIATE_TEST_SUITE_P(
                     OspreyCase{"LevelSkipped", core::kLevelScene, "skip", ScriptedResult::Skipped, 0, 0},
                     OspreyCase{"LevelFailed", core::kLevelScene, "cash", ScriptedResult::Failed, 0, 0}),
     [](const testing::TestParamInfo<OspreyCase>& p) { return p.param.name; });
+
+class MenuOspreyOffer : public RewardDispatch, public testing::WithParamInterface<ScriptedResult> {};
+
+TEST_P(MenuOspreyOffer, TheAmazingCashPanelSlidesOutOnlyAfterAFinishedVideo) {
+  ads.set("osprey.rewarded", ScriptedState::Ready);
+  ads.setResult("osprey.rewarded", GetParam());
+  enterScene(core::kMenuScene);
+  presentation::UIAnimator& animator = *presentation::UIAnimator::Instance.get();
+  engine::Object& panel = animator.AmazingCashPanel->object();
+  animator.AmazingCash(presentation::kIn);
+  const auto runSeconds = [&](double seconds) {
+    const double until = world.time().time + seconds;
+    while (world.time().time < until) step();
+  };
+  runSeconds(2.5);
+  ASSERT_TRUE(panel.activeSelf());
+  controller().ShowOspreyRewardedVideo();
+  runSeconds(2.5);
+  EXPECT_EQ(panel.activeSelf(), GetParam() != ScriptedResult::Watched);
+}
+
+INSTANTIATE_TEST_SUITE_P(Results, MenuOspreyOffer, testing::Values(ScriptedResult::Watched, ScriptedResult::Skipped));
 
 TEST_F(RewardDispatch, NoShowableRewardedVideoStartsNothingAndPaysNothing) {
   enterScene(core::kLevelScene);
