@@ -22,7 +22,7 @@ void applyGameSettings(ads::AdsStarter& s) {
   s.kestrelTestMode = false;
   s.merlinTestMode = false;
   s.ospreyTestMode = false;
-  // Off until the Osprey banner's behaviour is part of the game.
+  // Off until the game holds the Osprey banner behaviour.
   s.usingOspreyBanner = false;
   s.smallBannerID = "curbside-small-banner";
   s.mediumBannerID = "curbside-medium-banner";
