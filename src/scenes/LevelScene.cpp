@@ -20,6 +20,7 @@
 #include "level/LevelFile.h"
 #include "level/TargetPointer.h"
 #include "presentation/UIAnimatorGame.h"
+#include "scenes/AdSettings.h"
 #include "scenes/CarFleet.h"
 #include "scenes/LevelAudio.h"
 #include "scenes/LevelCelebration.h"
@@ -183,6 +184,7 @@ std::vector<engine::SceneStep> levelSceneSteps(const LevelSceneContent& content)
   // thread, they are ready by the time the audio step wants them.
   steps.emplace_back([](engine::World&) { prepareLevelClips(); });
   steps.emplace_back([](engine::World& w) { ads::AdsController::ensure(w); });  // kept: a run that starts here makes it
+  steps.emplace_back([](engine::World& w) { addAdsStarter(w, AdsStart::AtItsOwnStartUp); });  // and starts the networks
   steps.emplace_back([b](engine::World& w) { b->levelsRoot = w.createObject("Levels").ref(); });
   for (int n = 1; n <= level::kLevelCount; ++n)
     steps.emplace_back(

@@ -19,6 +19,7 @@
 #include "menu/StartCalls.h"
 #include "menu/UIManager.h"
 #include "presentation/UIAnimator.h"
+#include "scenes/AdSettings.h"
 #include "scenes/CarFleet.h"
 #include "scenes/EnergyIcons.h"
 #include "scenes/InterfaceKit.h"
@@ -141,6 +142,7 @@ MenuScene buildMenuScene(engine::World& world) { return buildMenuSceneFrom(world
 
 MenuScene buildMenuSceneFrom(engine::World& world, const MenuSceneContent& content) {
   ads::AdsController::ensure(world);  // kept across scenes: the menu makes it
+  addAdsStarter(world);               // kept too; the start calls below start the networks
   auto& manager = world.createObject("UIManager").addComponent<menu::UIManager>();
   engine::Object& showroom = world.createObject("Showroom");
   manager.playerCars = buildGarageCars(world, showroom, content.cars);
@@ -190,6 +192,7 @@ MenuScene buildMenuSceneFrom(engine::World& world, const MenuSceneContent& conte
   // Until a consent screen comes first, the bar and the main menu open the game.
   world.createObject("MenuStart")
       .addComponent<menu::StartCalls>()
+      .add("AdsStarter.InitiliazeAds")
       .add("UIAnimator.PerAnimator(in)")
       .add("UIAnimator.MainAnimator(in)");
   buildEnergy(animator.permanentPanel->object());

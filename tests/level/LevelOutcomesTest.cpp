@@ -78,8 +78,10 @@ TEST_F(Outcomes, TheCompletePanelAsksForTheAdEachTimeItComesIn) {
     panel.setActive(false);
     const auto lines = infoLines();
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "CompleteAdStarted"), shown);
-    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
-                            [](const std::string& l) { return l.starts_with("ShowSmallBanner"); }),
+    // No network here gave a banner: each ask is the controller's warning.
+    const auto warnings = logTexts(engine::LogLevel::Warning);
+    EXPECT_EQ(std::count_if(warnings.begin(), warnings.end(),
+                            [](const std::string& l) { return l.starts_with("AdsController.ShowSmallBanner"); }),
               shown);
   }
 }

@@ -229,11 +229,13 @@ TEST_F(PriceObjectRoutineTest, AnyOtherDirectionDoesNothing) {
     scroller().startRoutine(scroller().carValueActivator(direction, motion.object().ref()));
   runGameSeconds(2.5);
   EXPECT_FALSE(motion.object().activeSelf());
-  EXPECT_THAT(logTexts(engine::LogLevel::Error), IsEmpty());
+  // The only errors: this world has no ad networks for the menu's start.
+  EXPECT_THAT(logTexts(engine::LogLevel::Error), testing::Each(testing::StartsWith("AdsStarter.")));
 }
 
 TEST_F(PriceObjectRoutineTest, AnObjectWithoutAPanelMotionIsNamedInAnError) {
   startMenu();
+  engine::Log::clearCapture();  // the menu's start in a world without ad networks has its own errors
   scroller().startRoutine(scroller().carValueActivator("in", car(0).ref()));
   EXPECT_THAT(logTexts(engine::LogLevel::Error), ElementsAre(testing::HasSubstr("no panel")));
 }

@@ -243,6 +243,7 @@ TEST_F(UIManagerTest, TheRestartedWatchLooksEverySecondUntilOspreyIsInitialised)
   withOsprey();
   osprey.readyPlacements.insert(std::string(ads::ospreyRewardedPlacement()));
   startMenu();
+  osprey.isInitialized = false;  // as if the menu's start had not reached Osprey
   manager().OspreyRewardedChecker();
   runGameSeconds(4.5);
   osprey.isInitialized = true;  // seen at the look at 5 s
@@ -267,7 +268,9 @@ TEST_F(UIManagerTest, SelectLevelAsksForTheImageInterstitialAndLoadsTheLevelScen
   scene.ui.animator->levelPanel->object().setActive(true);
   manager().levelSelection[11]->press();  // the button of level 12
   EXPECT_EQ(stored().get(keys::Level), 12);
-  EXPECT_THAT(logTexts(engine::LogLevel::Info), testing::Contains(testing::StartsWith("ShowImageInter")));
+  // This world has no Kestrel network, so the controller warns that there is no interstitial.
+  EXPECT_THAT(logTexts(engine::LogLevel::Warning),
+              testing::Contains(testing::StartsWith("AdsController.ShowImageInter")));
   EXPECT_TRUE(shown(animator().loadingPanel));
   runGameSeconds(2.0);
   EXPECT_FALSE(shown(animator().levelPanel));
@@ -286,7 +289,7 @@ TEST_F(UIManagerTest, ALevelOutsideOneToFortyFiveIsRefusedAndNothingLoads) {
   EXPECT_FALSE(shown(animator().loadingPanel));
   runGameSeconds(3.5);
   EXPECT_FALSE(levelStandInLoaded());
-  EXPECT_EQ(logTexts(engine::LogLevel::Error).size(), 3u);
+  EXPECT_THAT(logTexts(engine::LogLevel::Error), testing::Contains(testing::HasSubstr("SelectLevel")).Times(3));
 }
 
 // --- Car, colour, links, quitting ----------------------------------------------

@@ -68,7 +68,8 @@ TEST_F(LevelSceneInBackground, HoldsAtNineTenthsThenTakesOverAsTheSceneANormalLo
   step();
   gm = world.findFirst<level::GameManager>();
   EXPECT_TRUE(gm->levels[2]->activeInHierarchy());
-  EXPECT_TRUE(logTexts(engine::LogLevel::Error).empty());
+  // The only errors: this world has no ad networks for the starter made with the scene.
+  EXPECT_THAT(logTexts(engine::LogLevel::Error), testing::Each(testing::StartsWith("AdsStarter.")));
 }
 
 TEST_F(LevelSceneInBackground, AStoredLevelThatNamesNothingFailsTheLoadAndTheMenuGoesOn) {

@@ -123,7 +123,8 @@ TEST_F(LevelScene, AMissingLevelIsLeftEmptyWithAnErrorNamingItsFile) {
   EXPECT_TRUE(manager().levels[0]->activeSelf());
   EXPECT_TRUE(manager().levels[1]->children().size() == 1) << "only its start point";
   EXPECT_THAT(logTexts(engine::LogLevel::Error), testing::Contains(HasSubstr("level02.json")));
-  EXPECT_EQ(logTexts(engine::LogLevel::Error).size(), 44u) << "one line per missing file";
+  EXPECT_THAT(logTexts(engine::LogLevel::Error), testing::Contains(HasSubstr(".json")).Times(44))
+      << "one line per missing file";
 }
 
 // Files that once crashed the loader (and so the whole scene) or the

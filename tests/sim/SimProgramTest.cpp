@@ -36,8 +36,9 @@ TEST(SimProgram, ReportsFramesAndStoredKeys) {
   ASSERT_EQ(r.status, 0) << r.err;
   const sim::ReportJson j = report(r);
   EXPECT_EQ(j["frames"], 3);
-  // The menu's economy gives a new player a full start of energy at once.
-  EXPECT_EQ(j["prefs"], sim::ReportJson({{"Skip", 2}, {"EnergyValue", 8}}));
+  // The menu's economy gives a new player a full start of energy at once,
+  // and the ads' first start-up its first wait.
+  EXPECT_EQ(j["prefs"], sim::ReportJson({{"Skip", 2}, {"EnergyValue", 8}, {"Wait", 30.0f}}));
   EXPECT_EQ(j["scene"], 0);
   EXPECT_EQ(j["timeScale"], 1.0f);
   EXPECT_EQ(j["events"][0], sim::ReportJson({{"frame", 0}, {"what", "scene=0"}}));
@@ -67,7 +68,8 @@ TEST(SimProgram, AStoreFileKeepsItsValuesAcrossRuns) {
   ASSERT_EQ(sim("run --prefs " + file + " --set Currency=1500 --set Level=4").status, 0);
   const Result again = sim("run --prefs " + file);
   ASSERT_EQ(again.status, 0) << again.err;
-  EXPECT_EQ(report(again)["prefs"], sim::ReportJson({{"Level", 4}, {"Currency", 1500}, {"EnergyValue", 8}}));
+  EXPECT_EQ(report(again)["prefs"],
+            sim::ReportJson({{"Level", 4}, {"Currency", 1500}, {"EnergyValue", 8}, {"Wait", 30.0f}}));
   std::filesystem::remove_all(dir);
 }
 
