@@ -50,6 +50,7 @@ GameHost::~GameHost() {
 }
 
 void GameHost::makeAdNetworks(const HostOptions& options) {
+  if (options.ads == AdNetworks::None) return;
   if (options.ads == AdNetworks::Scripted) {
     scriptedAds_ = std::make_unique<services::ScriptedAds>(world_, adRecords_, services::ScreenHooks::of(adScreen_),
                                                            services::AdScript::parse(options.adScript));

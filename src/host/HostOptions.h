@@ -33,6 +33,7 @@ enum class StoreKind {
 enum class AdNetworks {
   Scripted,   // as `adScript` says, frame by frame, no threads: tests, benchmarks, tools, the simulator
   Simulated,  // loads on worker threads with latency and fill: the window game
+  None,       // no network at all: a test of how the game copes without one
 };
 
 enum class BrowserMode {

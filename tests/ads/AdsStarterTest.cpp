@@ -221,7 +221,16 @@ INSTANTIATE_TEST_SUITE_P(Kinds, ClosedInterstitial,
 
 // --- Without networks ------------------------------------------------------------
 
-class StarterWithoutNetworks : public testing_support::WorldFixture {};
+// A world whose host gives no networks, as a test's bare world may be.
+class StarterWithoutNetworks : public testing_support::WorldFixture {
+ protected:
+  StarterWithoutNetworks() : WorldFixture(withoutNetworks()) {}
+  static host::HostOptions withoutNetworks() {
+    host::HostOptions o = bareHost();
+    o.ads = host::AdNetworks::None;
+    return o;
+  }
+};
 
 TEST_F(StarterWithoutNetworks, StartUpNamesEachMissingNetworkOnceAndGoesOn) {
   build([](engine::World& w) { scenes::addAdsStarter(w); });

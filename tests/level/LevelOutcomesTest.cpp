@@ -78,11 +78,12 @@ TEST_F(Outcomes, TheCompletePanelAsksForTheAdEachTimeItComesIn) {
     panel.setActive(false);
     const auto lines = infoLines();
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "CompleteAdStarted"), shown);
-    // No network here gave a banner: each ask is the controller's warning.
-    const auto warnings = logTexts(engine::LogLevel::Warning);
-    EXPECT_EQ(std::count_if(warnings.begin(), warnings.end(),
-                            [](const std::string& l) { return l.starts_with("AdsController.ShowSmallBanner"); }),
-              shown);
+    // Each ask reaches the small banner the level's start-up requested.
+    const auto& calls = gameHost.scriptedAds().calls("kestrel");
+    EXPECT_EQ(std::count_if(calls.begin(), calls.end(),
+                            [](const std::string& l) { return l.starts_with("banner.show "); }),
+              shown + 1)
+        << "the start-up's own show, then one per ask";
   }
 }
 

@@ -264,13 +264,13 @@ TEST_F(UIManagerTest, AWorldWithoutOspreyNeverOffers) {
 
 TEST_F(UIManagerTest, SelectLevelAsksForTheImageInterstitialAndLoadsTheLevelSceneAfterThreeSeconds) {
   stored().set(keys::LevelPassed, 45);
+  gameHost.scriptedAds().set("kestrel.image", services::ScriptedState::Ready);
   startMenu();
+  step();  // the menu's start-up requested the interstitial; it has loaded
   scene.ui.animator->levelPanel->object().setActive(true);
   manager().levelSelection[11]->press();  // the button of level 12
   EXPECT_EQ(stored().get(keys::Level), 12);
-  // This world has no Kestrel network, so the controller warns that there is no interstitial.
-  EXPECT_THAT(logTexts(engine::LogLevel::Warning),
-              testing::Contains(testing::StartsWith("AdsController.ShowImageInter")));
+  EXPECT_THAT(gameHost.adRecords().actionsOf("kestrel", "image"), testing::Contains("shown"));
   EXPECT_TRUE(shown(animator().loadingPanel));
   runGameSeconds(2.0);
   EXPECT_FALSE(shown(animator().levelPanel));
