@@ -70,10 +70,10 @@ MenuOffers buildMenuOffers(const MenuInterface& menu, MenuPanels& panels) {
   engine::World& world = menu.canvas->world();
   MenuOffers out;
 
-  // One notice line for the whole menu, over the panels.
-  engine::Object& notice = *menu.canvas.get();
-  ui::Text& line = text(notice, "Notice", level::kNoVideoText, TextLook{.fontSize = 44, .color = palette::gold},
-                        {0.5f, 1}, {0, -kBannerStripHeight - 150}, {1000, 70});
+  // One notice line for the whole menu, under the menu bar and over the panels.
+  engine::Object& canvas = *menu.canvas.get();
+  ui::Text& line = text(canvas, "Notice", level::kNoVideoText, TextLook{.fontSize = 44, .color = palette::gold},
+                        {0.5f, 0}, {0, 196}, {1000, 70});
   auto& say = world.createObject("NoVideoNotice").addComponent<level::NoVideoNotice>();
   say.notice = line.object().ref();
   out.notice = line.object().ref();
