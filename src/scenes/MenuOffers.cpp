@@ -1,8 +1,13 @@
 #include "scenes/MenuOffers.h"
 
 #include <initializer_list>
+#include <map>
+#include <memory>
+#include <utility>
 #include <vector>
 
+#include "ads/OfflineAdDealer.h"
+#include "engine/Assets.h"
 #include "engine/ui/Rect.h"
 #include "level/NoVideoNotice.h"
 #include "menu/RewardCheck.h"
@@ -18,6 +23,15 @@ namespace {
 
 using namespace interface_kit;
 namespace ui = engine::ui;
+
+// The house ads: the icons with the page each opens (the game's own page,
+// a placeholder until the game has one), and the full-screen pictures.
+constexpr std::pair<const char*, const char*> kHouseIcons[] = {
+    {"houseIcon1.png", "https://curbside.example/"},
+    {"houseIcon2.png", "https://curbside.example/levels"},
+    {"houseIcon3.png", "https://curbside.example/cars"},
+};
+constexpr const char* kHouseFullScreens[] = {"houseFull1.png", "houseFull2.png"};
 
 // What each cash offer may pay: scene content.
 const std::vector<std::int32_t> kKestrelCashAmounts{300, 400, 500, 600};
@@ -61,6 +75,44 @@ ui::Button& cashOfferBody(engine::Object& card, menu::CashVideoOffer& offer) {
       labelledButton(card, "Watch", "WATCH", videoLook(palette::purple, 44), {0.5f, 1}, {0, -160}, {360, 100});
   offer.videoButton = watch.object().ref();
   return watch;
+}
+
+// The house ads' pictures (drawn by `curbside-levels houseads`), read once per
+// run: every menu build shows the same ones.
+std::shared_ptr<const engine::UiTexture> houseAdPicture(const std::string& file) {
+  static std::map<std::string, std::shared_ptr<const engine::UiTexture>> loaded;
+  auto [at, added] = loaded.try_emplace(file);
+  if (added) at->second = ui::loadPngTexture(engine::assetPath("houseads/" + file).string());
+  return at->second;
+}
+
+// The game's own ads: an icon beside the main menu that opens the game's
+// page, and full-screen pictures that scene buttons may show (none does yet:
+// they wait inactive).
+void buildHouseAds(const MenuInterface& menu, MenuOffers& out) {
+  engine::World& world = menu.canvas->world();
+  engine::Object& main = menu.animator->mainPanel->object();
+  ui::Button& icon = labelledButton(main, "HouseAd", "", ButtonLook{}, {1, 1}, {170, 0}, {150, 150});
+  // The picture fills the button's face; a tap goes through it to the button.
+  auto& picture = filler(icon.object(), "Picture", {10, 10}).addComponent<ui::Image>();
+  picture.blocksPointer = false;
+  icon.addBinding("OfflineAdDealer.OnClickOnIconAd");
+
+  auto& dealer = world.createObject("OfflineAdDealer").addComponent<ads::OfflineAdDealer>();
+  for (const auto& [file, link] : kHouseIcons) {
+    dealer.iconAds.push_back(houseAdPicture(file));
+    dealer.iconAdLinks.emplace_back(link);
+  }
+  for (const char* file : kHouseFullScreens) {
+    engine::Object& ad = filler(*menu.canvas.get(), std::string("HouseFull") + file[9]);
+    ad.addComponent<ui::Image>().sprite = houseAdPicture(file);
+    ad.setActive(false);
+    dealer.fullScreenAds.push_back(ad.ref());
+  }
+  dealer.iconAdsPlace = engine::refTo(picture);
+  dealer.adTime = 5.0f;
+  dealer.iconAdTime = 5.0f;
+  out.houseAd = engine::refTo(icon);
 }
 
 }  // namespace
@@ -116,6 +168,8 @@ MenuOffers buildMenuOffers(const MenuInterface& menu, MenuPanels& panels) {
   ospreyWatch.addBinding("NoVideoNotice.OspreyVideo").addBinding("AdsController.ShowOspreyRewardedVideo");
   ospreyWatch.object().addComponent<menu::RewardedVideoManager>().videoButton = engine::refTo(ospreyWatch);
   out.ospreyWatch = engine::refTo(ospreyWatch);
+
+  buildHouseAds(menu, out);
 
   // Over the cash notice, under the quit question.
   panels.backs.insert(panels.backs.begin() + 1, PanelBack{menu.cashOfferPanel, out.kestrelClose});

@@ -9,6 +9,9 @@
 //    (RewardedVideoManager).
 //  - the garage's video cars (tokens "car2" to "car5"): each price object is
 //    a car unlock offer (RewardCheckCar) whose WATCH stores the car's token.
+//  - the house ads (ads/OfflineAdDealer.h): an icon beside the main menu
+//    (MainPanel/HouseAd) that opens the game's page, and two full-screen
+//    pictures (HouseFull1, HouseFull2) held inactive.
 // Every WATCH shows only while its network has a video ready, and a press
 // that finds none says so on the menu's notice line (level/NoVideoNotice.h).
 // Object names, under Canvas/: CashOfferPanel/Txt1, Txt2, Txt3, Amount, Coin,
@@ -27,6 +30,7 @@ namespace scenes {
 
 struct MenuOffers {
   engine::Ref<engine::ui::Button> freeCash, kestrelWatch, kestrelClose, ospreyWatch;
+  engine::Ref<engine::ui::Button> houseAd;  // the house-ad icon beside the main menu
   engine::ObjectRef notice;
 };
 

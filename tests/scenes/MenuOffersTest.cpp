@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/OfflineAdDealer.h"
 #include "engine/Log.h"
 #include "engine/Object.h"
 #include "engine/ui/Controls.h"
@@ -164,6 +165,19 @@ TEST_F(MenuOffersTest, NothingOfThePanelsRestsInTheBannerStrip) {
   expectAboveTheStrip("Canvas/CashOfferPanel");
   world.findByPath("Canvas/Notice")->setActive(true);
   expectAboveTheStrip("Canvas/Notice");
+}
+
+TEST_F(MenuOffersTest, TheHouseAdIconBesideTheMainMenuOpensItsOwnPageAndTheFullScreenAdsWait) {
+  startMenu();
+  const auto* dealer = ads::OfflineAdDealer::Instance.get();
+  ASSERT_NE(dealer, nullptr);
+  ASSERT_EQ(dealer->iconAds.size(), 3u);
+  for (const auto& picture : dealer->iconAds) EXPECT_NE(picture, nullptr) << "drawn into assets/houseads/";
+  EXPECT_EQ(dealer->iconAdsPlace->sprite, dealer->iconAds.at(static_cast<std::size_t>(dealer->randomAd)));
+  runGameSeconds(2);
+  press(scene.offers.houseAd);
+  EXPECT_EQ(eventFrames("open=" + dealer->iconAdLinks.at(static_cast<std::size_t>(dealer->randomAd))).size(), 1u);
+  for (const engine::ObjectRef& ad : dealer->fullScreenAds) EXPECT_FALSE(ad->activeSelf());
 }
 
 }  // namespace
