@@ -20,6 +20,7 @@
 #include "level/LevelCheck.h"
 #include "scenes/CarFleet.h"
 #include "tools/EnclosureSurvey.h"
+#include "tools/HouseAds.h"
 #include "tools/LevelSet.h"
 #include "tools/LevelTable.h"
 #include "tools/Thumbnail.h"
@@ -139,6 +140,17 @@ int runThumbnails(const std::filesystem::path& folder, const std::string& out, c
   return failed ? 1 : 0;
 }
 
+int runHouseAds(const std::string& out) {
+  const std::filesystem::path target = out.empty() ? engine::assetPath("houseads") : std::filesystem::path(out);
+  if (target.empty()) throw UsageError("no assets folder was found; name the folder for the pictures with --out");
+  int written = 0;
+  std::string error;
+  const bool done = tools::writeHouseAds(target, written, error);
+  std::cout << "curbside-levels houseads: " << written << " pictures in " << target.string() << '\n';
+  if (!done) std::cerr << "curbside-levels houseads: " << error << '\n';
+  return done ? 0 : 1;
+}
+
 }  // namespace
 
 // NOLINTNEXTLINE(bugprone-exception-escape): a programmer's error declaring the options ends the run with its message
@@ -162,6 +174,9 @@ int main(int argc, char** argv) {
   std::string thumbOut, size = "256x144";
   thumbnails->add_option("--out", thumbOut, "folder for the pictures (default: the assets folder's thumbnails/)");
   thumbnails->add_option("--size", size, "WIDTHxHEIGHT of each picture")->capture_default_str();
+  CLI::App* houseAds = app.add_subcommand("houseads", "draw the game's own house ads: icons and full-screen pictures");
+  std::string houseOut;
+  houseAds->add_option("--out", houseOut, "folder for the pictures (default: the assets folder's houseads/)");
   for (CLI::App* sub : {check, table, thumbnails})
     sub->add_option("--levels", levels, "folder of the level files (default: the assets folder's levels/)");
 
@@ -178,6 +193,7 @@ int main(int argc, char** argv) {
     const std::filesystem::path folder = levelsFolder(levels);
     if (*check) return runCheck(folder, only);
     if (*table) return runTable(folder, tableOut);
+    if (*houseAds) return runHouseAds(houseOut);
     return runThumbnails(folder, thumbOut, size);
   } catch (const UsageError& e) {
     std::cerr << "curbside-levels: " << e.what() << '\n';

@@ -1,18 +1,22 @@
 #pragma once
-// The menu's Kestrel cash offer. Only its class-wide amount is here so far:
-// the menu controller pays it when a Kestrel video with the token "cash"
-// finishes. The offer's panel and its behaviour come with the menu's video
-// offers; until that panel starts, the amount reads 0.
+// The menu's Kestrel cash offer (menu/VideoOffer.h): the amount picked at
+// each start-up is what the menu controller pays when a Kestrel video with
+// the token "cash" finishes. The amount keeps its value across scene loads;
+// before any such panel has started it reads 0, and with several panels the
+// last one started wins.
 #include <cstdint>
 
-#include "engine/Behaviour.h"
+#include "engine/ClassInfo.h"
 #include "engine/ClassWide.h"
+#include "menu/VideoOffer.h"
 
 namespace menu {
 
-class RewardCheck : public engine::Behaviour {
+class RewardCheck : public CashVideoOffer {
  public:
+  RewardCheck() : CashVideoOffer({OfferNetwork::Kestrel, &kKestrelCashLooks, true}, rewardAmount) {}
   inline static engine::ClassWide<std::int32_t> rewardAmount{0};
+  static void describe(engine::ClassBuilder<RewardCheck>& c);
 };
 
 }  // namespace menu

@@ -1,18 +1,22 @@
 #pragma once
-// The menu's Osprey cash offer. Only its class-wide amount is here so far:
-// the menu controller pays it when an Osprey video finishes in the menu. The
-// offer's panel and its behaviour come with the menu's video offers; until
-// that panel starts, the amount reads 0.
+// The menu's Osprey cash offer (menu/VideoOffer.h), on the panel the menu
+// controller slides in when Osprey is ready: the amount picked at each
+// start-up is what the menu controller pays when an Osprey video finishes
+// in the menu. Its amount is its own, apart from RewardCheck's; before any
+// such panel has started it reads 0.
 #include <cstdint>
 
-#include "engine/Behaviour.h"
+#include "engine/ClassInfo.h"
 #include "engine/ClassWide.h"
+#include "menu/VideoOffer.h"
 
 namespace menu {
 
-class RewardedCheckOsprey : public engine::Behaviour {
+class RewardedCheckOsprey : public CashVideoOffer {
  public:
+  RewardedCheckOsprey() : CashVideoOffer({OfferNetwork::Osprey, &kOspreyCashLooks, true}, rewardAmount) {}
   inline static engine::ClassWide<std::int32_t> rewardAmount{0};
+  static void describe(engine::ClassBuilder<RewardedCheckOsprey>& c);
 };
 
 }  // namespace menu

@@ -1,7 +1,6 @@
 #include "menu/UIManager.h"
 
 #include "ads/AdsController.h"
-#include "ads/OspreyPlacements.h"
 #include "core/CountUp.h"
 #include "core/GameShape.h"
 #include "core/PreferenceKeys.h"
@@ -13,6 +12,7 @@
 #include "menu/PlayerScroller.h"
 #include "menu/RewardCheck.h"
 #include "menu/RewardedCheckOsprey.h"
+#include "menu/RewardedReadiness.h"
 #include "platform/Browser.h"
 #include "platform/OspreyAds.h"
 #include "presentation/PanelTransition.h"
@@ -31,10 +31,6 @@ core::Prefs prefsOf(engine::World& world) { return core::Prefs(world.service<pla
 bool ospreyInitialized(const engine::World& world) {
   const auto* osprey = world.findService<platform::OspreyAds>();
   return osprey && osprey->initialized();
-}
-bool ospreyReady(const engine::World& world, std::string_view placement) {
-  const auto* osprey = world.findService<platform::OspreyAds>();
-  return osprey && osprey->ready(placement);
 }
 
 presentation::UIAnimator* menuAnimator() {
@@ -149,7 +145,7 @@ engine::Routine UIManager::RewardedChecker() {
     if (ospreyInitialized(world())) {
       engine::Log::info("RewardedChecker: Osprey initialised true");
       co_await engine::Seconds{kOspreyOfferAfter};
-      co_await engine::Until{[this] { return ospreyReady(world(), ads::ospreyRewardedPlacement()); }};
+      co_await engine::Until{[this] { return ospreyRewardedReady(world()); }};
       if (auto* animator = menuAnimator())
         animator->startRoutine(animator->AmazingCashPanelAnimator(presentation::kIn));
       co_return;

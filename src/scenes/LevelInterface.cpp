@@ -18,9 +18,11 @@
 #include "engine/vehicle/OnScreenControls.h"
 #include "level/DesktopKeys.h"
 #include "level/GameManager.h"
+#include "level/NoVideoNotice.h"
 #include "level/ParkingDetector.h"
 #include "level/TargetPointer.h"
 #include "presentation/UIAnimatorGame.h"
+#include "scenes/BannerStrip.h"
 
 namespace scenes {
 
@@ -117,6 +119,11 @@ void buildPlayPanel(Object& canvas, LevelInterface& out, const LevelInterfaceUse
   motion.in = fade(0.35f);
   motion.out = fade(0.3f);
   auto& controls = engine::vehicle::OnScreenControls::build(panel);
+  // The controls keep out of the banner strip: their box ends above it.
+  if (auto* box = controls.object().getComponent<ui::Rect>()) {
+    box->pivot = {0.5f, 0};
+    box->size = {0, -kBannerStripHeight};
+  }
   out.onScreenControls = refTo(controls);
   out.pauseButton = users.desktopKeys.pauseButton =
       refTo(labelledButton(panel, "PauseButton", "", {palette::blue, 44, Icon::Pause}, {1, 0}, {-24, 12}, {100, 100}));
@@ -191,6 +198,44 @@ void buildPausePanel(Object& canvas, LevelInterface& out, const LevelInterfaceUs
   users.animator.pausePanel = refTo(p.motion);
 }
 
+// A button that offers a video: its opacity group lets the network's
+// readiness show or hide it (level/OfferButtonReadiness.h).
+ui::Button& videoOffer(ui::Button& button, LevelInterface& out) {
+  out.offerGroups.push_back(refTo(button.object().addComponent<ui::OpacityGroup>()));
+  return button;
+}
+
+// The cash offer while the player drives: a card under the top band on the
+// left, clear of the steering and of the target pointer's edges; hidden
+// until the offer shows it.
+void buildRewardOffer(Object& canvas, LevelInterface& out) {
+  const vec2 size{400, 210};
+  Object& panel = element(canvas, "RewardOffer", {0, 0}, {24, kTopBandHeight + 16}, size);
+  roundedImage(panel, size, 26, palette::chip);
+  text(panel, "Title", "CASH FOR A VIDEO", {32, palette::text, ui::HorizontalAlign::Center, true}, kTop, {0, 12},
+       {360, 44});
+  coin(panel, "Coin", {0.5f, 0}, {-90, 66}, 52);
+  out.rewardValue = refTo(text(panel, "RewardValue", "0", {52, palette::gold, ui::HorizontalAlign::Left, true},
+                               {0.5f, 0}, {50, 60}, {200, 64}));
+  out.rewardWatchButton = refTo(videoOffer(labelledButton(panel, "Watch", "WATCH", {palette::purple, 40, Icon::Video},
+                                                          {0.5f, 1}, {0, -14}, {300, 76}),
+                                           out));
+  panel.setActive(false);
+  out.rewardPanel = panel.ref();
+}
+
+// The line that says a video cannot be shown (level/NoVideoNotice.h): just
+// under the top band, over the dialogs and clear of their buttons.
+void buildNoVideoNotice(Object& canvas, LevelInterface& out) {
+  const vec2 size{1000, 84};
+  Object& notice = element(canvas, "Notice", kTop, {0, kTopBandHeight + 4}, size);
+  roundedImage(notice, size, 42, palette::chip);
+  text(notice, "Text", level::kNoVideoText, {40, palette::gold, ui::HorizontalAlign::Center, true}, {0.5f, 0.5f},
+       {0, 0}, {960, 72});
+  notice.setActive(false);
+  out.noticeLine = notice.ref();
+}
+
 void buildFailPanel(Object& canvas, LevelInterface& out, const LevelInterfaceUsers& users) {
   Panel p = titledPanel(
       canvas, "FailPanel", "LEVEL FAILED",
@@ -198,18 +243,23 @@ void buildFailPanel(Object& canvas, LevelInterface& out, const LevelInterfaceUse
   text(p.object, "Message", "Don't give up! Try again, skip ahead,\nor watch a video for one more chance.",
        {36, palette::mutedText, ui::HorizontalAlign::Center, false}, kTop, {0, 76}, {1000, 110});
 
-  const vec2 offer{460, 130};
+  // Three offers in a row: a stored skip, a skip for a video, a chance for a video.
+  const vec2 offer{330, 130};
   ui::Button& skip =
-      labelledButton(p.object, "SkipButton", "SKIP LEVEL", {palette::orange, 44, Icon::Skip}, kTop, {-250, 206}, offer);
+      labelledButton(p.object, "SkipButton", "SKIP LEVEL", {palette::orange, 40, Icon::Skip}, kTop, {-360, 206}, offer);
   users.manager.skipButton = skip.object().ref();
   out.skipLevelButton = refTo(skip);
   // The game's "no skip left" sentence runs to two lines under the skip button.
-  ui::Text& noSkip = text(p.object, "SkipIsNotEnough", "", {30, palette::gold, ui::HorizontalAlign::Center, true}, kTop,
-                          {-250, 344}, {460, 72});
+  ui::Text& noSkip = text(p.object, "SkipIsNotEnough", "", {28, palette::gold, ui::HorizontalAlign::Center, true}, kTop,
+                          {-360, 344}, {330, 72});
   noSkip.wrap = true;
   users.manager.skipIsNotEnough = refTo(noSkip);
-  out.chanceButton = refTo(labelledButton(p.object, "ChanceButton", "+1 CHANCE", {palette::purple, 44, Icon::Video},
-                                          kTop, {250, 206}, offer));
+  out.skipVideoButton = refTo(videoOffer(labelledButton(p.object, "SkipVideoButton", "+1 SKIP",
+                                                        {palette::purple, 40, Icon::Video}, kTop, {0, 206}, offer),
+                                         out));
+  out.chanceButton = refTo(videoOffer(labelledButton(p.object, "ChanceButton", "+1 CHANCE",
+                                                     {palette::purple, 40, Icon::Video}, kTop, {360, 206}, offer),
+                                      out));
 
   const vec2 size{400, 120};
   out.failRestartButton = refTo(labelledButton(p.object, "RestartButton", "RESTART", {palette::blue, 46, Icon::Restart},
@@ -245,8 +295,9 @@ void buildCompletePanel(Object& canvas, LevelInterface& out, const LevelInterfac
       refTo(rewardLine(box, "Reward", "REWARD", 10, palette::gold, "LevelCompleteValue"));
   users.manager.totalCurrencyValue = refTo(rewardLine(box, "Total", "TOTAL", 82, palette::text, "TotalCurrencyValue"));
 
-  ui::Button& doubler = labelledButton(p.object, "RewardDoubler", "DOUBLE REWARD", {palette::purple, 44, Icon::Video},
-                                       kTop, {0, 366}, {600, 112});
+  ui::Button& doubler = videoOffer(labelledButton(p.object, "RewardDoubler", "DOUBLE REWARD",
+                                                  {palette::purple, 44, Icon::Video}, kTop, {0, 366}, {600, 112}),
+                                   out);
   users.manager.rewardDoubler = doubler.object().ref();
   out.doubleButton = refTo(doubler);
 
@@ -377,6 +428,7 @@ LevelInterface buildLevelInterface(engine::World& world, const LevelInterfaceFil
   buildTopBand(canvas, fills.manager);
   buildPlayPanel(canvas, out, users);
   buildParkingMeter(canvas, users);
+  buildRewardOffer(canvas, out);
   // The tutorial card lies under the outcome dialogs: a level won or lost
   // before the player sent it away shows its panel on top of it.
   buildInfoPanel(canvas, out, users);
@@ -385,6 +437,7 @@ LevelInterface buildLevelInterface(engine::World& world, const LevelInterfaceFil
   buildCompletePanel(canvas, out, users);
   buildControlPanel(canvas, out, animator);
   buildRatePanel(canvas, out, animator);
+  buildNoVideoNotice(canvas, out);
   return out;
 }
 

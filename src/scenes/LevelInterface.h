@@ -11,6 +11,8 @@
 //   |- PlayPanel                fades; the driving controls and the pause button (top right),
 //   |   `- TargetPointer        over them: a gold dart on a dark rim that points, from the screen's
 //   |                           edge, at the target out of view (level::TargetPointer); hidden
+//   |- RewardOffer              the cash offer while driving: Title, Coin, RewardValue, Watch;
+//   |                           under the top band on the left, hidden until the offer shows it
 //   |- ParkingMeter             the parking meter: its Image fills from the left (0 to 1) under a
 //   |                           "PARKING" tag; over the driving controls, at the bottom centre
 //   |                           between them; hidden until a parking starts (level::ParkingDetector)
@@ -18,13 +20,18 @@
 //   |                           (the tutorial prompt) and OK; under the outcome dialogs
 //   |- PausePanel               drops from the top: "PAUSED", resume, restart, home
 //   |- FailPanel                pops: "LEVEL FAILED", SkipButton (with SkipIsNotEnough under it),
-//   |                           the chance offer (a video), restart, home
+//   |                           SkipVideoButton and ChanceButton (videos), restart, home
 //   |- CompletePanel            rises from the bottom: "LEVEL COMPLETE", LevelCompleteValue,
 //   |                           TotalCurrencyValue, RewardDoubler (a video), home, restart, next
 //   |- ControlPanel             rises from the bottom: "CONTROLS", Steering, Buttons and Tilt
 //   |                           (each a Background under an Option), the ShowAtStart toggle,
 //   |                           PlayButton
-//   `- RatePanel                pops: "Enjoying the game?", rate, later
+//   |- RatePanel                pops: "Enjoying the game?", rate, later
+//   `- Notice                   "No video available right now", hidden until a press finds none
+//
+// Every video offer (SkipVideoButton, ChanceButton, RewardDoubler, RewardOffer/Watch) carries an
+// opacity group for the network's readiness to show or hide it. Nothing rests in the banner
+// strip at the bottom (scenes/BannerStrip.h): the driving controls sit above it.
 //
 // Every panel object carries a PanelMotion and starts inactive; UIAnimatorGame
 // brings them in and out. The game writes plain integers into the indicator
@@ -47,6 +54,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include <glm/vec2.hpp>
 
@@ -89,7 +97,7 @@ struct LevelInterface {
 
   // FailPanel. `skipLevelButton` is the Button on the skip control (the
   // level controller's skipButton).
-  engine::Ref<engine::ui::Button> skipLevelButton, chanceButton, failRestartButton, failHomeButton;
+  engine::Ref<engine::ui::Button> skipLevelButton, skipVideoButton, chanceButton, failRestartButton, failHomeButton;
 
   // CompletePanel. `doubleButton` is the Button on the doubling offer (the
   // level controller's rewardDoubler).
@@ -107,6 +115,14 @@ struct LevelInterface {
   engine::Ref<engine::ui::Button> steeringButton, buttonsButton, tiltButton;
   engine::Ref<engine::ui::Toggle> controlToggle;      // "show at start"
   engine::Ref<engine::ui::Button> controlPlayButton;  // bound: ControlPanelAnimator(out)
+
+  // RewardOffer: the in-level cash offer's panel, its amount and its button.
+  engine::ObjectRef rewardPanel;
+  engine::Ref<engine::ui::Text> rewardValue;
+  engine::Ref<engine::ui::Button> rewardWatchButton;
+  // The opacity groups of every video offer, and the notice line.
+  std::vector<engine::Ref<engine::ui::OpacityGroup>> offerGroups;
+  engine::ObjectRef noticeLine;
 
   // RatePanel.
   engine::Ref<engine::ui::Button> rateButton;

@@ -18,6 +18,8 @@
 #include "level/GamePlayRewardChecker.h"
 #include "level/LevelBuilder.h"
 #include "level/LevelFile.h"
+#include "level/NoVideoNotice.h"
+#include "level/OfferButtonReadiness.h"
 #include "level/TargetPointer.h"
 #include "presentation/UIAnimatorGame.h"
 #include "scenes/AdSettings.h"
@@ -120,11 +122,33 @@ level::GameManager& buildLevelController(engine::World& w, BuiltLevels&& built, 
   return gm;
 }
 
-// The offer of cash for a video while the player drives; its panel comes
-// with the ad layer.
-void buildRewardOffer(engine::World& w) {
+// The offer of cash for a video while the player drives: its panel on the
+// canvas, and a gold splash over the car while it shows, in front of the
+// chase camera (which carries it along).
+void buildRewardOffer(engine::World& w, const LevelInterface& ui) {
   auto& offer = w.createObject("GamePlayRewardChecker").addComponent<level::GamePlayRewardChecker>();
   offer.rewardList = {250, 500, 750};
+  offer.rewardPanel = ui.rewardPanel;
+  offer.rewardValue = ui.rewardValue;
+  engine::Object* camera = w.findByPath("Main Camera");
+  engine::Object& splash = w.createObject("RewardSplash", camera);
+  splash.transform().setLocalPosition({-2.2f, 1.1f, -5.0f});
+  auto& sparks = splash.addComponent<engine::ParticleSystem>();
+  sparks.playOnEnable = false;
+  sparks.rate = 40;
+  sparks.spreadAngle = 50;
+  sparks.speedMin = 1.5f;
+  sparks.speedMax = 3.0f;
+  sparks.lifetimeMin = 0.6f;
+  sparks.lifetimeMax = 1.0f;
+  sparks.sizeStart = 0.12f;
+  sparks.sizeEnd = 0.04f;
+  sparks.startColors = {engine::Color::bytes(252, 198, 44), engine::Color::bytes(255, 236, 150)};
+  offer.rewardSplash = engine::refTo(sparks);
+  // Every video offer shows only while Osprey has its rewarded video ready,
+  // and a press that finds none says so.
+  w.createObject("OfferButtonReadiness").addComponent<level::OfferButtonReadiness>().offers = ui.offerGroups;
+  w.createObject("NoVideoNotice").addComponent<level::NoVideoNotice>().notice = ui.noticeLine;
 }
 
 // Every button clicks; then each calls what it stands for, by name.
@@ -140,8 +164,12 @@ void bindLevelControls(const LevelInterface& ui) {
   for (const auto* home : {&ui.pauseHomeButton, &ui.failHomeButton, &ui.completeHomeButton})
     bind(*home, {"GameManager.Home"});
   bind(ui.skipLevelButton, {"GameManager.SkipLevel"});
-  bind(ui.chanceButton, {"GameManager.ShowOspreyRewarded(chance)"});
-  bind(ui.doubleButton, {"GameManager.ShowOspreyRewarded(double)"});
+  // The videos: a press that finds none says so, then asks as it would.
+  bind(ui.chanceButton, {"NoVideoNotice.OspreyVideo", "GameManager.ShowOspreyRewarded(chance)"});
+  bind(ui.skipVideoButton, {"NoVideoNotice.OspreyVideo", "GameManager.ShowOspreyRewarded(skip)"});
+  bind(ui.doubleButton, {"NoVideoNotice.OspreyVideo", "GameManager.ShowOspreyRewarded(double)"});
+  // "cash" stored first, so that the finished video pays this offer.
+  bind(ui.rewardWatchButton, {"NoVideoNotice.OspreyVideo", "GameManager.ShowOspreyRewarded(cash)"});
   bind(ui.nextButton, {"GameManager.LoadNextLevel"});
   bind(ui.rateButton, {"GameManager.RateOK", "GameManager.OpenURL(" + std::string(kRateAddress) + ")",
                        "UIAnimatorGame.RatePanelAnimator(out)"});
@@ -213,7 +241,7 @@ std::vector<engine::SceneStep> levelSceneSteps(const LevelSceneContent& content)
     bindLevelControls(ui);
     ui.animator->completePanel->object()
         .addComponent<level::Complete>();  // asks for the ad each time the panel comes in
-    buildRewardOffer(w);
+    buildRewardOffer(w, ui);
   });
   return steps;
 }

@@ -14,7 +14,7 @@ namespace ui = engine::ui;
 using presentation::UIAnimator;
 
 struct Shell {
-  UIAnimator::Panel UIAnimator::*field;
+  UIAnimator::Panel UIAnimator::*field;  // or, for a panel of the menu's own, `own`
   const char* name;
   const char* title;
   glm::vec2 size;
@@ -23,6 +23,7 @@ struct Shell {
   // Where it rests (Rect::anchorAt): the strips keep to the edges so the showroom shows.
   glm::vec2 anchor{0.5f, 0.5f};
   glm::vec2 at{0, kTopBandHeight * 0.5f};
+  engine::Ref<ui::PanelMotion> MenuInterface::*own = nullptr;
 };
 
 }  // namespace
@@ -62,7 +63,7 @@ MenuInterface buildMenuInterface(engine::Object& canvas) {
        fromBottom,
        toBottom,
        bottom,
-       {0, -48}},
+       {0, -kBannerStripHeight - 8}},
       {&UIAnimator::carPurchasePanel, "CarPurchasePanel", "BUY THIS CAR", small, palette::green, popIn, popOut},
       {&UIAnimator::levelPanel, "LevelPanel", "SELECT LEVEL", levels, palette::blue, fromRight, toRight},
       {&UIAnimator::setingsPanel, "SettingsPanel", "SETTINGS", medium, palette::slate, fromBottom, toBottom},
@@ -70,21 +71,40 @@ MenuInterface buildMenuInterface(engine::Object& canvas) {
       // The notices and the question come last, so they are drawn over the rest.
       {&UIAnimator::outOfCashPanel, "OutOfCashPanel", "OUT OF CASH", small, palette::red, popIn, popOut},
       {&UIAnimator::AmazingCashPanel, "AmazingCashPanel", "AMAZING CASH", small, palette::gold, popIn, popOut},
-      {nullptr, "QuitPanel", "QUIT?", small, palette::red, popIn, popOut},
+      {nullptr,
+       "CashOfferPanel",
+       "FREE CASH",
+       small,
+       palette::gold,
+       popIn,
+       popOut,
+       {0.5f, 0.5f},
+       {0, kTopBandHeight * 0.5f},
+       &MenuInterface::cashOfferPanel},
+      {nullptr,
+       "QuitPanel",
+       "QUIT?",
+       small,
+       palette::red,
+       popIn,
+       popOut,
+       {0.5f, 0.5f},
+       {0, kTopBandHeight * 0.5f},
+       &MenuInterface::quitPanel},
   };
 
   if (!canvas.getComponent<ui::Canvas>() || canvas.parent())
     throw engine::ProgrammerError("the menu's panels go on a root object with a Canvas, not on '" + canvas.path() +
                                   "'");
   auto& animator = canvas.addComponent<UIAnimator>();
-  MenuInterface made{canvas.ref(), animator.refAs(&animator), {}};
+  MenuInterface made{canvas.ref(), animator.refAs(&animator), {}, {}};
   for (const Shell& s : shells) {
     ui::PanelMotion& motion =
         titledPanel(canvas, s.name, s.title, {s.size, s.accent, s.in, s.out, s.anchor, s.at}).motion;
     if (s.field)
       animator.*s.field = motion.refAs(&motion);
     else
-      made.quitPanel = motion.refAs(&motion);
+      made.*s.own = motion.refAs(&motion);
   }
   // Inside the garage strip, so that SELECT slides away with it.
   engine::Object& next = filler(animator.garagePanel->object(), "NextPanel");

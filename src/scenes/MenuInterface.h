@@ -9,13 +9,16 @@
 //   CarPurchasePanel, LevelPanel, SettingsPanel (the animator's
 //   `setingsPanel`), GiftPanel,
 // GaragePanel/NextPanel (the animator's `nextPanel`): a plain object without
-// motion, inactive, that the garage shows and hides; and QuitPanel, the
-// question before leaving the game, which is no animator's panel.
+// motion, inactive, that the garage shows and hides; and two panels that are
+// no animator's: CashOfferPanel, the Kestrel cash offer the menu bar's video
+// button opens, and QuitPanel, the question before leaving the game.
+// Nothing rests in the bottom strip of kBannerStripHeight, where the banners show.
 // The main menu keeps to the left, the garage is a strip along the bottom and
 // the menu bar a strip at the top, so that the showroom's car stays in view.
 #include "engine/Ref.h"
 #include "engine/World.h"
 #include "engine/ui/PanelMotion.h"
+#include "scenes/BannerStrip.h"
 
 namespace presentation {
 class UIAnimator;
@@ -27,6 +30,7 @@ struct MenuInterface {
   engine::ObjectRef canvas;
   // Holds every panel: animator->mainPanel, ...
   engine::Ref<presentation::UIAnimator> animator;
+  engine::Ref<engine::ui::PanelMotion> cashOfferPanel;
   engine::Ref<engine::ui::PanelMotion> quitPanel;
 };
 

@@ -100,8 +100,8 @@ MenuPanels buildMenuPanels(const MenuInterface& menu) {
                    "UIAnimator.InfoAnimator(out)");
   ui::Button& cashOk = closableCard(a.outOfCashPanel, {"You do not have enough cash", "to pay this price yet."},
                                     "UIAnimator.OutOfCashAnimator(out)", "Ok", "OK");
-  ui::Button& offerClose = closableCard(a.AmazingCashPanel, {"Well parked!", "Watch a video for extra cash."},
-                                        "UIAnimator.AmazingCash(out)");
+  // The Osprey cash offer's lines and its WATCH: scenes/MenuOffers.h.
+  ui::Button& offerClose = closableCard(a.AmazingCashPanel, {}, "UIAnimator.AmazingCash(out)");
 
   // The quit question is no animator's panel: it comes in as it is shown and
   // is put away once it has gone out.

@@ -24,6 +24,7 @@
 #include "scenes/EnergyIcons.h"
 #include "scenes/InterfaceKit.h"
 #include "scenes/MenuLoading.h"
+#include "scenes/MenuOffers.h"
 #include "scenes/MenuPanels.h"
 #include "scenes/MenuShowroom.h"
 
@@ -71,13 +72,15 @@ std::vector<engine::Ref<engine::ui::Button>> buildPriceObjects(engine::Object& g
     engine::Object& value =
         element(garage, "CarValue" + std::to_string(car.priceEntry + 1), {0.5f, 0.5f}, {0, 36}, {720, 110});
     const bool video = car.how == menu::Unlock::Video;
-    text(value, "Price", video ? "WATCH A VIDEO TO UNLOCK" : std::to_string(car.price),
-         TextLook{.fontSize = 40, .color = palette::text}, {0, 0.5f}, {20, 0}, {420, 100});
+    engine::ui::Text& price = text(value, "Price", video ? "WATCH A VIDEO TO UNLOCK" : std::to_string(car.price),
+                                   TextLook{.fontSize = 40, .color = palette::text}, {0, 0.5f}, {20, 0}, {420, 100});
     engine::ui::Button& button =
         labelledButton(value, "Button", video ? "WATCH" : "BUY",
                        buttonLook(video ? palette::purple : palette::green, 40), {1, 0.5f}, {-20, 0}, {240, 100});
-    button.addBinding(video ? "UIManager.ShowKestrelRewarded(" + token + ")"
-                            : "UIManager.PurchaseAnything(" + token + ")");
+    if (video)
+      makeCarUnlockOffer(value, price, button, token);  // shown while a Kestrel video is loaded
+    else
+      button.addBinding("UIManager.PurchaseAnything(" + token + ")");
     value.setActive(false);
     manager.carValues.push_back(value.ref());
     buttons.push_back(engine::refTo(button));
@@ -186,6 +189,7 @@ MenuScene buildMenuSceneFrom(engine::World& world, const MenuSceneContent& conte
     return engine::refTo(cash);
   }();
   scene.panels = buildMenuPanels(scene.ui);
+  scene.offers = buildMenuOffers(scene.ui, scene.panels);
   buildLevelButtons(animator.levelPanel->object(), manager, scene.panels.levelHint);
   auto& keys = world.createObject("MenuKeys").addComponent<menu::MenuKeys>();
   for (const PanelBack& way : scene.panels.backs) keys.ways.push_back({way.panel, way.back});

@@ -12,7 +12,8 @@
 //   EconomySystem, CurrencyManager, Canvas/PermanentPanel/Energy0 .. Energy11,
 //   Canvas/PermanentPanel/Cash,
 //   Canvas/GaragePanel/CarValue1 .. CarValue9 (entry k - 1 is car k's; 8 and
-//   9 sell the tokens "car9" and "car10"), each with Price and Button,
+//   9 sell the tokens "car9" and "car10"), each with Price and Button (the
+//   video cars' are unlock offers, scenes/MenuOffers.h),
 //   Canvas/GaragePanel/NextCar, Canvas/GaragePanel/BackCar, Canvas/GaragePanel/CarName
 //   (the car on show, menu/CarNameLabel.h),
 //   Canvas/GaragePanel/NextPanel/Select, Canvas/LevelPanel/Level1 .. Level45
@@ -28,6 +29,7 @@
 #include "engine/ui/Controls.h"
 #include "scenes/CarCatalogue.h"
 #include "scenes/MenuInterface.h"
+#include "scenes/MenuOffers.h"
 #include "scenes/MenuPanels.h"
 
 namespace menu {
@@ -50,6 +52,7 @@ struct MenuScene {
   engine::Ref<engine::ui::Button> nextCarButton, backCarButton, selectButton;
   std::vector<engine::Ref<engine::ui::Button>> priceButtons;  // by carValues entry
   MenuPanels panels;
+  MenuOffers offers;
 };
 
 MenuScene buildMenuScene(engine::World& world);

@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "ads/OspreyPlacements.h"
 #include "menu/RewardCheck.h"
 #include "menu/RewardedCheckOsprey.h"
 #include "support/MenuSceneFixture.h"
@@ -203,9 +202,8 @@ TEST_F(UIManagerTest, TheCashTokenPaysTheKestrelOfferAmountWhichIsNothingBeforeI
 // --- The Osprey cash offer's watch ----------------------------------------------
 
 TEST_F(UIManagerTest, AnInitialisedOspreyOffersTheAmazingCashPanelNoSoonerThanTwentySeconds) {
-  withOsprey();
-  osprey.isInitialized = true;
-  osprey.readyPlacements.insert(std::string(ads::ospreyRewardedPlacement()));
+  offerAds.start();
+  offerAds.ospreyReady(true);
   startMenu();
   runGameSeconds(19.9);
   EXPECT_FALSE(shown(animator().AmazingCashPanel));
@@ -214,22 +212,21 @@ TEST_F(UIManagerTest, AnInitialisedOspreyOffersTheAmazingCashPanelNoSoonerThanTw
 }
 
 TEST_F(UIManagerTest, TheOfferWaitsForTheRewardedPlacementToBeReady) {
-  withOsprey();
-  osprey.isInitialized = true;
-  osprey.readyPlacements.insert("someOtherPlacement");
+  offerAds.start();
+  offerAds.ads.set("osprey.video", services::ScriptedState::Ready);  // another placement
   startMenu();
   runGameSeconds(30);
   EXPECT_FALSE(shown(animator().AmazingCashPanel));
-  osprey.readyPlacements.insert(std::string(ads::ospreyRewardedPlacement()));
+  offerAds.ospreyReady(true);
   step();
   EXPECT_TRUE(shown(animator().AmazingCashPanel));
 }
 
 TEST_F(UIManagerTest, WithoutAnInitialisedOspreyStartUpWatchesNothingUntilAVideoFinishes) {
-  withOsprey();
-  osprey.readyPlacements.insert(std::string(ads::ospreyRewardedPlacement()));
+  offerAds.start(false);
+  offerAds.ospreyReady(true);
   startMenu();
-  osprey.isInitialized = true;  // too late for start-up
+  offerAds.initialiseOsprey();  // too late for start-up
   runGameSeconds(25);
   EXPECT_FALSE(shown(animator().AmazingCashPanel));
   manager().OspreyRewardedChecker();
@@ -240,13 +237,13 @@ TEST_F(UIManagerTest, WithoutAnInitialisedOspreyStartUpWatchesNothingUntilAVideo
 }
 
 TEST_F(UIManagerTest, TheRestartedWatchLooksEverySecondUntilOspreyIsInitialised) {
-  withOsprey();
-  osprey.readyPlacements.insert(std::string(ads::ospreyRewardedPlacement()));
+  offerAds.start(false);
+  offerAds.ospreyReady(true);
   startMenu();
   osprey.isInitialized = false;  // as if the menu's start had not reached Osprey
   manager().OspreyRewardedChecker();
   runGameSeconds(4.5);
-  osprey.isInitialized = true;  // seen at the look at 5 s
+  offerAds.initialiseOsprey();  // seen at the look at 5 s
   runGameSeconds(20.4);
   EXPECT_FALSE(shown(animator().AmazingCashPanel));
   runGameSeconds(0.2);
@@ -257,6 +254,14 @@ TEST_F(UIManagerTest, AWorldWithoutOspreyNeverOffers) {
   startMenu();
   manager().OspreyRewardedChecker();
   runGameSeconds(30);
+  EXPECT_FALSE(shown(animator().AmazingCashPanel));
+}
+
+TEST_F(UIManagerTest, WithoutAStarterTheRewardedPlacementIsNeverReady) {
+  offerAds.start().object().destroy();
+  offerAds.ospreyReady(true);
+  startMenu();
+  runGameSeconds(25);
   EXPECT_FALSE(shown(animator().AmazingCashPanel));
 }
 

@@ -308,6 +308,7 @@ const ButtonCase kButtons[] = {
     {"pauseRestart", &LevelInterface::pauseRestartButton, &UIAnimatorGame::pausePanel, false},
     {"pauseHome", &LevelInterface::pauseHomeButton, &UIAnimatorGame::pausePanel, false},
     {"skip", &LevelInterface::skipLevelButton, &UIAnimatorGame::failPanel, false},
+    {"skipVideo", &LevelInterface::skipVideoButton, &UIAnimatorGame::failPanel, false},
     {"chance", &LevelInterface::chanceButton, &UIAnimatorGame::failPanel, false},
     {"failRestart", &LevelInterface::failRestartButton, &UIAnimatorGame::failPanel, false},
     {"failHome", &LevelInterface::failHomeButton, &UIAnimatorGame::failPanel, false},

@@ -2,10 +2,9 @@
 // The menu scene for the menu controller's and the garage's tests: the
 // game's menu scene builder on the game runtime, with the in-memory store,
 // and a stand-in level scene as build index 1 so that choosing a level has
-// something to load. A test may give the world an Osprey network
-// (`osprey`, driven by the test) before it builds the scene; each test sets
-// the store, then builds; start-up runs in frame 1.
-#include <set>
+// something to load. A test may give the world the scripted ad networks and
+// an ad starter (`offerAds.start()`, support/OfferAds.h) before it builds the
+// scene; each test sets the store, then builds; start-up runs in frame 1.
 #include <span>
 #include <string>
 #include <string_view>
@@ -19,31 +18,13 @@
 #include "engine/ui/Text.h"
 #include "menu/PlayerScroller.h"
 #include "menu/UIManager.h"
-#include "platform/OspreyAds.h"
 #include "presentation/UIAnimator.h"
 #include "scenes/CarFleet.h"
 #include "scenes/MenuScene.h"
+#include "support/OfferAds.h"
 #include "support/WorldFixture.h"
 
 namespace testing_support {
-
-// An Osprey network the test switches on and fills by hand.
-class ScriptedOsprey final : public platform::OspreyAds {
- public:
-  bool initialized() const override { return isInitialized; }
-  bool ready(std::string_view placement) const override { return readyPlacements.contains(std::string(placement)); }
-  // The menu's tests only ask; nothing here is shown.
-  void initialize(const std::string&, bool) override { isInitialized = true; }
-  std::shared_ptr<platform::OspreyContent> placementContent(std::string_view) override { return nullptr; }
-  void setMetaData(const platform::OspreyMetaData&) override {}
-  void initializeBanner(const std::string&, bool) override {}
-  bool bannerReady(std::string_view) const override { return false; }
-  void loadBanner(const std::string&) override {}
-  void showBanner(std::string_view) override {}
-
-  bool isInitialized = false;
-  std::set<std::string> readyPlacements;
-};
 
 inline constexpr const char* kLevelStandIn = "LevelStandIn";
 
@@ -61,7 +42,6 @@ class MenuSceneFixture : public WorldFixture {
     buildScene();
     step();
   }
-  void withOsprey() { world.provide<platform::OspreyAds>(&osprey); }
 
   // Runs until the game time has moved on by `seconds`.
   void runGameSeconds(double seconds) {
@@ -94,7 +74,7 @@ class MenuSceneFixture : public WorldFixture {
   bool levelStandInLoaded() const { return world.findByPath(kLevelStandIn) != nullptr; }
 
   host::GameSystems& runtime = gameHost.addGameSystems();
-  ScriptedOsprey osprey;
+  OfferAds offerAds{world};
   scenes::MenuScene scene;
 };
 
