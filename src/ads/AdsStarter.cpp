@@ -1,5 +1,7 @@
 #include "ads/AdsStarter.h"
 
+#include "ads/OspreyBannerAd.h"
+
 #include <array>
 #include <cstddef>
 
@@ -247,16 +249,16 @@ void AdsStarter::attachRewardedHandlers(platform::KestrelRewardedVideo& video) {
   e.leavingApplication.attach(bound(self, &Self::HandleRewardBasedVideoLeftApplication));
 }
 
-// TODO(merge): once OspreyBannerAd is in this build, call
-// OspreyBannerAd::Instance's StartBannerAd and ShowOspreyBannerAd directly.
-// Until then the two go by name, so that a build without the class says so.
+// The Osprey banner behaviour lives in the scene that shows it; a scene that
+// switches the banner on without one is told so.
 void AdsStarter::startOspreyBanner() {
-  if (!engine::ClassRegistry::find("OspreyBannerAd")) {
-    engine::Log::error("AdsStarter.InitiliazeAds: this build has no OspreyBannerAd; the Osprey banner is not started");
+  OspreyBannerAd* banner = OspreyBannerAd::Instance.get();
+  if (!banner) {
+    engine::Log::error("AdsStarter.InitiliazeAds: usingOspreyBanner is on but no OspreyBannerAd is in the scene");
     return;
   }
-  for (const char* call : {"OspreyBannerAd.StartBannerAd", "OspreyBannerAd.ShowOspreyBannerAd"})
-    engine::OperationCall::parse(call).callFirstInstance(world());
+  banner->StartBannerAd();
+  banner->ShowOspreyBannerAd();
 }
 
 void AdsStarter::RequestSmallBanner() { requestBanner(BannerSize::Small); }

@@ -56,7 +56,9 @@ TextLook lineLook(float fontSize, engine::Color color = palette::text) {
 // A Kestrel video: the token first, then the check that tells the player
 // when there is none. The ad controller shows the video it holds.
 void bindKestrelVideo(ui::Button& button, const std::string& token) {
-  button.addBinding("UIManager.ShowKestrelRewarded(" + token + ")").addBinding("NoVideoNotice.KestrelVideo");
+  button.addBinding("UIManager.ShowKestrelRewarded(" + token + ")")
+      .addBinding("AdsController.ShowKestrelRewarded")
+      .addBinding("NoVideoNotice.KestrelVideo");
 }
 
 // The body of a cash offer card: three lines, the amount beside its coin and

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/OspreyBannerAd.h"
 #include "menu/RewardCheck.h"
 #include "menu/UIManager.h"
 #include "support/AdsFixture.h"
@@ -153,6 +154,10 @@ TEST_F(AdsStarterTest, TheOspreyBannerIsStartedOnlyWhenTheSwitchIsOn) {
   // This world holds no banner behaviour: the start-up says so and goes on.
   EXPECT_THAT(logTexts(engine::LogLevel::Error), Contains(HasSubstr("OspreyBannerAd")));
   EXPECT_EQ(callCount("osprey", "initialize curbside-osprey"), 2);
+  // With the banner behaviour in the scene, its service is started and asked to show.
+  world.createObject("OspreyBanner").addComponent<ads::OspreyBannerAd>();
+  starter().InitiliazeAds();
+  EXPECT_THAT(calls("osprey"), Contains(StartsWith("banner.initialize curbside-osprey")));
 }
 
 // --- The handlers that act -----------------------------------------------------

@@ -35,6 +35,8 @@ class RewardDispatch : public AdsFixture {
     addGameScenes();
   }
   void storeBefore(const std::string& token) {
+    // The level's offer drew its own amount as the scene started: the test's again.
+    level::GamePlayRewardChecker::rewardAmount = kLevelOspreyCash;
     stored().set(core::keys::Currency, kCash);
     stored().set(core::keys::Skip, kSkips);
     stored().set(core::keys::Reward, token);

@@ -184,10 +184,8 @@ TEST_F(GamePlayRewardCheckerTest, RewardedAsksTheAdControllerForTheOspreyVideoAn
   buildOffer();
   step();
   offer().Rewarded();
-  bool asked = false;
-  for (const std::string& line : logTexts(engine::LogLevel::Info))
-    asked = asked || line.starts_with("ShowOspreyRewardedVideo");
-  EXPECT_TRUE(asked);
+  EXPECT_THAT(offerAds.records.actionsOf("osprey", "rewarded"), testing::Contains("shown"))
+      << "the ad controller showed the Osprey video";
   EXPECT_EQ(prefs.getString("Reward"), "");
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/AdsStarter.h"
 #include "menu/RewardCheck.h"
 #include "menu/RewardedCheckOsprey.h"
 #include "support/MenuSceneFixture.h"
@@ -240,14 +241,19 @@ TEST_F(UIManagerTest, TheRestartedWatchLooksEverySecondUntilOspreyIsInitialised)
   offerAds.start(false);
   offerAds.ospreyReady(true);
   startMenu();
-  osprey.isInitialized = false;  // as if the menu's start had not reached Osprey
+  // The menu's start initialised Osprey; from here on the world's Osprey is
+  // one the start never reached.
+  services::ScriptedAds unstarted{world, offerAds.records};
+  unstarted.set("osprey.rewarded", services::ScriptedState::Ready);
+  world.provide<platform::OspreyAds>(&unstarted.osprey());
   manager().OspreyRewardedChecker();
   runGameSeconds(4.5);
-  offerAds.initialiseOsprey();  // seen at the look at 5 s
+  unstarted.osprey().initialize("osprey-game", true);  // seen at the look at 5 s
   runGameSeconds(20.4);
   EXPECT_FALSE(shown(animator().AmazingCashPanel));
   runGameSeconds(0.2);
   EXPECT_TRUE(shown(animator().AmazingCashPanel));
+  world.provide<platform::OspreyAds>(&offerAds.ads.osprey());  // before `unstarted` goes
 }
 
 TEST_F(UIManagerTest, AWorldWithoutOspreyNeverOffers) {
@@ -258,9 +264,10 @@ TEST_F(UIManagerTest, AWorldWithoutOspreyNeverOffers) {
 }
 
 TEST_F(UIManagerTest, WithoutAStarterTheRewardedPlacementIsNeverReady) {
-  offerAds.start().object().destroy();
+  offerAds.start();
   offerAds.ospreyReady(true);
   startMenu();
+  ads::AdsStarter::Instance->object().destroy();  // the menu's watch is running; it loses the placement's name
   runGameSeconds(25);
   EXPECT_FALSE(shown(animator().AmazingCashPanel));
 }

@@ -67,10 +67,8 @@ TEST_F(LevelOffersTest, TheFailPanelsSkipVideoStoresTheSkipTokenAndAsksForTheVid
   at("Canvas/FailPanel").setActive(true);
   at("Canvas/FailPanel/SkipVideoButton").getComponent<ui::Button>()->press();
   EXPECT_EQ(prefs.getString("Reward"), "skip");
-  bool asked = false;
-  for (const std::string& line : logTexts(engine::LogLevel::Info))
-    asked = asked || line.starts_with("ShowOspreyRewardedVideo");
-  EXPECT_TRUE(asked);
+  EXPECT_THAT(offerAds.records.actionsOf("osprey", "rewarded"), testing::Contains("shown"))
+      << "the ad controller showed the Osprey video";
   EXPECT_FALSE(at("Canvas/Notice").activeSelf()) << "a video was ready";
 }
 

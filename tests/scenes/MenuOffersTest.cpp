@@ -77,12 +77,15 @@ TEST_P(VideoCarOffers, AVideoCarsWatchShowsWhileKestrelIsLoadedAndStoresTheCarsT
   loadKestrel();
   EXPECT_EQ(textAt(path("Price")), "Here is a Short Video Ready For You");
   EXPECT_EQ(textAt(path("Line2")), "Watch this to Unlock this Car");
+  const std::string carKey = "Car" + std::string(GetParam().token).substr(3);  // "car2" unlocks Car2
+  EXPECT_EQ(prefs.getInt(carKey), 0);
   press(scene.priceButtons.at(static_cast<std::size_t>(GetParam().entry)));
   EXPECT_EQ(stored().get(keys::Reward), GetParam().token);
-
-  offerAds.watchKestrel();
-  step();
-  EXPECT_FALSE(onScreen(path("Button")));
+  // The press shows Kestrel's video; watched to the end, it unlocks the car.
+  step(3);
+  EXPECT_THAT(offerAds.records.actionsOf("kestrel", "rewarded"), testing::Contains("rewarded"));
+  EXPECT_EQ(prefs.getInt(carKey), 1);
+  EXPECT_FALSE(onScreen(path("Button"))) << "no video loaded now";
 }
 INSTANTIATE_TEST_SUITE_P(Cars1To4, VideoCarOffers,
                          testing::Values(VideoCar{0, "car2"}, VideoCar{1, "car3"}, VideoCar{2, "car4"},
@@ -132,10 +135,8 @@ TEST_F(MenuOffersTest, TheAmazingCashPanelOffersTheOspreyAmountAndItsWatchShowsT
   EXPECT_EQ(textAt("Canvas/AmazingCashPanel/Amount"), std::to_string(amount));
   EXPECT_EQ(textAt("Canvas/AmazingCashPanel/Txt3"), "The Reward is:");
   press(scene.offers.ospreyWatch);
-  bool asked = false;
-  for (const std::string& line : logTexts(engine::LogLevel::Info))
-    asked = asked || line.starts_with("ShowOspreyRewardedVideo");
-  EXPECT_TRUE(asked);
+  EXPECT_THAT(offerAds.records.actionsOf("osprey", "rewarded"), testing::Contains("shown"))
+      << "the ad controller showed the Osprey video";
   EXPECT_FALSE(onScreen("Canvas/Notice")) << "a video was ready";
 
   offerAds.ospreyReady(false);
