@@ -56,9 +56,10 @@ TextLook lineLook(float fontSize, engine::Color color = palette::text) {
 // A Kestrel video: the token first, then the check that tells the player
 // when there is none. The ad controller shows the video it holds.
 void bindKestrelVideo(ui::Button& button, const std::string& token) {
-  button.addBinding("UIManager.ShowKestrelRewarded(" + token + ")")
-      .addBinding("AdsController.ShowKestrelRewarded")
-      .addBinding("NoVideoNotice.KestrelVideo");
+  // The notice looks before the show: once shown, the video is no longer loaded.
+  button.addBinding("NoVideoNotice.KestrelVideo")
+      .addBinding("UIManager.ShowKestrelRewarded(" + token + ")")
+      .addBinding("AdsController.ShowKestrelRewarded");
 }
 
 // The body of a cash offer card: three lines, the amount beside its coin and
@@ -153,7 +154,7 @@ MenuOffers buildMenuOffers(const MenuInterface& menu, MenuPanels& panels) {
 
   // The menu bar's video button: hidden until Kestrel has a video loaded.
   ui::Button& freeCash = labelledButton(a.permanentPanel->object(), "FreeCash", "FREE", videoLook(palette::purple, 36),
-                                        {0, 0.5f}, {24, 8}, {220, 84});
+                                        {1, 0.5f}, {244, 0}, {220, 84});  // right of the bar, clear of the energy row
   freeCash.object().setActive(false);
   freeCash.onPress([object = card.object().ref()] {
     if (object) object->setActive(true);

@@ -81,6 +81,7 @@ TEST_P(VideoCarOffers, AVideoCarsWatchShowsWhileKestrelIsLoadedAndStoresTheCarsT
   EXPECT_EQ(prefs.getInt(carKey), 0);
   press(scene.priceButtons.at(static_cast<std::size_t>(GetParam().entry)));
   EXPECT_EQ(stored().get(keys::Reward), GetParam().token);
+  EXPECT_FALSE(onScreen("Canvas/Notice")) << "a video was ready: no apology";
   // The press shows Kestrel's video; watched to the end, it unlocks the car.
   step(3);
   EXPECT_THAT(offerAds.records.actionsOf("kestrel", "rewarded"), testing::Contains("rewarded"));
