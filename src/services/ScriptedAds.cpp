@@ -93,10 +93,13 @@ struct ScriptedAds::Core {
     };
     if (!screen.show(FullScreenAd{network, name, length, length}, onEnd)) finish(ScriptedResult::Failed);
   }
-  // The record of a show's end: a rewarded ad watched to the end is "rewarded".
+  // The record of a show's end: a rewarded ad watched to the end is "rewarded", then "closed".
   void recordEnd(const std::string& ad, ScriptedResult result, bool rewarded) {
     switch (result) {
-      case ScriptedResult::Watched: record(ad, rewarded ? "rewarded" : "closed"); break;
+      case ScriptedResult::Watched:
+        if (rewarded) record(ad, "rewarded");
+        record(ad, "closed");
+        break;
       case ScriptedResult::Skipped: record(ad, "skipped"); break;
       case ScriptedResult::Failed: record(ad, "failed"); break;
     }

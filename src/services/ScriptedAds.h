@@ -11,8 +11,9 @@
 //    been initialised); its content is showable then.
 //  - A show plays for the ad's length in real time on the ad screen, when the
 //    world has one (the game beneath holds; see AdScreen.h), and then ends as
-//    its result says: watched (a rewarded ad pays), skipped, or failed. The
-//    player closing it early is a skip. Without an ad screen it ends in the
+//    its result says: watched (a rewarded ad pays, recorded "rewarded" and
+//    then "closed"), skipped, or failed. Its skip time is its length, so the
+//    player cannot close it early; a script that wants a skip says so. Without an ad screen it ends in the
 //    next frame. After a show a Kestrel interstitial or rewarded video is no
 //    longer loaded and a Merlin ad no longer available until the next load;
 //    an Osprey placement keeps its state.

@@ -145,7 +145,7 @@ TEST_F(Scripted, TheRewardedVideoPaysOnlyWhenWatched) {
     std::vector<std::string> heard;
     const char* recorded;
   } cases[] = {
-      {ScriptedResult::Watched, {"opening", "started", "rewarded", "closed"}, "rewarded"},
+      {ScriptedResult::Watched, {"opening", "started", "rewarded", "closed"}, "closed"},
       {ScriptedResult::Skipped, {"opening", "started", "closed"}, "skipped"},
       {ScriptedResult::Failed, {"opening", "started", "closed"}, "failed"},
   };
@@ -191,7 +191,8 @@ TEST_F(Scripted, OspreyPlacementsHoldAdsWhileReadyAndReportOneResult) {
   frames(2);
   using R = platform::OspreyShowResult;
   EXPECT_THAT(results, ElementsAre(R::Finished, R::Skipped, R::Failed, R::Failed));
-  EXPECT_THAT(actions("osprey", "rewarded"), ElementsAre("shown", "rewarded", "shown", "skipped", "shown", "failed"));
+  EXPECT_THAT(actions("osprey", "rewarded"),
+              ElementsAre("shown", "rewarded", "closed", "shown", "skipped", "shown", "failed"));
   EXPECT_TRUE(osprey.ready("rewardedVideo")) << "a placement keeps its state after a show";
 }
 

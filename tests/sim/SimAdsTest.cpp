@@ -67,7 +67,7 @@ TEST(SimAds, TheReportListsWhatTheScriptedNetworksDidFrameByFrame) {
   };
   // Loaded in the posted work of the request's frame; shown in frame 5 for 30 frames.
   const Case cases[] = {
-      {"rewarded", {"1:requested", "1:loaded", "5:shown", "35:rewarded"}},
+      {"rewarded", {"1:requested", "1:loaded", "5:shown", "35:rewarded", "35:closed"}},
       {"skipped", {"1:requested", "1:loaded", "5:shown", "35:skipped"}},
   };
   for (const Case& c : cases) {
