@@ -12,6 +12,7 @@
 #include "platform/KestrelAds.h"
 #include "sim/ReportJson.h"
 #include "sim/SimMain.h"
+#include "support/SimInProcess.h"
 
 namespace {
 
@@ -31,23 +32,8 @@ void adsScene(engine::World& w) {
   w.addScene("Ads", [](engine::World& world) { world.createObject("Caller").addComponent<AdsCaller>(); });
 }
 
-struct SimResult {
-  int status;
-  std::string out, err;
-};
-
-SimResult runSim(std::vector<std::string> args) {
-  engine::resetClassWideState();
-  args.insert(args.begin(), {"curbside-sim", "run"});
-  std::vector<const char*> argv;
-  for (const std::string& a : args) argv.push_back(a.c_str());
-  testing::internal::CaptureStdout();
-  testing::internal::CaptureStderr();
-  const int status = sim::simMain(static_cast<int>(argv.size()), argv.data(), adsScene);
-  SimResult r{status, testing::internal::GetCapturedStdout(), testing::internal::GetCapturedStderr()};
-  engine::resetClassWideState();
-  return r;
-}
+using testing_support::SimResult;
+SimResult runSim(std::vector<std::string> args) { return testing_support::runSimWith(adsScene, std::move(args)); }
 
 // "frame:action" for each of the report's ads of kestrel's rewarded video.
 std::vector<std::string> rewardedActions(const sim::ReportJson& report) {

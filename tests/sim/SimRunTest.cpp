@@ -12,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "sim/ReportJson.h"
 #include "sim/SimMain.h"
+#include "support/SimInProcess.h"
 
 namespace {
 
@@ -86,24 +87,8 @@ void testScenes(engine::World& w) {
     });
 }
 
-struct SimResult {
-  int status;
-  std::string out, err;
-  sim::ReportJson report() const { return sim::ReportJson::parse(out); }
-};
-
-SimResult runSim(std::vector<std::string> args) {
-  engine::resetClassWideState();
-  args.insert(args.begin(), {"curbside-sim", "run"});
-  std::vector<const char*> argv;
-  for (const std::string& a : args) argv.push_back(a.c_str());
-  testing::internal::CaptureStdout();
-  testing::internal::CaptureStderr();
-  const int status = sim::simMain(static_cast<int>(argv.size()), argv.data(), testScenes);
-  SimResult r{status, testing::internal::GetCapturedStdout(), testing::internal::GetCapturedStderr()};
-  engine::resetClassWideState();
-  return r;
-}
+using testing_support::SimResult;
+SimResult runSim(std::vector<std::string> args) { return testing_support::runSimWith(testScenes, std::move(args)); }
 
 TEST(SimRun, CallsRunInTheirFrameAndUntilStopsAfterTheSceneLoads) {
   const SimResult r = runSim({"--frames", "100", "--call", "5:SimTestLoader.LoadScene(2)", "--until", "scene=2"});
