@@ -145,7 +145,10 @@ MenuScene buildMenuScene(engine::World& world) { return buildMenuSceneFrom(world
 
 MenuScene buildMenuSceneFrom(engine::World& world, const MenuSceneContent& content) {
   ads::AdsController::ensure(world);  // kept across scenes: the menu makes it
-  addAdsStarter(world);               // kept too; the start calls below start the networks
+  addAdsStarter(world);               // kept too
+  // The networks start before anything else starts up, so that the menu
+  // controller's start-up finds Osprey started and watches for its video.
+  world.createObject("AdsStart").addComponent<menu::StartCalls>().add("AdsStarter.InitiliazeAds");
   auto& manager = world.createObject("UIManager").addComponent<menu::UIManager>();
   engine::Object& showroom = world.createObject("Showroom");
   manager.playerCars = buildGarageCars(world, showroom, content.cars);
@@ -196,7 +199,6 @@ MenuScene buildMenuSceneFrom(engine::World& world, const MenuSceneContent& conte
   // Until a consent screen comes first, the bar and the main menu open the game.
   world.createObject("MenuStart")
       .addComponent<menu::StartCalls>()
-      .add("AdsStarter.InitiliazeAds")
       .add("UIAnimator.PerAnimator(in)")
       .add("UIAnimator.MainAnimator(in)");
   buildEnergy(animator.permanentPanel->object());

@@ -22,7 +22,16 @@ namespace keys = core::keys;
 using testing::ElementsAre;
 using testing_support::MenuSceneFixture;
 
-class UIManagerTest : public MenuSceneFixture {};
+class UIManagerTest : public MenuSceneFixture {
+ protected:
+  // The menu started in a world without Osprey (its start-up reaches none),
+  // which then gets the scripted one, not yet initialised.
+  void startMenuWithoutOsprey() {
+    world.provide<platform::OspreyAds>(nullptr);
+    startMenu();
+    world.provide<platform::OspreyAds>(&offerAds.ads.osprey());
+  }
+};
 
 TEST_F(UIManagerTest, CreationPutsTimeBackToOneAndStartUpShowsTheStoredCashAndTheShownCar) {
   world.setTimeScale(0.0001f);
@@ -226,7 +235,7 @@ TEST_F(UIManagerTest, TheOfferWaitsForTheRewardedPlacementToBeReady) {
 TEST_F(UIManagerTest, WithoutAnInitialisedOspreyStartUpWatchesNothingUntilAVideoFinishes) {
   offerAds.start(false);
   offerAds.ospreyReady(true);
-  startMenu();
+  startMenuWithoutOsprey();
   offerAds.initialiseOsprey();  // too late for start-up
   runGameSeconds(25);
   EXPECT_FALSE(shown(animator().AmazingCashPanel));
@@ -240,20 +249,14 @@ TEST_F(UIManagerTest, WithoutAnInitialisedOspreyStartUpWatchesNothingUntilAVideo
 TEST_F(UIManagerTest, TheRestartedWatchLooksEverySecondUntilOspreyIsInitialised) {
   offerAds.start(false);
   offerAds.ospreyReady(true);
-  startMenu();
-  // The menu's start initialised Osprey; from here on the world's Osprey is
-  // one the start never reached.
-  services::ScriptedAds unstarted{world, offerAds.records};
-  unstarted.set("osprey.rewarded", services::ScriptedState::Ready);
-  world.provide<platform::OspreyAds>(&unstarted.osprey());
+  startMenuWithoutOsprey();
   manager().OspreyRewardedChecker();
   runGameSeconds(4.5);
-  unstarted.osprey().initialize("osprey-game", true);  // seen at the look at 5 s
+  offerAds.initialiseOsprey();  // seen at the look at 5 s
   runGameSeconds(20.4);
   EXPECT_FALSE(shown(animator().AmazingCashPanel));
   runGameSeconds(0.2);
   EXPECT_TRUE(shown(animator().AmazingCashPanel));
-  world.provide<platform::OspreyAds>(&offerAds.ads.osprey());  // before `unstarted` goes
 }
 
 TEST_F(UIManagerTest, AWorldWithoutOspreyNeverOffers) {

@@ -153,6 +153,18 @@ TEST_F(MenuSceneTest, TheLoadingPanelOffersTheLoaderOnlyWhenItComesInOverTheLeve
   EXPECT_TRUE(loader->activeSelf()) << "a level chosen: the loader is offered";
 }
 
+// The menu's own start starts the networks before its controller starts up,
+// so a first start with an Osprey video ready offers it 20 s later.
+TEST_F(MenuSceneTest, AFirstStartWithAnOspreyVideoReadyOffersItAfterTwentySeconds) {
+  gameHost.scriptedAds().set("osprey.rewarded", services::ScriptedState::Ready);
+  startMenu();
+  EXPECT_TRUE(world.service<platform::OspreyAds>().initialized()) << "started in the first frame";
+  runGameSeconds(19.8);
+  EXPECT_FALSE(shown(animator().AmazingCashPanel));
+  runGameSeconds(0.4);
+  EXPECT_TRUE(shown(animator().AmazingCashPanel));
+}
+
 // Long enough for a panel gone out to be put away (its transition waits 2 s):
 // a panel brought back in before that is put away under the player's eyes.
 constexpr double kSettle = 2.5;
