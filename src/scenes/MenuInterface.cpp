@@ -67,7 +67,7 @@ MenuInterface buildMenuInterface(engine::Object& canvas) {
       {&UIAnimator::carPurchasePanel, "CarPurchasePanel", "BUY THIS CAR", small, palette::green, popIn, popOut},
       {&UIAnimator::levelPanel, "LevelPanel", "SELECT LEVEL", levels, palette::blue, fromRight, toRight},
       {&UIAnimator::setingsPanel, "SettingsPanel", "SETTINGS", medium, palette::slate, fromBottom, toBottom},
-      {&UIAnimator::giftPanel, "GiftPanel", "DAILY GIFT", small, palette::purple, popIn, popOut},
+      {&UIAnimator::giftPanel, "GiftPanel", "GIFTS", small, palette::purple, popIn, popOut},
       // The notices and the question come last, so they are drawn over the rest.
       {&UIAnimator::outOfCashPanel, "OutOfCashPanel", "OUT OF CASH", small, palette::red, popIn, popOut},
       {&UIAnimator::AmazingCashPanel, "AmazingCashPanel", "AMAZING CASH", small, palette::gold, popIn, popOut},

@@ -93,8 +93,8 @@ MenuPanels buildMenuPanels(const MenuInterface& menu) {
 
   ui::Button& settingsClose = closableCard(a.setingsPanel, {"Sound, music and steering", "will be set here."},
                                            "UIAnimator.SettingsAnimator(out)");
-  ui::Button& giftsClose =
-      closableCard(a.giftPanel, {"A gift waits here", "every day you play."}, "UIAnimator.GiftAnimator(out)");
+  // The gifts themselves: scenes/MenuGifts.h.
+  ui::Button& giftsClose = closableCard(a.giftPanel, {}, "UIAnimator.GiftAnimator(out)");
   ui::Button& creditsClose =
       closableCard(a.creditsPanel, {"CURBSIDE", "a parking game", "Made with SDL2, OpenGL, Bullet and SQLite"},
                    "UIAnimator.InfoAnimator(out)");

@@ -18,7 +18,7 @@
 //   (the car on show, menu/CarNameLabel.h),
 //   Canvas/GaragePanel/NextPanel/Select, Canvas/LevelPanel/Level1 .. Level45
 //   (each with Thumbnail, Number and Lock), LevelLocks, MenuKeys, MenuStart;
-//   the other panels' content as scenes/MenuPanels.h names it.
+//   the other panels' content as scenes/MenuPanels.h and scenes/MenuGifts.h name it.
 // At start-up the menu bar and the main menu come in; Escape backs out one
 // panel at a time (menu/MenuKeys.h).
 #include <span>
@@ -28,6 +28,7 @@
 #include "engine/World.h"
 #include "engine/ui/Controls.h"
 #include "scenes/CarCatalogue.h"
+#include "scenes/MenuGifts.h"
 #include "scenes/MenuInterface.h"
 #include "scenes/MenuOffers.h"
 #include "scenes/MenuPanels.h"
@@ -53,6 +54,7 @@ struct MenuScene {
   std::vector<engine::Ref<engine::ui::Button>> priceButtons;  // by carValues entry
   MenuPanels panels;
   MenuOffers offers;
+  MenuGifts gifts;
 };
 
 MenuScene buildMenuScene(engine::World& world);

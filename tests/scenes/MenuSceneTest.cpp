@@ -286,4 +286,34 @@ TEST_F(MenuSceneTest, LockedLevelsShowTheirLockAndWhatOpensTheNext) {
   EXPECT_EQ(scene.panels.levelHint->text, "Pass level 5 to open level 6");
 }
 
+// From the main menu's GIFTS, each gift pays once; a menu built anew (back
+// from a level) still offers neither.
+TEST_F(MenuSceneTest, TheGiftPanelsButtonsPayOnceAndStayTakenWhenTheMenuIsBuiltAgain) {
+  stored().set(core::keys::Currency, 100);
+  startMenu();
+  ASSERT_TRUE(untilAtRest(animator().mainPanel));
+  press(button("Canvas/MainPanel/Gifts"));
+  ASSERT_TRUE(untilAtRest(animator().giftPanel));
+  const ButtonRef rate = button("Canvas/GiftPanel/Rate"), sub = button("Canvas/GiftPanel/Sub");
+  press(rate);
+  step();
+  EXPECT_FALSE(rate->interactable);
+  EXPECT_EQ(rate->object().findChild("Label")->getComponent<engine::ui::Text>()->text, "RATED  THANK YOU");
+  press(sub);
+  EXPECT_EQ(stored().get(core::keys::Currency), 2100);
+  EXPECT_EQ(eventFrames("open=https://curbside.example/rate").size(), 1u);
+  EXPECT_EQ(eventFrames("open=https://curbside.example/subscribe").size(), 1u);
+  press(button("Canvas/GiftPanel/Close"));
+  ASSERT_TRUE(untilGone(animator().giftPanel));
+
+  world.loadScene(0);
+  step();
+  ASSERT_TRUE(untilAtRest(animator().mainPanel));
+  press(button("Canvas/MainPanel/Gifts"));
+  ASSERT_TRUE(untilAtRest(animator().giftPanel));
+  EXPECT_FALSE(button("Canvas/GiftPanel/Rate")->interactable);
+  EXPECT_FALSE(button("Canvas/GiftPanel/Sub")->interactable);
+  EXPECT_EQ(stored().get(core::keys::Currency), 2100);
+}
+
 }  // namespace
