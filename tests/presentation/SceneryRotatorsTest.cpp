@@ -9,6 +9,9 @@
 #include "engine/Object.h"
 #include "presentation/CircleRotator.h"
 #include "presentation/HeliRotator.h"
+#include "presentation/UIAnimator.h"
+#include "scenes/MenuInterface.h"
+#include "scenes/MenuLoading.h"
 #include "support/UiFixture.h"
 
 namespace {
@@ -99,6 +102,26 @@ TEST_F(SpinnerOnAPanel, ClearsItsTiltAndStandsAtItsAngleWhateverThePanelsTurn) {
   EXPECT_NEAR(standing.y, 0, 1e-3f);
   EXPECT_NEAR(standing.z, 9.5f, 1e-3f);
   EXPECT_NEAR(screenTurn(*rect), -9.5f, 1e-3f) << "the panel's 30 degrees are made up for";
+}
+
+// The menu's loading panel, shown, with its wheel beside the word.
+TEST_F(SpinnerOnAPanel, TheLoadingPanelsWheelTurnsClockwiseAboutItsHub) {
+  engine::Object* wheel = nullptr;
+  build([&](engine::World& w) {
+    const scenes::MenuInterface menu = scenes::buildMenuInterface(w);
+    engine::Object& panel = menu.animator->loadingPanel->object();
+    panel.setActive(true);
+    scenes::buildLoadingPanelContent(panel);
+    wheel = panel.findChild("Spinner");
+  });
+  ASSERT_NE(wheel, nullptr);
+  const auto& rect = *wheel->getComponent<engine::ui::Rect>();
+  frame();
+  const glm::vec2 hub = rect.worldMap().apply(rect.layoutSize() * 0.5f);
+  for (int i = 0; i < 19; ++i) frame();
+  EXPECT_NEAR(screenTurn(rect), 10, 1e-3f) << "20 frames: 10 degrees clockwise";
+  const glm::vec2 hubNow = rect.worldMap().apply(rect.layoutSize() * 0.5f);
+  EXPECT_NEAR(glm::length(hubNow - hub), 0, 1e-3f) << "it turns in place";
 }
 
 struct RotorCase {
