@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "engine/Object.h"
+#include "level/LevelBuilder.h"
 #include "presentation/CircleRotator.h"
 #include "presentation/HeliRotator.h"
 #include "presentation/UIAnimator.h"
@@ -160,5 +161,34 @@ INSTANTIATE_TEST_SUITE_P(Frames, RotorTurns,
                                            RotorCase{"PastATurn", 8, kPlay}, RotorCase{"Paused", 3, kPaused},
                                            RotorCase{"SlowFrames", 3, kSlowFrames}),
                          [](const auto& caseInfo) { return std::string(caseInfo.param.what); });
+
+// A level's helicopter: the builder gives its rotor a HeliRotator on a mast
+// standing up through the blades, which lie as the file places them and turn
+// flat about the prop's own up, paused or not; the file's spin is not added.
+using LevelScenery = testing_support::WorldFixture;
+
+TEST_F(LevelScenery, AHeliRotorWhirlsFlatAboutItsMastWhilePaused) {
+  level::LevelFile file;
+  level::Prop blades;
+  blades.name = "HeliRotor1";
+  blades.position = {-14, 17.7f, 10};
+  blades.size = {9, 0.12f, 0.5f};
+  blades.rotation = {5, 30, 0};
+  blades.spin = 240;
+  file.scenery.push_back(blades);
+  engine::Object* look = nullptr;
+  build([&](engine::World& w) {
+    engine::Object& lot = level::buildLevel(w, file);
+    look = lot.findChild("Scenery/HeliRotor1/Look");
+  });
+  ASSERT_NE(look, nullptr);
+  const Quat placed = engine::quatFromEuler(blades.rotation);
+  EXPECT_TRUE(sameTurn(look->transform().rotation(), placed));
+  EXPECT_NEAR(glm::length(look->transform().position() - blades.position), 0, 1e-4f);
+
+  world.setTimeScale(kPaused.timeScale);
+  step(3);
+  EXPECT_TRUE(sameTurn(look->transform().rotation(), placed * engine::quatFromEuler({0, 150, 0})));
+}
 
 }  // namespace
