@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/physics/Collider.h"
@@ -10,6 +11,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "level/OffLevelWatcher.h"
 #include "level/ReferenceRoute.h"
+#include "presentation/HeliRotator.h"
 
 namespace level {
 
@@ -194,11 +196,32 @@ Object& feltProp(World& w, Object& group, const std::string& name, const Prop& p
   return o;
 }
 
+// A helicopter's main rotor whirls by the frame, paused or not: an object
+// standing where the prop stands, tipped so that its own z is the prop's up
+// (the mast) for the HeliRotator, with the blades as a "Look" child tipped
+// back, so they lie as the file places them. The prop's spin is not used.
+constexpr std::string_view kHeliRotorName = "HeliRotor";
+constexpr Vec3 kMastAlongZ{-90, 0, 0};  // turns local +Z onto the prop's +Y
+
+bool isHeliRotor(const Prop& p) { return !p.felt && p.name.starts_with(kHeliRotorName); }
+
+Object& heliRotor(World& w, Object& group, const std::string& name, const Prop& p) {
+  Object& mast = child(w, group, name, p.position);
+  mast.transform().setLocalRotation(engine::quatFromEuler(p.rotation) * engine::quatFromEuler(kMastAlongZ));
+  look(w, mast, p.shape, p.size, p.colour, "Look", Vec3(0), -kMastAlongZ);
+  mast.addComponent<presentation::HeliRotator>();
+  return mast;
+}
+
 void buildScenery(World& w, Object& level, const std::vector<Prop>& scenery) {
   Object& group = w.createObject("Scenery", &level);
   for (std::size_t i = 0; i < scenery.size(); ++i) {
     const Prop& p = scenery[i];
     const std::string name = p.name.empty() ? "Prop" + std::to_string(i + 1) : p.name;
+    if (isHeliRotor(p)) {
+      heliRotor(w, group, name, p);
+      continue;
+    }
     Object& prop = p.felt ? feltProp(w, group, name, p)
                           : look(w, group, p.shape, p.size, p.colour, name, p.position, p.rotation).object();
     if (p.spin != 0) prop.addComponent<Rotor>().degreesPerSecond = p.spin;

@@ -1,5 +1,7 @@
 #include "scenes/MenuLoading.h"
 
+#include "engine/ui/Rect.h"
+#include "presentation/CircleRotator.h"
 #include "presentation/KeyPressesButton.h"
 #include "presentation/Loading_Bar_Animation.h"
 #include "presentation/SceneDealer.h"
@@ -15,6 +17,10 @@ namespace palette = kit::palette;
 // The bar fills in 2 s: as long as the loading panel stays up at a start.
 constexpr float kBarFillPerSecond = 0.5f;
 constexpr glm::vec2 kBarSize{640, 36};
+// The spinner: a wheel just left of the word, as tall as its capitals, so the
+// panel shows the game at work even while the bar stands full.
+constexpr float kSpinnerSide = 64;
+constexpr glm::vec2 kSpinnerAt{-370, 118};
 
 }  // namespace
 
@@ -28,6 +34,10 @@ LoadingPanelContent buildLoadingPanelContent(engine::Object& loadingPanel) {
   auto& dots = loading.object().addComponent<presentation::TextAnimator>();
   dots.loadingText = loading.refAs(&loading);
   out.loadingText = dots.loadingText;
+
+  engine::ui::Image& wheel = kit::iconImage(loadingPanel, "Spinner", kit::Icon::Wheel, top, kSpinnerAt, kSpinnerSide);
+  wheel.object().getComponent<engine::ui::Rect>()->pivotInPlace({0.5f, 0.5f});  // turns about its hub
+  wheel.object().addComponent<presentation::CircleRotator>();
 
   engine::Object& track = kit::element(loadingPanel, "Bar", top, {0, 210}, kBarSize);
   kit::roundedImage(track, kBarSize, 0, palette::chip);
