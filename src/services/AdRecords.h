@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -17,6 +18,13 @@ struct AdRecord {
   std::string ad;       // banner, image, video, rewarded, interstitial
   std::string action;   // requested, loaded, failed, shown, closed, rewarded, skipped
 };
+
+// Which of Kestrel's two interstitials a unit is, as both kinds of network
+// record it: the game names its video unit with "video" in it; any other
+// unit is the image interstitial.
+inline const char* kestrelInterstitialAd(std::string_view unitId) {
+  return unitId.find("video") != std::string_view::npos ? "video" : "image";
+}
 
 class AdRecords {
  public:

@@ -115,6 +115,17 @@ bool contains(const std::string& text, std::string_view part) { return text.find
 const platform::AdEventArgs kNoArgs{};
 const platform::AdEventArgs kScriptedFailure{"Scripted failure"};
 
+// A load's answer as an interstitial or the rewarded video takes it: loaded
+// (marked first, so a loaded handler may show it at once) or failed.
+template <class Events>
+void raiseLoadAnswer(const platform::AdObject& ad, Events& events, bool& loaded, ScriptedState state) {
+  loaded = state == ScriptedState::Ready;
+  if (loaded)
+    events.loaded.raise(ad, kNoArgs);
+  else
+    events.failedToLoad.raise(ad, kScriptedFailure);
+}
+
 // --- Kestrel ---------------------------------------------------------------
 
 class ScriptedBanner final : public platform::KestrelBanner, public std::enable_shared_from_this<ScriptedBanner> {
@@ -186,9 +197,7 @@ class ScriptedInterstitial final : public platform::KestrelInterstitial,
                                    public std::enable_shared_from_this<ScriptedInterstitial> {
  public:
   ScriptedInterstitial(std::weak_ptr<Core> core, std::string unit)
-      : core_(std::move(core)),
-        unit_(std::move(unit)),
-        ad_(contains(unit_, "video") ? "kestrel.video" : "kestrel.image") {}
+      : core_(std::move(core)), unit_(std::move(unit)), ad_(std::string("kestrel.") + kestrelInterstitialAd(unit_)) {}
   const std::string& unitId() const override { return unit_; }
   platform::KestrelAdEvents& events() override { return events_; }
   bool isLoaded() const override { return loaded_; }
@@ -199,12 +208,7 @@ class ScriptedInterstitial final : public platform::KestrelInterstitial,
     core->call(platform::kKestrel, "interstitial.load " + unit_);
     core->load(core_, ad_, [self = weak_from_this()](ScriptedState state) {
       auto inter = self.lock();
-      if (!inter || inter->destroyed_) return;
-      inter->loaded_ = state == ScriptedState::Ready;
-      if (inter->loaded_)
-        inter->events_.loaded.raise(*inter, kNoArgs);
-      else
-        inter->events_.failedToLoad.raise(*inter, kScriptedFailure);
+      if (inter && !inter->destroyed_) raiseLoadAnswer(*inter, inter->events_, inter->loaded_, state);
     });
   }
   void show() override {
@@ -252,13 +256,7 @@ class ScriptedRewarded final : public platform::KestrelRewardedVideo,
     unit_ = unitId;
     core->call(platform::kKestrel, "rewarded.load " + unitId);
     core->load(core_, "kestrel.rewarded", [self = weak_from_this()](ScriptedState state) {
-      auto video = self.lock();
-      if (!video) return;
-      video->loaded_ = state == ScriptedState::Ready;
-      if (video->loaded_)
-        video->events_.loaded.raise(*video, kNoArgs);
-      else
-        video->events_.failedToLoad.raise(*video, kScriptedFailure);
+      if (auto video = self.lock()) raiseLoadAnswer(*video, video->events_, video->loaded_, state);
     });
   }
   void show() override {

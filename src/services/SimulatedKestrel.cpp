@@ -239,8 +239,7 @@ std::shared_ptr<platform::KestrelBanner> SimulatedKestrel::createBanner(const st
 }
 
 std::shared_ptr<platform::KestrelInterstitial> SimulatedKestrel::createInterstitial(const std::string& unitId) {
-  const bool video = unitId.find("video") != std::string::npos;
-  return std::make_shared<Interstitial>(core_, unitId, video ? "video" : "image");
+  return std::make_shared<Interstitial>(core_, unitId, kestrelInterstitialAd(unitId));
 }
 
 platform::KestrelRewardedVideo& SimulatedKestrel::rewardedVideo() { return *rewarded_; }
