@@ -14,6 +14,7 @@
 #include "level/LevelFile.h"
 #include "platform/Analytics.h"
 #include "platform/Browser.h"
+#include "presentation/ControlModes.h"
 #include "presentation/Game_AudioManager.h"
 #include "presentation/PanelTransition.h"
 #include "presentation/UIAnimatorGame.h"
@@ -145,24 +146,10 @@ void GameManager::onStart() {
   prefsOf(world()).set(core::keys::Pause, 0);
 }
 
-// The control-mode table: 0 wheel, 1 buttons, 2 tilt; anything else keeps the flags.
+// The control-mode table (presentation/ControlModes.h); any other value keeps the flags.
 void GameManager::ControlChecker() {
-  using engine::vehicle::VehicleController;
-  switch (prefsOf(world()).get(core::keys::ControlSelected)) {
-    case 0:
-      VehicleController::useSteeringWheel = true;
-      VehicleController::useAccelerometer = false;
-      break;
-    case 1:
-      VehicleController::useSteeringWheel = false;
-      VehicleController::useAccelerometer = false;
-      break;
-    case 2:
-      VehicleController::useSteeringWheel = false;
-      VehicleController::useAccelerometer = true;
-      break;
-    default: break;
-  }
+  if (const auto* mode = presentation::controlMode(prefsOf(world()).get(core::keys::ControlSelected)))
+    presentation::applyControlMode(*mode);
 }
 
 void GameManager::ControlSelector() {

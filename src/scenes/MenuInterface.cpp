@@ -33,7 +33,7 @@ MenuInterface buildMenuInterface(engine::World& world) { return buildMenuInterfa
 MenuInterface buildMenuInterface(engine::Object& canvas) {
   using ui::Easing;
   using ui::Edge;
-  const glm::vec2 wide{1300, 680}, medium{1100, 640}, small{900, 560};
+  const glm::vec2 wide{1300, 680}, medium{1100, 640}, small{900, 560}, settings{1500, 740};
   // The main menu on the left and the garage along the bottom leave the car in view.
   const glm::vec2 side{540, 720}, strip{1840, 300}, bar{760, 120}, levels{1300, 740};
   const glm::vec2 left{0, 0.5f}, bottom{0.5f, 1}, top{0.5f, 0};
@@ -66,7 +66,7 @@ MenuInterface buildMenuInterface(engine::Object& canvas) {
        {0, -kBannerStripHeight - 8}},
       {&UIAnimator::carPurchasePanel, "CarPurchasePanel", "BUY THIS CAR", small, palette::green, popIn, popOut},
       {&UIAnimator::levelPanel, "LevelPanel", "SELECT LEVEL", levels, palette::blue, fromRight, toRight},
-      {&UIAnimator::setingsPanel, "SettingsPanel", "SETTINGS", medium, palette::slate, fromBottom, toBottom},
+      {&UIAnimator::setingsPanel, "SettingsPanel", "SETTINGS", settings, palette::slate, fromBottom, toBottom},
       {&UIAnimator::giftPanel, "GiftPanel", "GIFTS", small, palette::purple, popIn, popOut},
       // The notices and the question come last, so they are drawn over the rest.
       {&UIAnimator::outOfCashPanel, "OutOfCashPanel", "OUT OF CASH", small, palette::red, popIn, popOut},

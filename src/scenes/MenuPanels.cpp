@@ -91,8 +91,9 @@ MenuPanels buildMenuPanels(const MenuInterface& menu) {
   ui::Text& hint = text(of(a.levelPanel), "Hint", "", hintLook, {0.5f, 1}, {60, -36}, {760, 56});
   out.levelHint = engine::refTo(hint);
 
-  ui::Button& settingsClose = closableCard(a.setingsPanel, {"Sound, music and steering", "will be set here."},
-                                           "UIAnimator.SettingsAnimator(out)");
+  // The settings themselves: scenes/MenuSettings.h.
+  ui::Button& settingsClose = boundButton(of(a.setingsPanel), "Close", "CLOSE", palette::green,
+                                          {{1, 1}, {-40, -48}, {300, 100}}, {"UIAnimator.SettingsAnimator(out)"});
   // The gifts themselves: scenes/MenuGifts.h.
   ui::Button& giftsClose = closableCard(a.giftPanel, {}, "UIAnimator.GiftAnimator(out)");
   ui::Button& creditsClose =

@@ -27,6 +27,7 @@
 #include "scenes/MenuLoading.h"
 #include "scenes/MenuOffers.h"
 #include "scenes/MenuPanels.h"
+#include "scenes/MenuSettings.h"
 #include "scenes/MenuShowroom.h"
 
 namespace scenes {
@@ -195,6 +196,7 @@ MenuScene buildMenuSceneFrom(engine::World& world, const MenuSceneContent& conte
   scene.panels = buildMenuPanels(scene.ui);
   scene.offers = buildMenuOffers(scene.ui, scene.panels);
   scene.gifts = buildMenuGifts(scene.ui);
+  [[maybe_unused]] const MenuSettingsAreas settings = buildMenuSettingsAreas(scene.ui);
   buildLevelButtons(animator.levelPanel->object(), manager, scene.panels.levelHint);
   auto& keys = world.createObject("MenuKeys").addComponent<menu::MenuKeys>();
   for (const PanelBack& way : scene.panels.backs) keys.ways.push_back({way.panel, way.back});

@@ -1,0 +1,33 @@
+#include "scenes/MenuSettings.h"
+
+#include "engine/Object.h"
+#include "presentation/UIAnimator.h"
+#include "scenes/InterfaceKit.h"
+
+namespace scenes {
+namespace {
+
+using namespace interface_kit;
+
+// A section: its heading along the top, the area for its content below it.
+engine::ObjectRef section(engine::Object& card, const char* name, const char* heading, glm::vec2 anchor, glm::vec2 at,
+                          glm::vec2 size) {
+  engine::Object& area = element(card, name, anchor, at, size);
+  roundedImage(area, size, 28, palette::chip);
+  text(area, "Heading", heading, TextLook{.fontSize = 36, .color = palette::mutedText}, {0.5f, 0}, {0, 10},
+       {size.x - 40, 48});
+  return area.ref();
+}
+
+}  // namespace
+
+MenuSettingsAreas buildMenuSettingsAreas(const MenuInterface& ui) {
+  engine::Object& card = ui.animator->setingsPanel->object();
+  MenuSettingsAreas out;
+  out.controls = section(card, "Controls", "STEERING", {0, 0}, {40, 92}, {690, 460});
+  out.sound = section(card, "Sound", "SOUND", {1, 0}, {-40, 92}, {690, 460});
+  out.privacy = section(card, "Privacy", "PRIVACY", {0, 1}, {40, -24}, {1060, 150});
+  return out;
+}
+
+}  // namespace scenes
