@@ -19,11 +19,32 @@ engine::ObjectRef section(engine::Object& card, const char* name, const char* he
   return area.ref();
 }
 
+// The kept Settings, made on the first menu: the lists it holds belong to a
+// card that is gone by the next menu, so they start empty for this card's.
+presentation::Settings& menuSettings(engine::World& world) {
+  presentation::Settings* settings = presentation::Settings::Instance(world);
+  if (!settings) {
+    settings = &world.createObject("Settings").addComponent<presentation::Settings>();
+    giveOptionSprites(*settings);
+    presentation::Settings::Instance(world);  // finds it and keeps it
+  }
+  settings->controls.clear();
+  settings->controls_BG.clear();
+  settings->controlToggle = {};
+  return *settings;
+}
+
 }  // namespace
+
+void giveOptionSprites(presentation::Settings& settings) {
+  settings.activeSprite = iconTexture(Icon::Check);
+  settings.inActiveSprite = iconTexture(Icon::Cross);
+}
 
 MenuSettingsAreas buildMenuSettingsAreas(const MenuInterface& ui) {
   engine::Object& card = ui.animator->setingsPanel->object();
   MenuSettingsAreas out;
+  out.settings = engine::refTo(menuSettings(card.world()));
   out.controls = section(card, "Controls", "STEERING", {0, 0}, {40, 92}, {690, 460});
   out.sound = section(card, "Sound", "SOUND", {1, 0}, {-40, 92}, {690, 460});
   out.privacy = section(card, "Privacy", "PRIVACY", {0, 1}, {40, -24}, {1060, 150});
