@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "ads/ConsentCalls.h"
 #include "core/GameShape.h"
 #include "core/PreferenceKeys.h"
 #include "core/Prefs.h"
@@ -309,16 +310,11 @@ void AdsController::ShowMerlinVideo() {
   }
 }
 
-void AdsController::MerlinGDPRCompliance() {
-  if (auto* merlin = network<platform::MerlinAds>(world(), "MerlinGDPRCompliance", "Merlin")) merlin->setConsent(true);
-}
+void AdsController::MerlinGDPRCompliance() { tellMerlinConsent(world(), true, "AdsController.MerlinGDPRCompliance"); }
 void AdsController::MerlinConsentWithDrawn() {
-  if (auto* merlin = network<platform::MerlinAds>(world(), "MerlinConsentWithDrawn", "Merlin"))
-    merlin->setConsent(false);
+  tellMerlinConsent(world(), false, "AdsController.MerlinConsentWithDrawn");
 }
-void AdsController::MerlinConsentClear() {
-  if (auto* merlin = network<platform::MerlinAds>(world(), "MerlinConsentClear", "Merlin")) merlin->clearConsentData();
-}
+void AdsController::MerlinConsentClear() { clearMerlinConsentData(world(), "AdsController.MerlinConsentClear"); }
 
 // --- Cascades and consent ---------------------------------------------------
 

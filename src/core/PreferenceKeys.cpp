@@ -42,6 +42,7 @@ constexpr std::array kCatalogue{
     entry(keys::Privacy, "1: consent to personalised advertising given"),
     entry(keys::Rewards, "1: the starting skips have been given"),
     entry(keys::EnergyValue, "energy level, 12 when full"),
+    entry(keys::AnalyticsOptOut, "1: the player keeps their play data to themselves (no analytics kept)"),
     entry(keys::SVolume, "music volume, 0 to 1"),
     entry(keys::FXVolume, "sound-effects volume, 0 to 1"),
     entry(keys::GVolume, "game-music volume, 0 to 1"),

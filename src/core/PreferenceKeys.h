@@ -50,6 +50,7 @@ inline constexpr IntKey gMusic{"gMusic"};
 inline constexpr IntKey Privacy{"Privacy"};
 inline constexpr IntKey Rewards{"Rewards"};
 inline constexpr IntKey EnergyValue{"EnergyValue"};
+inline constexpr IntKey AnalyticsOptOut{"AnalyticsOptOut"};
 inline constexpr FloatKey SVolume{"SVolume"};
 inline constexpr FloatKey FXVolume{"FXVolume"};
 inline constexpr FloatKey GVolume{"GVolume"};

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/PreferenceKeys.h"
+#include "core/Prefs.h"
 #include "engine/ClassInfo.h"
 
 namespace host {
@@ -40,6 +41,8 @@ GameHost::GameHost(const HostOptions& options)
   if (options.scenes) options.scenes(world_);
   openStore(options);
   world_.provide<platform::PreferenceStore>(store_);
+  // The player's choice holds from the first event of the run.
+  analytics_.setOptedOut(core::Prefs(*store_).get(core::keys::AnalyticsOptOut) == 1);
 }
 
 GameHost::~GameHost() {

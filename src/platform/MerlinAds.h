@@ -3,14 +3,18 @@
 // showing, the player's consent and the consent data it keeps.
 #include <cstdint>
 #include <functional>
-#include <map>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace platform {
 
 // What the client tells a listener: the network it dealt with and the callback's name.
 using MerlinListener = std::function<void(const std::string& network, const std::string& callback)>;
-using MerlinConsentData = std::map<std::string, std::string>;
+// Consent data: string keys to string values, in the order they were added;
+// a key may hold no value at all.
+using MerlinConsentData = std::vector<std::pair<std::string, std::optional<std::string>>>;
 
 class MerlinAds {
  public:

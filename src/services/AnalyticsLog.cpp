@@ -24,6 +24,12 @@ std::string utcNow() {
 AnalyticsLog::AnalyticsLog(std::optional<std::filesystem::path> file, std::function<std::int64_t()> frameNow)
     : file_(std::move(file)), frameNow_(std::move(frameNow)) {}
 
+void AnalyticsLog::setOptedOut(bool optedOut) {
+  if (optedOut == optedOut_) return;
+  optedOut_ = optedOut;
+  if (optOutListener_) optOutListener_(optedOut);
+}
+
 void AnalyticsLog::record(const char* event, int level, const platform::AnalyticsData& data) {
   if (optedOut_) return;  // the player said no: nothing is kept or written
   AnalyticsRecord r{frameNow_ ? frameNow_() : 0, event, level, data};

@@ -33,7 +33,8 @@ class AnalyticsLog final : public platform::Analytics {
   void levelFail(int level) override { record("level_fail", level, {}); }
   void levelSkip(int level) override { record("level_skip", level, {}); }
   bool optedOut() const override { return optedOut_; }
-  void setOptedOut(bool optedOut) override { optedOut_ = optedOut; }
+  void setOptedOut(bool optedOut) override;
+  void setOptOutListener(std::function<void(bool)> listener) override { optOutListener_ = std::move(listener); }
 
   const std::vector<AnalyticsRecord>& records() const { return records_; }
 
@@ -46,6 +47,7 @@ class AnalyticsLog final : public platform::Analytics {
   std::ofstream out_;
   bool warned_ = false;
   bool optedOut_ = false;
+  std::function<void(bool)> optOutListener_;
   std::vector<AnalyticsRecord> records_;
 };
 

@@ -17,18 +17,19 @@ TEST(PreferenceCatalogue, ListsEveryKeyWithItsKindInOrder) {
   // Spelled out here on purpose: a typo in a key name would orphan a
   // player's saved progress, so the names are checked against a second copy.
   const std::pair<const char*, PrefKind> expected[] = {
-      {"Level", PrefKind::Int},      {"LevelPassed", PrefKind::Int}, {"PlayerCar", PrefKind::Int},
-      {"Car2", PrefKind::Int},       {"Car3", PrefKind::Int},        {"Car4", PrefKind::Int},
-      {"Car5", PrefKind::Int},       {"Car6", PrefKind::Int},        {"Car7", PrefKind::Int},
-      {"Car8", PrefKind::Int},       {"Car9", PrefKind::Int},        {"Car10", PrefKind::Int},
-      {"Currency", PrefKind::Int},   {"ThisReward", PrefKind::Int},  {"Chance", PrefKind::Int},
-      {"Skip", PrefKind::Int},       {"Rate", PrefKind::Int},        {"Sub", PrefKind::Int},
-      {"Pause", PrefKind::Int},      {"ShowControl", PrefKind::Int}, {"ControlSelected", PrefKind::Int},
-      {"FirstRun", PrefKind::Int},   {"gMusic", PrefKind::Int},      {"Privacy", PrefKind::Int},
-      {"Rewards", PrefKind::Int},    {"EnergyValue", PrefKind::Int}, {"SVolume", PrefKind::Float},
-      {"FXVolume", PrefKind::Float}, {"GVolume", PrefKind::Float},   {"R", PrefKind::Float},
-      {"G", PrefKind::Float},        {"B", PrefKind::Float},         {"A", PrefKind::Float},
-      {"Wait", PrefKind::Float},     {"Reward", PrefKind::String},   {"Time", PrefKind::String},
+      {"Level", PrefKind::Int},     {"LevelPassed", PrefKind::Int}, {"PlayerCar", PrefKind::Int},
+      {"Car2", PrefKind::Int},      {"Car3", PrefKind::Int},        {"Car4", PrefKind::Int},
+      {"Car5", PrefKind::Int},      {"Car6", PrefKind::Int},        {"Car7", PrefKind::Int},
+      {"Car8", PrefKind::Int},      {"Car9", PrefKind::Int},        {"Car10", PrefKind::Int},
+      {"Currency", PrefKind::Int},  {"ThisReward", PrefKind::Int},  {"Chance", PrefKind::Int},
+      {"Skip", PrefKind::Int},      {"Rate", PrefKind::Int},        {"Sub", PrefKind::Int},
+      {"Pause", PrefKind::Int},     {"ShowControl", PrefKind::Int}, {"ControlSelected", PrefKind::Int},
+      {"FirstRun", PrefKind::Int},  {"gMusic", PrefKind::Int},      {"Privacy", PrefKind::Int},
+      {"Rewards", PrefKind::Int},   {"EnergyValue", PrefKind::Int}, {"AnalyticsOptOut", PrefKind::Int},
+      {"SVolume", PrefKind::Float}, {"FXVolume", PrefKind::Float},  {"GVolume", PrefKind::Float},
+      {"R", PrefKind::Float},       {"G", PrefKind::Float},         {"B", PrefKind::Float},
+      {"A", PrefKind::Float},       {"Wait", PrefKind::Float},      {"Reward", PrefKind::String},
+      {"Time", PrefKind::String},
   };
   const auto catalogue = core::preferenceCatalogue();
   ASSERT_EQ(catalogue.size(), std::size(expected));

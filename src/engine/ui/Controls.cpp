@@ -90,6 +90,11 @@ void Toggle::setIsOn(bool on) {
   settle();
 }
 
+void Toggle::setIsOnWithoutNotify(bool on) {
+  isOn_ = announced_ = on;
+  settle();
+}
+
 void Toggle::settle() {
   if (Object* mark = checkmark.get(); mark && mark->activeSelf() != isOn_) mark->setActive(isOn_);
   if (announced_ == isOn_) return;

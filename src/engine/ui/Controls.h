@@ -95,7 +95,9 @@ class Toggle : public Component {
   ObjectRef checkmark;  // shown while on
 
   bool isOn() const { return isOn_; }
-  void setIsOn(bool on);
+  void setIsOn(bool on);  // a change runs the bindings and callbacks at once
+  // Shows `on` without announcing it: a scene showing a stored choice.
+  void setIsOnWithoutNotify(bool on);
   Toggle& addBinding(std::string_view call) {
     bindings_.add(call);
     return *this;
