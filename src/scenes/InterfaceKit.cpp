@@ -388,6 +388,27 @@ Panel titledPanel(Object& canvas, const std::string& name, const std::string& ti
   return {o, motion, heading};
 }
 
+ui::Toggle& checkBox(engine::Object& parent, const std::string& name, const std::string& label, glm::vec2 anchor,
+                     glm::vec2 at, glm::vec2 size, float fontSize) {
+  engine::Object& row = element(parent, name, anchor, at, size);
+  auto& toggle = row.addComponent<ui::Toggle>();
+  const float side = size.y * 0.8f;
+  engine::Object& box = element(row, "Box", {0, 0.5f}, {0, 0}, {side, side});
+  roundedImage(box, {side, side}, side * 0.24f, engine::Color::bytes(236, 240, 248));
+  const float inset = side * 0.1f;
+  engine::Object& tick = filler(box, "Checkmark", {inset, inset});
+  roundedImage(tick, {side - 2 * inset, side - 2 * inset}, side * 0.17f, palette::green);
+  iconImage(tick, "Tick", Icon::Check, {0.5f, 0.5f}, {0, 0}, side * 0.62f);
+  toggle.checkmark = tick.ref();
+  tick.setActive(false);
+  TextLook look;
+  look.fontSize = fontSize;
+  look.align = ui::HorizontalAlign::Left;
+  look.bold = false;
+  text(row, "Label", label, look, {0, 0.5f}, {side + 24, 0}, {size.x - side - 24, side});
+  return toggle;
+}
+
 }  // namespace interface_kit
 
 }  // namespace scenes

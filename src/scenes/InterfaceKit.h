@@ -97,6 +97,11 @@ struct ButtonLook {
 engine::ui::Button& labelledButton(engine::Object& parent, const std::string& name, const std::string& label,
                                    const ButtonLook& look, glm::vec2 anchor, glm::vec2 at, glm::vec2 size);
 
+// A tick box with its label after it: the whole row takes the tap. Its
+// Toggle shows the tick ("Box/Checkmark") while on; it starts off.
+engine::ui::Toggle& checkBox(engine::Object& parent, const std::string& name, const std::string& label,
+                             glm::vec2 anchor, glm::vec2 at, glm::vec2 size, float fontSize = 36);
+
 // A panel: an object with a Rect of the card's size, centred a little below
 // the top band, and a PanelMotion; under it a soft shadow, the rounded card
 // (which keeps presses from reaching what is under it) and a ribbon in

@@ -27,6 +27,7 @@
 #include "scenes/MenuLoading.h"
 #include "scenes/MenuOffers.h"
 #include "scenes/MenuPanels.h"
+#include "scenes/MenuPrivacy.h"
 #include "scenes/MenuSettings.h"
 #include "scenes/MenuShowroom.h"
 
@@ -148,9 +149,7 @@ MenuScene buildMenuScene(engine::World& world) { return buildMenuSceneFrom(world
 MenuScene buildMenuSceneFrom(engine::World& world, const MenuSceneContent& content) {
   ads::AdsController::ensure(world);  // kept across scenes: the menu makes it
   addAdsStarter(world);               // kept too
-  // The networks start before anything else starts up, so that the menu
-  // controller's start-up finds Osprey started and watches for its video.
-  world.createObject("AdsStart").addComponent<menu::StartCalls>().add("AdsStarter.InitiliazeAds");
+  addConsentFlow(world);              // starts first: see scenes/MenuPrivacy.h
   auto& manager = world.createObject("UIManager").addComponent<menu::UIManager>();
   engine::Object& showroom = world.createObject("Showroom");
   manager.playerCars = buildGarageCars(world, showroom, content.cars);
@@ -196,15 +195,12 @@ MenuScene buildMenuSceneFrom(engine::World& world, const MenuSceneContent& conte
   scene.panels = buildMenuPanels(scene.ui);
   scene.offers = buildMenuOffers(scene.ui, scene.panels);
   scene.gifts = buildMenuGifts(scene.ui);
-  [[maybe_unused]] const MenuSettingsAreas settings = buildMenuSettingsAreas(scene.ui);
+  const MenuSettingsAreas settings = buildMenuSettingsAreas(scene.ui);
+  scene.privacy = buildMenuPrivacy(scene.ui, *settings.privacy.get());
   buildLevelButtons(animator.levelPanel->object(), manager, scene.panels.levelHint);
   auto& keys = world.createObject("MenuKeys").addComponent<menu::MenuKeys>();
+  keys.ways.push_back({scene.privacy.question.panel, scene.privacy.question.back});  // over everything
   for (const PanelBack& way : scene.panels.backs) keys.ways.push_back({way.panel, way.back});
-  // Until a consent screen comes first, the bar and the main menu open the game.
-  world.createObject("MenuStart")
-      .addComponent<menu::StartCalls>()
-      .add("UIAnimator.PerAnimator(in)")
-      .add("UIAnimator.MainAnimator(in)");
   buildEnergy(animator.permanentPanel->object());
   const LoadingPanelContent loading = buildLoadingPanelContent(animator.loadingPanel->object());
   auto& offer = animator.loadingPanel->object().addComponent<menu::LoaderOffer>();

@@ -17,10 +17,13 @@
 //   Canvas/GaragePanel/NextCar, Canvas/GaragePanel/BackCar, Canvas/GaragePanel/CarName
 //   (the car on show, menu/CarNameLabel.h),
 //   Canvas/GaragePanel/NextPanel/Select, Canvas/LevelPanel/Level1 .. Level45
-//   (each with Thumbnail, Number and Lock), LevelLocks, MenuKeys, MenuStart;
-//   the other panels' content as scenes/MenuPanels.h and scenes/MenuGifts.h name it.
-// At start-up the menu bar and the main menu come in; Escape backs out one
-// panel at a time (menu/MenuKeys.h).
+//   (each with Thumbnail, Number and Lock), LevelLocks, MenuKeys, GDPRCompliance;
+//   the other panels' content as scenes/MenuPanels.h, scenes/MenuGifts.h,
+//   scenes/MenuSettings.h and scenes/MenuPrivacy.h name it.
+// At start-up the consent flow runs (ads/GDPRCompliance.h): the consent
+// screen for a player who has not given consent, else the loading panel and
+// then the menu bar and the main menu. Escape backs out one panel at a time
+// (menu/MenuKeys.h).
 #include <span>
 #include <vector>
 
@@ -32,6 +35,7 @@
 #include "scenes/MenuInterface.h"
 #include "scenes/MenuOffers.h"
 #include "scenes/MenuPanels.h"
+#include "scenes/MenuPrivacy.h"
 
 namespace menu {
 class UIManager;
@@ -55,6 +59,7 @@ struct MenuScene {
   MenuPanels panels;
   MenuOffers offers;
   MenuGifts gifts;
+  MenuPrivacy privacy;
 };
 
 MenuScene buildMenuScene(engine::World& world);

@@ -299,6 +299,7 @@ TEST_F(UIManagerTest, SelectLevelAsksForTheImageInterstitialAndLoadsTheLevelScen
 TEST_F(UIManagerTest, ALevelOutsideOneToFortyFiveIsRefusedAndNothingLoads) {
   stored().set(keys::Level, 7);
   startMenu();
+  runUntilMenuAtRest();  // the start's loading panel has gone
   for (std::int32_t level : {0, 46, -3}) manager().SelectLevel(level);
   EXPECT_EQ(stored().get(keys::Level), 7);
   EXPECT_FALSE(shown(animator().loadingPanel));

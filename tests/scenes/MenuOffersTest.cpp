@@ -42,7 +42,7 @@ class MenuOffersTest : public testing_support::MenuSceneFixture {
   }
   // The garage at rest, as PLAY brings it in.
   void openGarage() {
-    runGameSeconds(1);
+    runUntilMenuAtRest();
     press(scene.panels.play);
     runGameSeconds(1);
   }
@@ -103,7 +103,7 @@ TEST_F(MenuOffersTest, TheCashCarsKeepTheirPriceAndBuyButton) {
 
 TEST_F(MenuOffersTest, TheFreeCashButtonOpensTheKestrelOfferWhoseWatchStoresCash) {
   startMenu();
-  runGameSeconds(2);
+  runUntilMenuAtRest();
   EXPECT_FALSE(onScreen("Canvas/PermanentPanel/FreeCash")) << "no video loaded yet";
   loadKestrel();
   ASSERT_TRUE(onScreen("Canvas/PermanentPanel/FreeCash"));
@@ -176,7 +176,7 @@ TEST_F(MenuOffersTest, TheHouseAdIconBesideTheMainMenuOpensItsOwnPageAndTheFullS
   ASSERT_EQ(dealer->iconAds.size(), 3u);
   for (const auto& picture : dealer->iconAds) EXPECT_NE(picture, nullptr) << "drawn into assets/houseads/";
   EXPECT_EQ(dealer->iconAdsPlace->sprite, dealer->iconAds.at(static_cast<std::size_t>(dealer->randomAd)));
-  runGameSeconds(2);
+  runUntilMenuAtRest();
   press(scene.offers.houseAd);
   EXPECT_EQ(eventFrames("open=" + dealer->iconAdLinks.at(static_cast<std::size_t>(dealer->randomAd))).size(), 1u);
   for (const engine::ObjectRef& ad : dealer->fullScreenAds) EXPECT_FALSE(ad->activeSelf());

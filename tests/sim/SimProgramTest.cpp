@@ -36,13 +36,14 @@ TEST(SimProgram, ReportsFramesAndStoredKeys) {
   ASSERT_EQ(r.status, 0) << r.err;
   const sim::ReportJson j = report(r);
   EXPECT_EQ(j["frames"], 3);
-  // The menu's economy gives a new player a full start of energy at once,
-  // and the ads' first start-up its first wait.
-  EXPECT_EQ(j["prefs"], sim::ReportJson({{"Skip", 2}, {"EnergyValue", 8}, {"Wait", 30.0f}}));
+  // A new player: the first-run defaults and the on-screen buttons as the
+  // consent screen comes in, and from the menu's economy a full start of
+  // energy at once. No ad network has started, so no ad wait is written.
+  EXPECT_EQ(j["prefs"], sim::ReportJson({{"Skip", 2}, {"ControlSelected", 1}, {"Rewards", 1}, {"EnergyValue", 8}}));
   EXPECT_EQ(j["scene"], 0);
   EXPECT_EQ(j["timeScale"], 1.0f);
   EXPECT_EQ(j["events"][0], sim::ReportJson({{"frame", 0}, {"what", "scene=0"}}));
-  EXPECT_EQ(j["texts"]["Canvas/MainPanel/Ribbon/Title"], "CURBSIDE") << "texts by path";
+  EXPECT_EQ(j["texts"]["Canvas/PrivacyPanel/Ribbon/Title"], "PRIVACY") << "texts by path";
   EXPECT_EQ(j["audioPaused"], false);
   EXPECT_TRUE(j["sounds"].is_array());
   EXPECT_EQ(j["analytics"], sim::ReportJson::array()) << "no level has started";
@@ -65,11 +66,13 @@ TEST(SimProgram, AStoreFileKeepsItsValuesAcrossRuns) {
       std::filesystem::temp_directory_path() / ("curbside-sim-store-" + std::to_string(::getpid()));
   std::filesystem::remove_all(dir);
   const std::string file = (dir / "nested" / "prefs.sqlite3").string();
-  ASSERT_EQ(sim("run --prefs " + file + " --set Currency=1500 --set Level=4").status, 0);
+  const Result first = sim("run --prefs " + file + " --set Privacy=1 --set Currency=1500 --set Level=4");
+  ASSERT_EQ(first.status, 0) << first.err;
   const Result again = sim("run --prefs " + file);
   ASSERT_EQ(again.status, 0) << again.err;
-  EXPECT_EQ(report(again)["prefs"],
-            sim::ReportJson({{"Level", 4}, {"Currency", 1500}, {"EnergyValue", 8}, {"Wait", 30.0f}}));
+  EXPECT_EQ(report(again)["prefs"], report(first)["prefs"]) << "the second run finds what the first left";
+  EXPECT_EQ(report(again)["prefs"]["Currency"], 1500);
+  EXPECT_EQ(report(again)["prefs"]["Level"], 4);
   std::filesystem::remove_all(dir);
 }
 
@@ -137,7 +140,7 @@ TEST(SimProgram, ALevelThatCannotBeBuiltDoesNotStart) {
 TEST(SimProgram, WritesAScreenshotOfTheFrameAsked) {
   const std::filesystem::path png =
       std::filesystem::temp_directory_path() / ("curbside-shot-" + std::to_string(::getpid()) + ".png");
-  const Result r = sim("run --frames 120 --size 320x180 --screenshot 119:" + png.string());
+  const Result r = sim("run --set Privacy=1 --frames 300 --size 320x180 --screenshot 299:" + png.string());
   ASSERT_EQ(r.status, 0) << r.err;
   ASSERT_TRUE(std::filesystem::exists(png));
   std::ifstream in(png, std::ios::binary);

@@ -26,7 +26,8 @@ TEST(SimStore, AStoreAnotherProgramHoldsRunsOnInMemoryAndSaysWhy) {
   ASSERT_EQ(sqlite3_open(file.c_str(), &holder), SQLITE_OK);
   ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
 
-  const auto r = testing_support::runCommand(sim("run --prefs " + file.string() + " --set Skip=3 --frames 1"));
+  const auto r =
+      testing_support::runCommand(sim("run --prefs " + file.string() + " --set Rewards=1 --set Skip=3 --frames 1"));
   sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
   sqlite3_close(holder);
 

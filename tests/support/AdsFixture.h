@@ -40,9 +40,11 @@ class AdsFixture : public WorldFixture {
     addScene([](engine::World& w) { w.createObject("SceneOneStandIn"); });
   }
   // Scene 0 the game's menu, scene 1 the game's level scene on small levels;
-  // nothing loaded yet. Level 1 with car 0 is stored for the level.
+  // nothing loaded yet. Level 1 with car 0 is stored for the level, and the
+  // player has given consent, so every menu start starts the networks.
   void addGameScenes() {
     stored().set(core::keys::Level, 1);
+    stored().set(core::keys::Privacy, 1);
     world.addScene("Menu", [](engine::World& w) { scenes::buildMenuScene(w); });
     world.addScene("Game", [](engine::World& w) {
       scenes::buildLevelSceneFrom(w, scenes::LevelSceneContent{smallLevelFolder(),

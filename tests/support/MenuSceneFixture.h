@@ -5,6 +5,9 @@
 // something to load. A test may give the world the scripted ad networks and
 // an ad starter (`offerAds.start()`, support/OfferAds.h) before it builds the
 // scene; each test sets the store, then builds; start-up runs in frame 1.
+// The store starts as a returning player's who has given consent (Privacy 1),
+// so the menu comes in 3 s after the start; a test of the first start sets
+// Privacy back to 0.
 #include <span>
 #include <string>
 #include <string_view>
@@ -30,6 +33,8 @@ inline constexpr const char* kLevelStandIn = "LevelStandIn";
 
 class MenuSceneFixture : public WorldFixture {
  protected:
+  MenuSceneFixture() { stored().set(core::keys::Privacy, 1); }
+
   core::Prefs stored() { return core::Prefs(prefs); }
 
   // The menu as scene 0, loaded; a stand-in level as scene 1.
@@ -42,6 +47,11 @@ class MenuSceneFixture : public WorldFixture {
     buildScene();
     step();
   }
+
+  // With consent given, the menu bar and the main menu are called in 3 s
+  // after the start; each waits 1 s and slides for under half a second.
+  static constexpr double kMenuAtRest = 4.5;
+  void runUntilMenuAtRest() { runGameSeconds(kMenuAtRest); }
 
   // Runs until the game time has moved on by `seconds`.
   void runGameSeconds(double seconds) {
