@@ -41,7 +41,10 @@ GameHost::GameHost(const HostOptions& options)
   if (options.scenes) options.scenes(world_);
   openStore(options);
   world_.provide<platform::PreferenceStore>(store_);
-  // The player's choice holds from the first event of the run.
+  applyStoredOptOut();  // the player's choice holds from the first event of the run
+}
+
+void GameHost::applyStoredOptOut() {
   analytics_.setOptedOut(core::Prefs(*store_).get(core::keys::AnalyticsOptOut) == 1);
 }
 

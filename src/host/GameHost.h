@@ -51,6 +51,10 @@ class GameHost {
   // The in-memory store; a ProgrammerError when the host was given another kind.
   services::MemoryPreferenceStore& memoryStore();
   services::AnalyticsLog& analytics() { return analytics_; }
+  // The player's stored play-data choice, applied to the analytics client:
+  // once the store is open, and again by a front end that writes the store
+  // before the first frame.
+  void applyStoredOptOut();
   services::XdgBrowser& browser() { return browser_; }
 
   // The ad networks' screen and the record of what they did.

@@ -61,7 +61,9 @@ void buildWithdrawQuestion(const presentation::UIAnimator& a, MenuPrivacy& out) 
 }
 
 void buildPrivacySection(engine::Object& section, MenuPrivacy& out) {
-  auto& privacy = section.addComponent<ads::PrivacyController>();
+  // On a root object of its own, so that it hears the client from the menu's
+  // start, not only once the settings have been opened.
+  auto& privacy = section.world().createObject("PrivacyController").addComponent<ads::PrivacyController>();
   ui::Toggle& share = checkBox(section, "ShareData", "Share play data", {0, 1}, {30, -18}, {400, 80});
   share.addBinding("PrivacyController.ShareDataToggled", privacy);
   privacy.shareToggle = engine::refTo(share);

@@ -5,7 +5,8 @@
 //   PrivacyPanel/Line1..Line5, PrivacyPanel/Policy, PrivacyPanel/Agree
 //   WithdrawConsentPanel/Line1..Line2, WithdrawConsentPanel/Withdraw, WithdrawConsentPanel/Keep
 //   SettingsPanel/Privacy/ShareData (a toggle), SettingsPanel/Privacy/Policy, SettingsPanel/Privacy/Withdraw
-// The consent flow sits on the root object "GDPRCompliance".
+// The consent flow sits on the root object "GDPRCompliance", the play-data
+// choice on "PrivacyController".
 #include "ads/GDPRCompliance.h"
 #include "ads/PrivacyController.h"
 #include "engine/Ref.h"

@@ -161,6 +161,7 @@ int run(const RunOptions& options, const SceneSetup& addScenes, const StopSignal
   engine::World& world = game->world();
   platform::PreferenceStore& store = game->store();
   applySettings(store, options.settings);
+  game->applyStoredOptOut();
 
   // The simulator's own systems, each in its slot of the frame; they leave
   // the world before they go.

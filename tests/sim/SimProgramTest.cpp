@@ -61,6 +61,15 @@ TEST(SimProgram, KindsComeFromTheCatalogueAndFloatsPrintShortest) {
   EXPECT_EQ(j["unscaledTime"], 2.0f);
 }
 
+TEST(SimProgram, AnOptedOutPlayerLeavesNoRecordOfTheLevelsTheyPlay) {
+  const Result kept = sim("run --scene 1 --set Level=1 --set AnalyticsOptOut=1 --frames 5");
+  ASSERT_EQ(kept.status, 0) << kept.err;
+  EXPECT_EQ(report(kept)["analytics"], sim::ReportJson::array());
+  const Result shared = sim("run --scene 1 --set Level=1 --frames 5");
+  ASSERT_EQ(shared.status, 0) << shared.err;
+  EXPECT_FALSE(report(shared)["analytics"].empty()) << "the level's start is kept for a player who shares";
+}
+
 TEST(SimProgram, AStoreFileKeepsItsValuesAcrossRuns) {
   const std::filesystem::path dir =
       std::filesystem::temp_directory_path() / ("curbside-sim-store-" + std::to_string(::getpid()));
