@@ -66,7 +66,16 @@ MenuInterface buildMenuInterface(engine::Object& canvas) {
        {0, -kBannerStripHeight - 8}},
       {&UIAnimator::carPurchasePanel, "CarPurchasePanel", "BUY THIS CAR", small, palette::green, popIn, popOut},
       {&UIAnimator::levelPanel, "LevelPanel", "SELECT LEVEL", levels, palette::blue, fromRight, toRight},
-      {&UIAnimator::setingsPanel, "SettingsPanel", "SETTINGS", settings, palette::slate, fromBottom, toBottom},
+      // The tallest card: a little lower, so that its ribbon clears the cash bar.
+      {&UIAnimator::setingsPanel,
+       "SettingsPanel",
+       "SETTINGS",
+       settings,
+       palette::slate,
+       fromBottom,
+       toBottom,
+       {0.5f, 0.5f},
+       {0, kTopBandHeight * 0.5f + 22}},
       {&UIAnimator::giftPanel, "GiftPanel", "GIFTS", small, palette::purple, popIn, popOut},
       // The notices and the question come last, so they are drawn over the rest.
       {&UIAnimator::outOfCashPanel, "OutOfCashPanel", "OUT OF CASH", small, palette::red, popIn, popOut},

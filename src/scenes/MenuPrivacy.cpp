@@ -64,15 +64,15 @@ void buildPrivacySection(engine::Object& section, MenuPrivacy& out) {
   // On a root object of its own, so that it hears the client from the menu's
   // start, not only once the settings have been opened.
   auto& privacy = section.world().createObject("PrivacyController").addComponent<ads::PrivacyController>();
-  ui::Toggle& share = checkBox(section, "ShareData", "Share play data", {0, 1}, {30, -18}, {400, 80});
+  ui::Toggle& share = checkBox(section, "ShareData", "Share play data", {0, 1}, {30, -16}, {400, 76});
   share.addBinding("PrivacyController.ShareDataToggled", privacy);
   privacy.shareToggle = engine::refTo(share);
   out.privacy = engine::refTo(privacy);
   out.shareData = privacy.shareToggle;
   out.settingsPolicy = engine::refTo(
-      button(section, "Policy", "PRIVACY POLICY", palette::blue, 32, {1, 1}, {-330, -18}, {280, 80}, {kOpenPolicy}));
+      button(section, "Policy", "PRIVACY POLICY", palette::blue, 32, {1, 1}, {-340, -16}, {290, 76}, {kOpenPolicy}));
   out.withdraw =
-      engine::refTo(button(section, "Withdraw", "WITHDRAW CONSENT", palette::red, 30, {1, 1}, {-20, -18}, {300, 80},
+      engine::refTo(button(section, "Withdraw", "WITHDRAW CONSENT", palette::red, 30, {1, 1}, {-20, -16}, {300, 76},
                            {"UIAnimator.SettingsAnimator(out)", "UIAnimator.ConsentAnimator(in)"}));
 }
 

@@ -11,11 +11,11 @@ using namespace interface_kit;
 
 // A section: its heading along the top, the area for its content below it.
 engine::ObjectRef section(engine::Object& card, const char* name, const char* heading, glm::vec2 anchor, glm::vec2 at,
-                          glm::vec2 size) {
+                          glm::vec2 size, float headingSize = 36) {
   engine::Object& area = element(card, name, anchor, at, size);
   roundedImage(area, size, 28, palette::chip);
-  text(area, "Heading", heading, TextLook{.fontSize = 36, .color = palette::mutedText}, {0.5f, 0}, {0, 10},
-       {size.x - 40, 48});
+  text(area, "Heading", heading, TextLook{.fontSize = headingSize, .color = palette::mutedText}, {0.5f, 0}, {0, 8},
+       {size.x - 40, headingSize + 8});
   return area.ref();
 }
 
@@ -47,7 +47,7 @@ MenuSettingsAreas buildMenuSettingsAreas(const MenuInterface& ui) {
   out.settings = engine::refTo(menuSettings(card.world()));
   out.controls = section(card, "Controls", "STEERING", {0, 0}, {40, 92}, {690, 460});
   out.sound = section(card, "Sound", "SOUND", {1, 0}, {-40, 92}, {690, 460});
-  out.privacy = section(card, "Privacy", "PRIVACY", {0, 1}, {40, -24}, {1060, 150});
+  out.privacy = section(card, "Privacy", "PRIVACY", {0, 1}, {40, -22}, {1060, 150}, 28);
   return out;
 }
 
