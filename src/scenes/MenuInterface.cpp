@@ -33,7 +33,7 @@ MenuInterface buildMenuInterface(engine::World& world) { return buildMenuInterfa
 MenuInterface buildMenuInterface(engine::Object& canvas) {
   using ui::Easing;
   using ui::Edge;
-  const glm::vec2 wide{1300, 680}, medium{1100, 640}, small{900, 560}, settings{1500, 740};
+  const glm::vec2 wide{1300, 680}, medium{1100, 640}, small{900, 560}, settings{1500, 700};
   // The main menu on the left and the garage along the bottom leave the car in view.
   const glm::vec2 side{540, 720}, strip{1840, 300}, bar{760, 120}, levels{1300, 740};
   const glm::vec2 left{0, 0.5f}, bottom{0.5f, 1}, top{0.5f, 0};

@@ -93,7 +93,7 @@ MenuPanels buildMenuPanels(const MenuInterface& menu) {
 
   // The settings themselves: scenes/MenuSettings.h.
   ui::Button& settingsClose = boundButton(of(a.setingsPanel), "Close", "CLOSE", palette::green,
-                                          {{1, 1}, {-40, -48}, {300, 100}}, {"UIAnimator.SettingsAnimator(out)"});
+                                          {{1, 1}, {-40, -36}, {300, 100}}, {"UIAnimator.SettingsAnimator(out)"});
   // The gifts themselves: scenes/MenuGifts.h.
   ui::Button& giftsClose = closableCard(a.giftPanel, {}, "UIAnimator.GiftAnimator(out)");
   ui::Button& creditsClose =

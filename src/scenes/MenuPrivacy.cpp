@@ -64,15 +64,15 @@ void buildPrivacySection(engine::Object& section, MenuPrivacy& out) {
   // On a root object of its own, so that it hears the client from the menu's
   // start, not only once the settings have been opened.
   auto& privacy = section.world().createObject("PrivacyController").addComponent<ads::PrivacyController>();
-  ui::Toggle& share = checkBox(section, "ShareData", "Share play data", {0, 1}, {30, -16}, {400, 76});
+  ui::Toggle& share = checkBox(section, "ShareData", "Share play data", {0, 1}, {30, -12}, {400, 70});
   share.addBinding("PrivacyController.ShareDataToggled", privacy);
   privacy.shareToggle = engine::refTo(share);
   out.privacy = engine::refTo(privacy);
   out.shareData = privacy.shareToggle;
   out.settingsPolicy = engine::refTo(
-      button(section, "Policy", "PRIVACY POLICY", palette::blue, 32, {1, 1}, {-340, -16}, {290, 76}, {kOpenPolicy}));
+      button(section, "Policy", "PRIVACY POLICY", palette::blue, 32, {1, 1}, {-340, -12}, {290, 70}, {kOpenPolicy}));
   out.withdraw =
-      engine::refTo(button(section, "Withdraw", "WITHDRAW CONSENT", palette::red, 30, {1, 1}, {-20, -16}, {300, 76},
+      engine::refTo(button(section, "Withdraw", "WITHDRAW CONSENT", palette::red, 30, {1, 1}, {-20, -12}, {300, 70},
                            {"UIAnimator.SettingsAnimator(out)", "UIAnimator.ConsentAnimator(in)"}));
 }
 

@@ -45,9 +45,9 @@ MenuSettingsAreas buildMenuSettingsAreas(const MenuInterface& ui) {
   engine::Object& card = ui.animator->setingsPanel->object();
   MenuSettingsAreas out;
   out.settings = engine::refTo(menuSettings(card.world()));
-  out.controls = section(card, "Controls", "STEERING", {0, 0}, {40, 92}, {690, 460});
-  out.sound = section(card, "Sound", "SOUND", {1, 0}, {-40, 92}, {690, 460});
-  out.privacy = section(card, "Privacy", "PRIVACY", {0, 1}, {40, -22}, {1060, 150}, 28);
+  out.controls = section(card, "Controls", "STEERING", {0, 0}, {40, 88}, {690, 440});
+  out.sound = section(card, "Sound", "SOUND", {1, 0}, {-40, 88}, {690, 440});
+  out.privacy = section(card, "Privacy", "PRIVACY", {0, 1}, {40, -22}, {1060, 130}, 28);
   return out;
 }
 
