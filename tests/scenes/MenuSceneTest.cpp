@@ -74,8 +74,9 @@ class MenuSceneTest : public testing_support::MenuSceneFixture {
   }
   std::vector<PanelRef> allPanels() {
     presentation::UIAnimator& a = animator();
-    return {a.permanentPanel, a.mainPanel,    a.garagePanel,    a.levelPanel,       a.setingsPanel,
-            a.giftPanel,      a.creditsPanel, a.outOfCashPanel, a.AmazingCashPanel, scene.ui.quitPanel};
+    return {a.permanentPanel,   a.mainPanel,        a.garagePanel,  a.levelPanel,
+            a.setingsPanel,     a.giftPanel,        a.creditsPanel, a.outOfCashPanel,
+            a.AmazingCashPanel, scene.ui.quitPanel, a.privacyPanel, a.withdrawConsentPanel};
   }
 };
 
@@ -186,6 +187,10 @@ const BackCase kBacks[] = {
     {"GiftsClose", {"Canvas/MainPanel/Gifts"}, "Canvas/GiftPanel/Close", {"PermanentPanel", "MainPanel"}},
     {"CreditsClose", {"Canvas/MainPanel/Credits"}, "Canvas/CreditsPanel/Close", {"PermanentPanel", "MainPanel"}},
     {"QuitStays", {"Canvas/MainPanel/Quit"}, "Canvas/QuitPanel/No", {"PermanentPanel", "MainPanel"}},
+    {"WithdrawalKept",
+     {"Canvas/MainPanel/Settings", "Canvas/SettingsPanel/Privacy/Withdraw"},
+     "Canvas/WithdrawConsentPanel/Keep",
+     {"PermanentPanel", "MainPanel"}},
 };
 
 class MenuBack : public MenuSceneTest, public testing::WithParamInterface<BackCase> {};
@@ -245,6 +250,20 @@ TEST_F(MenuSceneTest, EscapeBacksOutOnePanelAtATimeAndAsksBeforeQuitting) {
   runGameSeconds(kSettle);
   press(button("Canvas/QuitPanel/Yes"));
   EXPECT_TRUE(world.quitRequested());
+}
+
+TEST_F(MenuSceneTest, EscapeOnTheWithdrawalQuestionKeepsConsent) {
+  startMenu();
+  ASSERT_TRUE(untilAtRest(animator().mainPanel));
+  press(button("Canvas/MainPanel/Settings"));
+  runGameSeconds(kSettle);
+  press(button("Canvas/SettingsPanel/Privacy/Withdraw"));
+  runGameSeconds(kSettle);
+  ASSERT_EQ(panelsUp(), (std::vector<std::string>{"PermanentPanel", "MainPanel", "WithdrawConsentPanel"}));
+  escape();
+  runGameSeconds(kSettle);
+  EXPECT_EQ(panelsUp(), (std::vector<std::string>{"PermanentPanel", "MainPanel"}));
+  EXPECT_EQ(stored().get(core::keys::Privacy), 1);
 }
 
 TEST_F(MenuSceneTest, EscapeWhileAPanelMovesDoesNothing) {
