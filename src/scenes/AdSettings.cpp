@@ -1,8 +1,8 @@
 #include "scenes/AdSettings.h"
 
+#include "ads/AdsStartWithConsent.h"
 #include "ads/AdsStarter.h"
 #include "engine/Object.h"
-#include "menu/StartCalls.h"
 #include "platform/KestrelAds.h"
 
 namespace scenes {
@@ -53,7 +53,7 @@ void addAdsStarter(engine::World& world, AdsStart start) {
   engine::Object& object = world.createObject("AdsStarter");
   applyGameSettings(object.addComponent<ads::AdsStarter>());
   // The component's object is kept across scenes, so its start-up runs once per run.
-  if (start == AdsStart::AtItsOwnStartUp) object.addComponent<menu::StartCalls>().add("AdsStarter.InitiliazeAds");
+  if (start == AdsStart::AtItsOwnStartUp) object.addComponent<ads::AdsStartWithConsent>();
 }
 
 }  // namespace scenes

@@ -10,7 +10,8 @@ namespace scenes {
 // Who runs the networks' start-up (AdsStarter.InitiliazeAds) for the starter made here.
 enum class AdsStart {
   ByTheMenu,        // the menu's own start calls run it, on every menu start
-  AtItsOwnStartUp,  // a run that starts in the level scene: the new starter runs it once, in its first frame
+  AtItsOwnStartUp,  // a run that starts in the level scene: once, in its first frame, if consent was given
+                    // (ads/AdsStartWithConsent.h)
 };
 
 // Makes the kept ad starter unless one lives already.

@@ -16,7 +16,6 @@
 #include "menu/LoaderOffer.h"
 #include "menu/MenuKeys.h"
 #include "menu/PlayerScroller.h"
-#include "menu/StartCalls.h"
 #include "menu/UIManager.h"
 #include "presentation/UIAnimator.h"
 #include "scenes/AdSettings.h"

@@ -211,6 +211,20 @@ TEST_F(ConsentFlow, KeepLeavesConsentAsItWas) {
   EXPECT_THAT(ospreyConsent(), IsEmpty());
 }
 
+// --- A run that starts in a level ------------------------------------------------
+
+class RunFromALevel : public ConsentFlow, public testing::WithParamInterface<std::int32_t> {};
+
+TEST_P(RunFromALevel, StartsTheNetworksOnlyWithConsentGivenBefore) {
+  const std::int32_t privacy = GetParam();
+  stored().set(keys::Privacy, privacy);
+  enterScene(core::kLevelScene);
+  EXPECT_EQ(callCount("kestrel", kKestrelStart), privacy == 1 ? 1 : 0);
+  EXPECT_THAT(calls("merlin"), Not(Contains(HasSubstr("consent")))) << "nobody is told an answer from a level";
+  EXPECT_EQ(stored().get(keys::Privacy), privacy);
+}
+INSTANTIATE_TEST_SUITE_P(Privacy, RunFromALevel, testing::Values(0, 1, 2));
+
 // --- Consent data and links ---------------------------------------------------------
 
 TEST_F(ConsentFlow, TheConsentDataSetsGoToMerlinAsBuiltAndClearEmptiesThem) {

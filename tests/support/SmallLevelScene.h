@@ -98,7 +98,12 @@ inline const std::filesystem::path& smallLevelFolder() {
 
 class SmallLevelScene : public WorldFixture {
  protected:
-  SmallLevelScene() { world.provide<platform::PreferenceStore>(&store); }
+  // The store is a player's who gave consent on an earlier run, so the level
+  // starts the ad networks as a run from a level does.
+  SmallLevelScene() {
+    world.provide<platform::PreferenceStore>(&store);
+    stored().set(core::keys::Privacy, 1);
+  }
 
   core::Prefs stored() { return core::Prefs(store); }
 
