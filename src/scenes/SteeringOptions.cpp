@@ -25,7 +25,9 @@ constexpr std::array<ModeFace, 3> kModeFaces{{{"WHEEL", Icon::Wheel}, {"BUTTONS"
 static_assert(kModeFaces.size() == presentation::kControlModes.size(), "a face for every steering mode");
 
 constexpr vec2 kTop{0.5f, 0};
-constexpr float kBadgeSide = 64, kBadgeInset = 14;
+// The badge sits in the tile's top right corner; the icon starts just below
+// its middle, clear of it on the left.
+constexpr float kBadgeSide = 48, kBadgeInset = 10, kIconTop = kBadgeInset + kBadgeSide * 0.75f;
 
 }  // namespace
 
@@ -48,7 +50,7 @@ std::array<engine::Ref<ui::Button>, 3> buildSteeringTiles(engine::Object& parent
     buttons[i] = engine::refTo(button);
 
     const float labelHeight = look.labelSize * 1.5f;
-    iconImage(tile, "Icon", face.icon, kTop, {0, (look.tile.y - labelHeight - look.iconSide) * 0.5f}, look.iconSide);
+    iconImage(tile, "Icon", face.icon, kTop, {0, kIconTop}, look.iconSide);
     engine::Object& option = element(tile, "Option", {1, 0}, {-kBadgeInset, kBadgeInset}, {kBadgeSide, kBadgeSide});
     option.addComponent<ui::Image>().sprite = settings.inActiveSprite;
     text(tile, "Label", face.label, {look.labelSize, palette::text, ui::HorizontalAlign::Center, true}, {0.5f, 1},
