@@ -36,7 +36,7 @@
 // Every panel object carries a PanelMotion and starts inactive; UIAnimatorGame
 // brings them in and out. The game writes plain integers into the indicator
 // and value texts (their labels are separate texts) and "no skip left" into
-// SkipIsNotEnough. Only six controls come bound: InfoPanel OK, RatePanel
+// SkipIsNotEnough. Only these controls come bound: InfoPanel OK, RatePanel
 // LATER and ControlPanel PLAY each send their panel out (the animator on the
 // canvas), and the control panel's three tiles and its toggle call the
 // panel's Settings. Every other button is returned unbound, for the level
@@ -45,7 +45,8 @@
 // The builder writes each behaviour's interface fields itself as it makes
 // the objects (LevelInterfaceFills): the level controller's texts and offers,
 // the animator's panels, the target pointer's dart, the desktop keys'
-// buttons and the parking detectors' meter. What it returns is only what
+// buttons and the parking detectors' meter; and it makes the control panel's
+// own Settings with its tiles and toggle. What it returns is only what
 // the scene binds and the tests look up.
 //
 // The pieces both scenes' interfaces are built from (a canvas, texts, labelled
