@@ -16,6 +16,7 @@
 #include "platform/Browser.h"
 #include "platform/OspreyAds.h"
 #include "presentation/PanelTransition.h"
+#include "presentation/Settings.h"
 #include "presentation/UIAnimator.h"
 
 namespace menu {
@@ -100,7 +101,10 @@ void UIManager::onStart() {
   CurrencyChecker();
   CheckPlayerCar();
   LevelCompleteCheck();
-  // Settings.Instance.ControlChecker() marks the stored control mode here once the settings panel exists.
+  if (auto* settings = presentation::Settings::Instance(world()))
+    settings->ControlChecker();
+  else
+    engine::Log::error("UIManager: the menu has no Settings; the stored steering choice is not marked");
   if (ospreyInitialized(world())) startRoutine(RewardedChecker());
 }
 

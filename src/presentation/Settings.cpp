@@ -25,6 +25,21 @@ engine::ui::Image* imageOf(const engine::ObjectRef& ref, const char* what) {
   return image;
 }
 
+// The first Settings that serves the menu, an active one if any, in creation order.
+Settings* firstServingTheMenu(engine::World& world) {
+  Settings* active = nullptr;
+  Settings* inactive = nullptr;
+  world.forEachBehaviour([&](engine::Behaviour& b) {
+    auto* settings = dynamic_cast<Settings*>(&b);
+    if (!settings || settings->ownPanelOnly || active) return;
+    if (settings->object().activeInHierarchy())
+      active = settings;
+    else if (!inactive)
+      inactive = settings;
+  });
+  return active ? active : inactive;
+}
+
 }  // namespace
 
 void Settings::describe(engine::ClassBuilder<Settings>& c) {
@@ -43,7 +58,7 @@ CURBSIDE_REGISTER_CLASS(Settings)
 
 Settings* Settings::Instance(engine::World& world) {
   if (!_instance) {
-    Settings* found = world.findFirst<Settings>();
+    Settings* found = firstServingTheMenu(world);
     if (!found) return nullptr;
     _instance = found->refAs(found);
     world.keepAcrossScenes(found->object());

@@ -10,8 +10,9 @@
 // One Settings serves the menu's settings panel and is kept across scene
 // loads; the menu hands it the lists of each new settings panel, so that
 // Instance always marks the options on screen. The level's control panel has
-// a Settings of its own, which marks the stored choice at its start-up. The
-// audio switches use the same two sprites and colours (showOption).
+// a Settings of its own (ownPanelOnly), which marks the stored choice at its
+// start-up and which Instance passes by. The audio switches use the same two
+// sprites and colours (showOption).
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -34,7 +35,8 @@ class Settings : public engine::Behaviour {
   static void describe(engine::ClassBuilder<Settings>& c);
 
   // The slot's Settings, or, once that one is gone, the first Settings of the
-  // loaded scenes, which is then kept across scene loads. Null when there is none.
+  // loaded scenes (an active one if any) that is not a panel's own, which is
+  // then kept across scene loads. Null when there is none.
   static Settings* Instance(engine::World& world);
 
   engine::Ref<engine::ui::Toggle> controlToggle;
@@ -42,6 +44,10 @@ class Settings : public engine::Behaviour {
   std::vector<engine::ObjectRef> controls_BG;  // their backgrounds, in the same order; each with an Image
   std::shared_ptr<const engine::UiTexture> activeSprite, inActiveSprite;
   std::int32_t controlnumber = 0;  // the mode ControlChecker last restored
+  // Set on the level control panel's Settings, which serves its own buttons
+  // only: Instance neither finds nor keeps it, so the menu never inherits a
+  // level's panel as its kept object.
+  bool ownPanelOnly = false;
 
   void ControlChecker();
   void Steering();

@@ -21,8 +21,11 @@
 #include "level/NoVideoNotice.h"
 #include "level/ParkingDetector.h"
 #include "level/TargetPointer.h"
+#include "presentation/Settings.h"
 #include "presentation/UIAnimatorGame.h"
 #include "scenes/BannerStrip.h"
+#include "scenes/MenuSettings.h"
+#include "scenes/SteeringOptions.h"
 
 namespace scenes {
 
@@ -334,6 +337,9 @@ void buildInfoPanel(Object& canvas, LevelInterface& out, const LevelInterfaceUse
   users.animator.infoPanel = refTo(p.motion);
 }
 
+// The steering choice with a Settings of its own on the panel: it serves
+// these buttons only, ends with the scene and marks the stored choice at its
+// start-up, the frame after the panel first comes in.
 void buildControlPanel(Object& canvas, LevelInterface& out, presentation::UIAnimatorGame& animator) {
   Panel p = titledPanel(canvas, "ControlPanel", "CONTROLS",
                         {{1300, 680},
@@ -343,45 +349,19 @@ void buildControlPanel(Object& canvas, LevelInterface& out, presentation::UIAnim
   text(p.object, "Message", "Choose how you steer", {36, palette::mutedText, ui::HorizontalAlign::Center, false}, kTop,
        {0, 70}, {1000, 60});
 
-  struct Choice {
-    const char* name;
-    const char* label;
-    Icon icon;
-    engine::Ref<ui::Button> LevelInterface::*button;
-  };
-  const Choice choices[3] = {{"Steering", "WHEEL", Icon::Wheel, &LevelInterface::steeringButton},
-                             {"Buttons", "BUTTONS", Icon::Arrows, &LevelInterface::buttonsButton},
-                             {"Tilt", "TILT", Icon::Tilt, &LevelInterface::tiltButton}};
-  const vec2 tile{310, 290};
-  for (int i = 0; i < 3; ++i) {
-    const Choice& c = choices[i];
-    Object& slot = element(p.object, c.name, kTop, {static_cast<float>(i - 1) * 370.0f, 146}, tile);
-    Object& background = filler(slot, "Background");
-    roundedImage(background, tile, 40, kOptionOtherColor);
-    Object& option = element(slot, "Option", kTop, {0, 20}, {190, 190});
-    auto& icon = option.addComponent<ui::Image>();
-    icon.sprite = iconTexture(c.icon);
-    icon.color = palette::text;
-    out.*c.button = refTo(option.addComponent<ui::Button>());
-    text(slot, "Label", c.label, {36, palette::text, ui::HorizontalAlign::Center, true}, {0.5f, 1}, {0, -14},
-         {tile.x, 56});
-    out.options[i] = option.ref();
-    out.backgrounds[i] = background.ref();
-  }
-
-  // "Show at start": a box with a tick, and its label; the whole row takes the tap.
-  Object& row = element(p.object, "ShowAtStart", {0, 0}, {90, 498}, {520, 110});
-  auto& toggle = row.addComponent<ui::Toggle>();
-  Object& box = element(row, "Box", {0, 0.5f}, {0, 0}, {84, 84});
-  roundedImage(box, {84, 84}, 20, Color::bytes(236, 240, 248));
-  Object& tick = filler(box, "Checkmark", {8, 8});
-  roundedImage(tick, {68, 68}, 14, palette::green);
-  iconImage(tick, "Tick", Icon::Check, {0.5f, 0.5f}, {0, 0}, 52);
-  toggle.checkmark = tick.ref();
-  tick.setActive(toggle.isOn());
-  text(row, "Label", "Show at start", {38, palette::text, ui::HorizontalAlign::Left, false}, {0, 0.5f}, {108, 0},
-       {412, 84});
-  out.controlToggle = refTo(toggle);
+  auto& settings = p.object.addComponent<presentation::Settings>();
+  settings.ownPanelOnly = true;
+  giveOptionSprites(settings);
+  const auto buttons =
+      buildSteeringTiles(p.object, settings,
+                         {.tile = {310, 290}, .gap = 60, .top = 146, .iconSide = 170, .labelSize = 36});
+  out.steeringButton = buttons[0];
+  out.buttonsButton = buttons[1];
+  out.tiltButton = buttons[2];
+  buildShowAtStartToggle(
+      p.object, settings,
+      {.label = "Show at start", .anchor = {0, 0}, .at = {90, 498}, .size = {520, 110}, .labelSize = 38});
+  out.controlSettings = refTo(settings);
 
   ui::Button& play =
       labelledButton(p.object, "PlayButton", "PLAY", {palette::green, 50, Icon::Play}, {1, 0}, {-90, 492}, {380, 122});

@@ -24,8 +24,8 @@
 //   |- CompletePanel            rises from the bottom: "LEVEL COMPLETE", LevelCompleteValue,
 //   |                           TotalCurrencyValue, RewardDoubler (a video), home, restart, next
 //   |- ControlPanel             rises from the bottom: "CONTROLS", Steering, Buttons and Tilt
-//   |                           (each a Background under an Option), the ShowAtStart toggle,
-//   |                           PlayButton
+//   |                           (tiles: Background, Icon, Option, Label), the ShowAtStart
+//   |                           toggle, PlayButton; a Settings of its own marks the choice
 //   |- RatePanel                pops: "Enjoying the game?", rate, later
 //   `- Notice                   "No video available right now", hidden until a press finds none
 //
@@ -36,15 +36,17 @@
 // Every panel object carries a PanelMotion and starts inactive; UIAnimatorGame
 // brings them in and out. The game writes plain integers into the indicator
 // and value texts (their labels are separate texts) and "no skip left" into
-// SkipIsNotEnough. Only three buttons come bound, to the animator on the
-// canvas: InfoPanel OK, RatePanel LATER and ControlPanel PLAY each send their
-// panel out. Every other button is returned unbound, for the level
+// SkipIsNotEnough. Only these controls come bound: InfoPanel OK, RatePanel
+// LATER and ControlPanel PLAY each send their panel out (the animator on the
+// canvas), and the control panel's three tiles and its toggle call the
+// panel's Settings. Every other button is returned unbound, for the level
 // controller's operations.
 //
 // The builder writes each behaviour's interface fields itself as it makes
 // the objects (LevelInterfaceFills): the level controller's texts and offers,
 // the animator's panels, the target pointer's dart, the desktop keys'
-// buttons and the parking detectors' meter. What it returns is only what
+// buttons and the parking detectors' meter; and it makes the control panel's
+// own Settings with its tiles and toggle. What it returns is only what
 // the scene binds and the tests look up.
 //
 // The pieces both scenes' interfaces are built from (a canvas, texts, labelled
@@ -73,8 +75,9 @@ namespace engine::vehicle {
 class OnScreenControls;
 }
 namespace presentation {
+class Settings;
 class UIAnimatorGame;
-}
+}  // namespace presentation
 namespace level {
 class DesktopKeys;
 class GameManager;
@@ -107,13 +110,13 @@ struct LevelInterface {
   engine::Ref<engine::ui::Text> infoText;
   engine::Ref<engine::ui::Button> infoOkButton;  // bound: InfoPanelAnimator(out)
 
-  // ControlPanel, in mode order: 0 steering wheel, 1 buttons, 2 tilt. Each
-  // option's Image shows its icon, its background's Image colour shows whether
-  // it is the chosen mode (kOptionChosenColor / kOptionOtherColor); the Button
-  // is on the option object.
-  std::array<engine::ObjectRef, 3> options, backgrounds;
+  // ControlPanel: its own Settings (on the panel; its controls, controls_BG
+  // and controlToggle are the panel's tiles and "show at start", see
+  // scenes/SteeringOptions.h), and the tiles' Buttons in mode order: 0
+  // steering wheel, 1 buttons, 2 tilt, each bound to its mode's operation on
+  // that Settings.
+  engine::Ref<presentation::Settings> controlSettings;
   engine::Ref<engine::ui::Button> steeringButton, buttonsButton, tiltButton;
-  engine::Ref<engine::ui::Toggle> controlToggle;      // "show at start"
   engine::Ref<engine::ui::Button> controlPlayButton;  // bound: ControlPanelAnimator(out)
 
   // RewardOffer: the in-level cash offer's panel, its amount and its button.
@@ -128,10 +131,6 @@ struct LevelInterface {
   engine::Ref<engine::ui::Button> rateButton;
   engine::Ref<engine::ui::Button> laterButton;  // bound: RatePanelAnimator(out)
 };
-
-// The background colours of a control option: the mode in use, and the others.
-inline constexpr engine::Color kOptionChosenColor = engine::Color::bytes(64, 176, 88);
-inline constexpr engine::Color kOptionOtherColor = engine::Color::bytes(70, 84, 112);
 
 // The behaviours whose fields the interface fills, made before it.
 struct LevelInterfaceFills {

@@ -22,6 +22,7 @@
 #include "scenes/CarFleet.h"
 #include "scenes/EnergyIcons.h"
 #include "scenes/InterfaceKit.h"
+#include "scenes/MenuControlSettings.h"
 #include "scenes/MenuGifts.h"
 #include "scenes/MenuLoading.h"
 #include "scenes/MenuOffers.h"
@@ -196,6 +197,7 @@ MenuScene buildMenuSceneFrom(engine::World& world, const MenuSceneContent& conte
   scene.gifts = buildMenuGifts(scene.ui);
   const MenuSettingsAreas settings = buildMenuSettingsAreas(scene.ui);
   scene.privacy = buildMenuPrivacy(scene.ui, *settings.privacy.get());
+  buildMenuControlSettings(*settings.controls.get(), *settings.settings.get());
   buildLevelButtons(animator.levelPanel->object(), manager, scene.panels.levelHint);
   auto& keys = world.createObject("MenuKeys").addComponent<menu::MenuKeys>();
   keys.ways.push_back({scene.privacy.question.panel, scene.privacy.question.back});  // over everything

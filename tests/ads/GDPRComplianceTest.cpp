@@ -13,8 +13,10 @@
 #include "engine/Log.h"
 #include "engine/Object.h"
 #include "engine/ui/Controls.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/PanelMotion.h"
 #include "presentation/PanelTransition.h"
+#include "presentation/Settings.h"
 #include "presentation/UIAnimator.h"
 #include "scenes/MenuPrivacy.h"
 #include "support/AdsFixture.h"
@@ -115,6 +117,16 @@ TEST_F(ConsentFlow, APrivacyNeitherZeroNorOneIsSaidInTheLog) {
   EXPECT_THAT(logTexts(engine::LogLevel::Warning), Contains(HasSubstr("the stored Privacy is 2")));
   EXPECT_THAT(calls("merlin"), IsEmpty());
   EXPECT_THAT(calls("osprey"), IsEmpty());
+}
+
+TEST_F(ConsentFlow, AFreshStoresSettingsShowTheButtonsChosenAsTheConsentScreenComesIn) {
+  stored().set(keys::ControlSelected, 0);
+  openMenu();
+  presentation::Settings* settings = presentation::Settings::Instance(world);
+  ASSERT_NE(settings, nullptr);
+  EXPECT_EQ(settings->controlnumber, 1) << "the menu marks what the consent flow wrote before it";
+  const auto* background = settings->controls_BG.at(1)->getComponent<engine::ui::Image>();
+  EXPECT_EQ(background->color, presentation::Settings::kActiveColor);
 }
 
 // --- The loading timeline ----------------------------------------------------------

@@ -19,6 +19,7 @@
 #include "level/GameManager.h"
 #include "level/ParkingDetector.h"
 #include "level/TargetPointer.h"
+#include "presentation/Settings.h"
 #include "presentation/UIAnimatorGame.h"
 #include "scenes/LevelInterface.h"
 #include "support/UiFixture.h"
@@ -199,24 +200,38 @@ TEST_F(LevelUi, ThePanelsHoldWhatTheGameWritesInto) {
   ASSERT_TRUE(level.onScreenControls);
   EXPECT_TRUE(isUnder(level.onScreenControls->object(), animator().playPanel->object()));
 
-  // The control options in mode order, each an icon with a button over a coloured background.
+  // The control options in mode order, each a tile whose background takes the
+  // tap and shows the marking colour, with the marking badge and the mode's
+  // icon apart, all in the panel's own Settings (never the menu's Instance).
   const ButtonRef LevelInterface::*optionButtons[] = {&LevelInterface::steeringButton, &LevelInterface::buttonsButton,
                                                       &LevelInterface::tiltButton};
+  ASSERT_TRUE(level.controlSettings);
+  presentation::Settings& settings = *level.controlSettings.get();
+  EXPECT_EQ(&settings.object(), &animator().controlPanel->object());
+  EXPECT_TRUE(settings.ownPanelOnly);
+  EXPECT_EQ(presentation::Settings::Instance(world), nullptr) << "the panel's Settings is not the menu's";
+  ASSERT_EQ(settings.controls.size(), 3u);
+  ASSERT_EQ(settings.controls_BG.size(), 3u);
+  ASSERT_TRUE(settings.activeSprite && settings.inActiveSprite);
   for (int i = 0; i < 3; ++i) {
     SCOPED_TRACE(i);
-    Object* option = level.options[i].get();
-    Object* background = level.backgrounds[i].get();
+    Object* option = settings.controls[i].get();
+    Object* background = settings.controls_BG[i].get();
     ASSERT_NE(option, nullptr);
     ASSERT_NE(background, nullptr);
-    EXPECT_NE(option->getComponent<ui::Image>(), nullptr);
-    EXPECT_NE(option->getComponent<ui::Image>()->sprite, nullptr) << "an icon";
-    EXPECT_NE(background->getComponent<ui::Image>(), nullptr);
-    EXPECT_EQ(option->getComponent<ui::Button>(), (level.*optionButtons[i]).get());
+    ASSERT_NE(option->getComponent<ui::Image>(), nullptr);
+    EXPECT_EQ(option->getComponent<ui::Image>()->sprite, settings.inActiveSprite) << "unmarked until start-up";
+    ASSERT_NE(background->getComponent<ui::Image>(), nullptr);
+    EXPECT_EQ(background->getComponent<ui::Image>()->color, presentation::Settings::kInactiveColor);
+    EXPECT_EQ(background->getComponent<ui::Button>(), (level.*optionButtons[i]).get());
+    EXPECT_EQ(option->parent(), background->parent()) << "the badge sits on its tile";
+    Object* icon = option->parent()->findChild("Icon");
+    ASSERT_NE(icon, nullptr);
+    EXPECT_NE(icon->getComponent<ui::Image>()->sprite, settings.inActiveSprite) << "the mode's own picture";
     EXPECT_TRUE(isUnder(*option, animator().controlPanel->object()));
-    EXPECT_EQ(option->parent(), background->parent()) << "the option sits on its background";
   }
-  ASSERT_TRUE(level.controlToggle);
-  EXPECT_TRUE(isUnder(level.controlToggle->object(), animator().controlPanel->object()));
+  ASSERT_TRUE(settings.controlToggle);
+  EXPECT_TRUE(isUnder(settings.controlToggle->object(), animator().controlPanel->object()));
 
   // The behaviours beside the canvas: the dart on the play panel, the keys'
   // buttons, and the one meter every parking detector fills.
@@ -300,7 +315,8 @@ struct ButtonCase {
   const char* name;
   ButtonRef LevelInterface::*button;
   PanelRef UIAnimatorGame::*panel;
-  bool bound;  // to its panel's way out; the others are the level controller's to bind
+  bool bound;  // by the interface: to its panel's way out, or a tile to the panel's Settings; the others are the
+               // level controller's to bind
 };
 const ButtonCase kButtons[] = {
     {"pause", &LevelInterface::pauseButton, &UIAnimatorGame::playPanel, false},
@@ -317,9 +333,9 @@ const ButtonCase kButtons[] = {
     {"completeRestart", &LevelInterface::completeRestartButton, &UIAnimatorGame::completePanel, false},
     {"completeHome", &LevelInterface::completeHomeButton, &UIAnimatorGame::completePanel, false},
     {"infoOk", &LevelInterface::infoOkButton, &UIAnimatorGame::infoPanel, true},
-    {"steering", &LevelInterface::steeringButton, &UIAnimatorGame::controlPanel, false},
-    {"buttons", &LevelInterface::buttonsButton, &UIAnimatorGame::controlPanel, false},
-    {"tilt", &LevelInterface::tiltButton, &UIAnimatorGame::controlPanel, false},
+    {"steering", &LevelInterface::steeringButton, &UIAnimatorGame::controlPanel, true},
+    {"buttons", &LevelInterface::buttonsButton, &UIAnimatorGame::controlPanel, true},
+    {"tilt", &LevelInterface::tiltButton, &UIAnimatorGame::controlPanel, true},
     {"controlPlay", &LevelInterface::controlPlayButton, &UIAnimatorGame::controlPanel, true},
     {"rate", &LevelInterface::rateButton, &UIAnimatorGame::ratePanel, false},
     {"later", &LevelInterface::laterButton, &UIAnimatorGame::ratePanel, true},
@@ -381,20 +397,35 @@ TEST_F(LevelUi, TheBoundButtonsSendTheirOpenPanelOut) {
   }
 }
 
-TEST_F(LevelUi, TheShowAtStartToggleFlipsFromAnywhereOnItsRowAndShowsItsTick) {
+struct ShowAtStartCase {
+  int stored;
+  bool onAtOpening;
+};
+class ShowAtStart : public LevelUi, public testing::WithParamInterface<ShowAtStartCase> {};
+
+TEST_P(ShowAtStart, OpensAsStoredAndFlipsFromAnywhereOnItsRowStoringItsState) {
+  const ShowAtStartCase c = GetParam();
+  prefs.setInt("ShowControl", c.stored);
   buildAt({1920, 1080});
   open(animator().controlPanel);
-  ui::Toggle& toggle = *level.controlToggle.get();
+  ui::Toggle& toggle = *level.controlSettings->controlToggle.get();
   ASSERT_TRUE(toggle.checkmark);
-  EXPECT_FALSE(toggle.checkmark->activeSelf());
-  Object& label = *toggle.object().findChild("Label");
-  tapOn(label);
-  EXPECT_TRUE(toggle.isOn());
-  EXPECT_TRUE(toggle.checkmark->activeSelf());
-  tapOn(*toggle.checkmark.get());
-  EXPECT_FALSE(toggle.isOn());
-  EXPECT_FALSE(toggle.checkmark->activeSelf());
+  EXPECT_EQ(toggle.isOn(), c.onAtOpening);
+  EXPECT_EQ(toggle.checkmark->activeSelf(), c.onAtOpening);
+  EXPECT_EQ(prefs.getInt("ShowControl"), c.stored) << "opening the panel is not a choice";
+
+  tapOn(*toggle.object().findChild("Label"));
+  EXPECT_EQ(toggle.isOn(), !c.onAtOpening);
+  EXPECT_EQ(toggle.checkmark->activeSelf(), !c.onAtOpening);
+  EXPECT_EQ(prefs.getInt("ShowControl"), c.onAtOpening ? 0 : 1);
+  tapOn(*toggle.object().findChild("Box"));
+  EXPECT_EQ(toggle.isOn(), c.onAtOpening);
+  EXPECT_EQ(prefs.getInt("ShowControl"), c.onAtOpening ? 1 : 0);
 }
+INSTANTIATE_TEST_SUITE_P(, ShowAtStart,
+                         testing::Values(ShowAtStartCase{0, false}, ShowAtStartCase{1, true},
+                                         ShowAtStartCase{2, false}),
+                         [](const auto& caseInfo) { return "Stored" + std::to_string(caseInfo.param.stored); });
 
 // [the panels on screen] ------------------------------------------------------
 
