@@ -64,19 +64,7 @@ std::array<engine::Ref<ui::Button>, 3> buildSteeringTiles(engine::Object& parent
 
 ui::Toggle& buildShowAtStartToggle(engine::Object& parent, presentation::Settings& settings,
                                    const ShowAtStartLook& look) {
-  engine::Object& row = element(parent, "ShowAtStart", look.anchor, look.at, look.size);
-  auto& toggle = row.addComponent<ui::Toggle>();
-  const float side = look.size.y * 0.76f;
-  engine::Object& box = element(row, "Box", {0, 0.5f}, {0, 0}, {side, side});
-  roundedImage(box, {side, side}, side * 0.24f, engine::Color::bytes(236, 240, 248));
-  const float inset = side * 0.1f;
-  engine::Object& tick = filler(box, "Checkmark", {inset, inset});
-  roundedImage(tick, {side - 2 * inset, side - 2 * inset}, side * 0.17f, palette::green);
-  iconImage(tick, "Tick", Icon::Check, {0.5f, 0.5f}, {0, 0}, side * 0.62f);
-  toggle.checkmark = tick.ref();
-  const float labelLeft = side + 24;
-  text(row, "Label", look.label, {look.labelSize, palette::text, ui::HorizontalAlign::Left, false}, {0, 0.5f},
-       {labelLeft, 0}, {look.size.x - labelLeft, side});
+  ui::Toggle& toggle = checkBox(parent, "ShowAtStart", look.label, look.anchor, look.at, look.size, look.labelSize);
 
   // The box shows what is stored before the binding is added: opening the
   // panel is not a choice, so it writes nothing.
