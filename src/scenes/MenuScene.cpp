@@ -23,6 +23,7 @@
 #include "scenes/CarFleet.h"
 #include "scenes/EnergyIcons.h"
 #include "scenes/InterfaceKit.h"
+#include "scenes/MenuAudio.h"
 #include "scenes/MenuGifts.h"
 #include "scenes/MenuLoading.h"
 #include "scenes/MenuOffers.h"
@@ -197,6 +198,7 @@ MenuScene buildMenuSceneFrom(engine::World& world, const MenuSceneContent& conte
   scene.offers = buildMenuOffers(scene.ui, scene.panels);
   scene.gifts = buildMenuGifts(scene.ui);
   [[maybe_unused]] const MenuSettingsAreas settings = buildMenuSettingsAreas(scene.ui);
+  buildMenuAudio(world, settings.sound);
   buildLevelButtons(animator.levelPanel->object(), manager, scene.panels.levelHint);
   auto& keys = world.createObject("MenuKeys").addComponent<menu::MenuKeys>();
   for (const PanelBack& way : scene.panels.backs) keys.ways.push_back({way.panel, way.back});

@@ -37,14 +37,25 @@ TEST(SimProgram, ReportsFramesAndStoredKeys) {
   const sim::ReportJson j = report(r);
   EXPECT_EQ(j["frames"], 3);
   // The menu's economy gives a new player a full start of energy at once,
-  // and the ads' first start-up its first wait.
-  EXPECT_EQ(j["prefs"], sim::ReportJson({{"Skip", 2}, {"EnergyValue", 8}, {"Wait", 30.0f}}));
+  // the ads' first start-up its first wait, and the sound its first volumes
+  // with the game music switched on.
+  EXPECT_EQ(j["prefs"], sim::ReportJson({{"Skip", 2},
+                                         {"FirstRun", 1},
+                                         {"gMusic", 1},
+                                         {"EnergyValue", 8},
+                                         {"SVolume", 0.5f},
+                                         {"FXVolume", 1.0f},
+                                         {"GVolume", 1.0f},
+                                         {"Wait", 30.0f}}));
   EXPECT_EQ(j["scene"], 0);
   EXPECT_EQ(j["timeScale"], 1.0f);
   EXPECT_EQ(j["events"][0], sim::ReportJson({{"frame", 0}, {"what", "scene=0"}}));
   EXPECT_EQ(j["texts"]["Canvas/MainPanel/Ribbon/Title"], "CURBSIDE") << "texts by path";
   EXPECT_EQ(j["audioPaused"], false);
-  EXPECT_TRUE(j["sounds"].is_array());
+  EXPECT_EQ(j["sounds"],
+            sim::ReportJson::array({sim::ReportJson(
+                {{"frame", 1}, {"source", "UI_AudioManager/Music"}, {"clip", "MenuMusic"}, {"loop", true}})}))
+      << "the menu music, from the first frame";
   EXPECT_EQ(j["analytics"], sim::ReportJson::array()) << "no level has started";
 }
 
@@ -68,8 +79,15 @@ TEST(SimProgram, AStoreFileKeepsItsValuesAcrossRuns) {
   ASSERT_EQ(sim("run --prefs " + file + " --set Currency=1500 --set Level=4").status, 0);
   const Result again = sim("run --prefs " + file);
   ASSERT_EQ(again.status, 0) << again.err;
-  EXPECT_EQ(report(again)["prefs"],
-            sim::ReportJson({{"Level", 4}, {"Currency", 1500}, {"EnergyValue", 8}, {"Wait", 30.0f}}));
+  EXPECT_EQ(report(again)["prefs"], sim::ReportJson({{"Level", 4},
+                                                     {"Currency", 1500},
+                                                     {"FirstRun", 1},
+                                                     {"gMusic", 1},
+                                                     {"EnergyValue", 8},
+                                                     {"SVolume", 0.5f},
+                                                     {"FXVolume", 1.0f},
+                                                     {"GVolume", 1.0f},
+                                                     {"Wait", 30.0f}}));
   std::filesystem::remove_all(dir);
 }
 
