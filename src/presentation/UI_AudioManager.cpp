@@ -52,6 +52,7 @@ struct UI_AudioManager::SwitchRow {
   void (UI_AudioManager::*act)(bool on);
 };
 
+// In the order of the switch operations below.
 const UI_AudioManager::SwitchRow UI_AudioManager::kSwitches[3] = {
     {&mMusic, &UI_AudioManager::mainMusicToggle, &UI_AudioManager::mainMusicToggleBG, Given::mainMusicToggle,
      Given::mainMusicToggleBG, &UI_AudioManager::playMenuMusic},
