@@ -39,8 +39,9 @@ void Game_AudioManager::onStart() {
   engine::AudioSource* music = source(soundsAudio, "soundsAudio", "the level has no music");
   engine::AudioSource* effects = source(fxAudio, "fxAudio", "the level has no effects");
   core::Prefs prefs(world().service<platform::PreferenceStore>());
+  // The game-music slider scales the music slider's volume for the level.
   const auto applyStoredVolumes = [&] {
-    if (music) music->setVolume(prefs.get(core::keys::SVolume));
+    if (music) music->setVolume(prefs.get(core::keys::SVolume) * prefs.get(core::keys::GVolume));
     if (effects) effects->setVolume(prefs.get(core::keys::FXVolume));
   };
   applyStoredVolumes();
@@ -52,12 +53,16 @@ void Game_AudioManager::onStart() {
   } else if (firstRun == 1) {
     applyStoredVolumes();
   }
+  // The menu's game-music switch, stored; a fresh player, whose menu has not
+  // set it yet, hears the music.
+  const bool gameMusicOn = firstRun == 0 || prefs.get(core::keys::gMusic) == 1;
   if (!music) return;
   if (!gameMusic) {
     engine::Log::error("Game_AudioManager on '" + object().path() + "': gameMusic is not set; the level has no music");
     return;
   }
   music->setClip(gameMusic);
+  if (!gameMusicOn) return;
   music->play();
   music->setLoop(true);
 }

@@ -6,11 +6,14 @@
 //
 // Start-up, once per load of the level scene:
 //  1. Instance is this manager;
-//  2. the music source takes the stored SVolume, the effects source FXVolume;
+//  2. the music source takes the stored SVolume times GVolume (the menu's
+//     music and game-music sliders), the effects source FXVolume;
 //  3. on the first run (FirstRun 0) they take 0.5 and 1 instead and FirstRun
 //     becomes 1 (the volume keys are left as they are); with FirstRun 1 the
 //     stored volumes are applied again;
-//  4. the level music starts on the music source, looping.
+//  4. the level music starts on the music source, looping, while the menu's
+//     game-music switch is on (gMusic 1); on the first run, before any menu
+//     has set that switch, it starts as well.
 // The effects start also while the listener is paused (on pause or fail):
 // they are under way, and heard once the listener resumes.
 //

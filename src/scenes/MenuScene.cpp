@@ -22,6 +22,7 @@
 #include "scenes/CarFleet.h"
 #include "scenes/EnergyIcons.h"
 #include "scenes/InterfaceKit.h"
+#include "scenes/MenuAudio.h"
 #include "scenes/MenuControlSettings.h"
 #include "scenes/MenuGifts.h"
 #include "scenes/MenuLoading.h"
@@ -198,6 +199,7 @@ MenuScene buildMenuSceneFrom(engine::World& world, const MenuSceneContent& conte
   const MenuSettingsAreas settings = buildMenuSettingsAreas(scene.ui);
   scene.privacy = buildMenuPrivacy(scene.ui, *settings.privacy.get());
   buildMenuControlSettings(*settings.controls.get(), *settings.settings.get());
+  buildMenuAudio(world, settings.sound);
   buildLevelButtons(animator.levelPanel->object(), manager, scene.panels.levelHint);
   auto& keys = world.createObject("MenuKeys").addComponent<menu::MenuKeys>();
   keys.ways.push_back({scene.privacy.question.panel, scene.privacy.question.back});  // over everything

@@ -1,5 +1,6 @@
 // The level's sound as the scene builds it: the volumes start-up takes from
-// the store (or the first run's defaults), the looping level music, the four
+// the store (or the first run's defaults), whether the menu's game-music
+// switch lets the looping level music play, the four
 // effects on the one effects source and what each does to its looping, the
 // effects that start while the listener is paused, and the fields a scene
 // forgot to set. Heard through the audio system's record of plays, the
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -69,38 +71,53 @@ class LevelSound : public testing_support::WorldFixture {
 
 struct VolumeCase {
   const char* what;
-  std::optional<std::int32_t> firstRun;
-  std::optional<float> sVolume, fxVolume;  // stored before the level starts
-  float music, effects;                    // the sources' volumes after start-up
+  std::optional<std::int32_t> firstRun, gMusic;
+  std::optional<float> sVolume, fxVolume, gVolume;  // stored before the level starts
+  float music, effects;                             // the sources' volumes after start-up
+  bool musicPlays;
   std::int32_t firstRunAfter;
 };
+
+void PrintTo(const VolumeCase& c, std::ostream* os) { *os << c.what; }
 
 class StartUpVolumes : public LevelSound, public testing::WithParamInterface<VolumeCase> {};
 
 TEST_P(StartUpVolumes, ComeFromTheStoreOrTheFirstRunDefaults) {
   const VolumeCase& c = GetParam();
   if (c.firstRun) stored().set(core::keys::FirstRun, *c.firstRun);
+  if (c.gMusic) stored().set(core::keys::gMusic, *c.gMusic);
   if (c.sVolume) stored().set(core::keys::SVolume, *c.sVolume);
   if (c.fxVolume) stored().set(core::keys::FXVolume, *c.fxVolume);
+  if (c.gVolume) stored().set(core::keys::GVolume, *c.gVolume);
   startSound();
   EXPECT_FLOAT_EQ(music().volume(), c.music);
   EXPECT_FLOAT_EQ(effects().volume(), c.effects);
+  EXPECT_EQ(music().isPlaying(), c.musicPlays);
+  EXPECT_EQ(played(music()).size(), c.musicPlays ? 1u : 0u);
   EXPECT_EQ(stored().get(core::keys::FirstRun), c.firstRunAfter);
-  // The volume keys are only ever read here.
-  const auto asStored = [](std::optional<float> v) {
-    return v ? std::optional<platform::PrefValue>(*v) : std::nullopt;
-  };
+  // The volume keys and the switch are only ever read here.
+  const auto asStored = [](auto v) { return v ? std::optional<platform::PrefValue>(*v) : std::nullopt; };
   EXPECT_EQ(prefs.stored(core::keys::SVolume.name), asStored(c.sVolume));
   EXPECT_EQ(prefs.stored(core::keys::FXVolume.name), asStored(c.fxVolume));
+  EXPECT_EQ(prefs.stored(core::keys::GVolume.name), asStored(c.gVolume));
+  EXPECT_EQ(prefs.stored(core::keys::gMusic.name), asStored(c.gMusic));
 }
 
+// Columns: FirstRun, gMusic; SVolume, FXVolume, GVolume; the music's and the
+// effects' volumes, whether the music plays; FirstRun after.
 INSTANTIATE_TEST_SUITE_P(
     , StartUpVolumes,
-    testing::Values(VolumeCase{"first launch, nothing stored", std::nullopt, std::nullopt, std::nullopt, 0.5f, 1.0f, 1},
-                    VolumeCase{"first launch over stored volumes", 0, 0.2f, 0.3f, 0.5f, 1.0f, 1},
-                    VolumeCase{"a later launch", 1, 0.7f, 0.25f, 0.7f, 0.25f, 1},
-                    VolumeCase{"a later launch, music off", 1, 0.0f, 0.8f, 0.0f, 0.8f, 1},
-                    VolumeCase{"FirstRun neither 0 nor 1", 2, 0.7f, 0.25f, 0.7f, 0.25f, 2}),
+    testing::Values(
+        VolumeCase{"first launch, nothing stored", {}, {}, {}, {}, {}, 0.5f, 1.0f, true, 1},
+        // No menu has set the game-music switch yet: a new player hears the music.
+        VolumeCase{"first launch over stored volumes and switch", 0, 0, 0.2f, 0.3f, 0.4f, 0.5f, 1.0f, true, 1},
+        VolumeCase{"a later launch", 1, 1, 0.7f, 0.25f, 1.0f, 0.7f, 0.25f, true, 1},
+        VolumeCase{"the game-music slider scales the music", 1, 1, 0.8f, 1.0f, 0.5f, 0.4f, 1.0f, true, 1},
+        VolumeCase{"the music slider at 0 silences the level", 1, 1, 0.0f, 0.8f, 1.0f, 0.0f, 0.8f, true, 1},
+        VolumeCase{"game music switched off", 1, 0, 0.7f, 0.25f, 1.0f, 0.7f, 0.25f, false, 1},
+        VolumeCase{
+            "after the first run, a switch never stored is off", 1, {}, 0.7f, 0.25f, 1.0f, 0.7f, 0.25f, false, 1},
+        VolumeCase{"FirstRun neither 0 nor 1", 2, 1, 0.7f, 0.25f, 1.0f, 0.7f, 0.25f, true, 2}),
     [](const testing::TestParamInfo<VolumeCase>& caseInfo) { return "case" + std::to_string(caseInfo.index); });
 
 TEST_F(LevelSound, TheLevelMusicStartsAtStartUpAndLoops) {
@@ -121,8 +138,10 @@ TEST_F(LevelSound, TheLevelMusicStartsAtStartUpAndLoops) {
 
 TEST_F(LevelSound, MusicStoredAtZeroPlaysSilently) {
   stored().set(core::keys::FirstRun, 1);
+  stored().set(core::keys::gMusic, 1);
   stored().set(core::keys::SVolume, 0.0f);
   stored().set(core::keys::FXVolume, 1.0f);
+  stored().set(core::keys::GVolume, 1.0f);
   startSound();
   EXPECT_TRUE(music().isPlaying());
   EXPECT_FLOAT_EQ(music().volume(), 0.0f);

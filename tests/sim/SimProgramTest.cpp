@@ -37,15 +37,27 @@ TEST(SimProgram, ReportsFramesAndStoredKeys) {
   const sim::ReportJson j = report(r);
   EXPECT_EQ(j["frames"], 3);
   // A new player: the first-run defaults and the on-screen buttons as the
-  // consent screen comes in, and from the menu's economy a full start of
-  // energy at once. No ad network has started, so no ad wait is written.
-  EXPECT_EQ(j["prefs"], sim::ReportJson({{"Skip", 2}, {"ControlSelected", 1}, {"Rewards", 1}, {"EnergyValue", 8}}));
+  // consent screen comes in, the sound's first volumes with the game music
+  // switched on, and from the menu's economy a full start of energy at once.
+  // No ad network has started, so no ad wait is written.
+  EXPECT_EQ(j["prefs"], sim::ReportJson({{"Skip", 2},
+                                         {"ControlSelected", 1},
+                                         {"FirstRun", 1},
+                                         {"gMusic", 1},
+                                         {"Rewards", 1},
+                                         {"EnergyValue", 8},
+                                         {"SVolume", 0.5f},
+                                         {"FXVolume", 1.0f},
+                                         {"GVolume", 1.0f}}));
   EXPECT_EQ(j["scene"], 0);
   EXPECT_EQ(j["timeScale"], 1.0f);
   EXPECT_EQ(j["events"][0], sim::ReportJson({{"frame", 0}, {"what", "scene=0"}}));
   EXPECT_EQ(j["texts"]["Canvas/PrivacyPanel/Ribbon/Title"], "PRIVACY") << "texts by path";
   EXPECT_EQ(j["audioPaused"], false);
-  EXPECT_TRUE(j["sounds"].is_array());
+  EXPECT_EQ(j["sounds"],
+            sim::ReportJson::array({sim::ReportJson(
+                {{"frame", 1}, {"source", "UI_AudioManager/Music"}, {"clip", "MenuMusic"}, {"loop", true}})}))
+      << "the menu music, from the first frame";
   EXPECT_EQ(j["analytics"], sim::ReportJson::array()) << "no level has started";
 }
 
