@@ -177,6 +177,9 @@ void bindLevelControls(const LevelInterface& ui) {
   bind(ui.infoOkButton, {});
   // The control panel's play button starts the tutorial step it held back.
   bind(ui.controlPlayButton, {"GameManager.GameTutorial"});
+  // The steering tiles are bound to the panel's own Settings already; they click after choosing.
+  for (const auto* tile : {&ui.steeringButton, &ui.buttonsButton, &ui.tiltButton})
+    (*tile)->addBinding("Game_AudioManager.ButtonPressSoundEffects");
 }
 
 }  // namespace
