@@ -14,7 +14,9 @@
 #include "core/Prefs.h"
 #include "engine/ClassWide.h"
 #include "engine/Object.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/ui/Controls.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/PanelMotion.h"
 #include "engine/vehicle/Autopilot.h"
 #include "engine/vehicle/VehicleController.h"
@@ -22,6 +24,7 @@
 #include "level/GameManager.h"
 #include "level/ReferenceRoute.h"
 #include "menu/PlayerScroller.h"
+#include "presentation/Settings.h"
 #include "support/StoreTestSupport.h"
 
 namespace {
@@ -85,6 +88,13 @@ class PlayerSession {
     else
       find(path)->getComponent<engine::ui::Toggle>()->setIsOn(!find(path)->getComponent<engine::ui::Toggle>()->isOn());
   }
+
+  // Drags a slider to `value`, as a finger along it would.
+  void slide(const std::string& path, float value) {
+    ASSERT_TRUE(playUntil([&] { return tappable(path); }, 10)) << path << " never came on screen";
+    find(path)->getComponent<engine::ui::Slider>()->setValue(value);
+  }
+  float sliderAt(const std::string& path) { return find(path)->getComponent<engine::ui::Slider>()->value(); }
 
   bool inLevel() { return world().activeScene() == core::kLevelScene && level::GameManager::Instance; }
   // The level's reference route, driven with the player's inputs.
@@ -193,14 +203,22 @@ TEST_F(FirstSession, ANewPlayersFirstSessionIsAllKeptForTheirNextOne) {
     s.tap("Canvas/PausePanel/HomeButton");
     ASSERT_TRUE(s.playUntil([&] { return s.world().activeScene() == core::kMenuScene; }, 10));
 
-    // 6. Quit.
+    // 6. The settings: tilt to steer, the music quieter, the effects too.
+    s.tap("Canvas/MainPanel/Settings");
+    s.tap("Canvas/SettingsPanel/Controls/Tilt/Background");
+    ASSERT_NO_FATAL_FAILURE(s.slide("Canvas/SettingsPanel/Sound/MenuMusic/Volume", 0.3f));
+    ASSERT_NO_FATAL_FAILURE(s.slide("Canvas/SettingsPanel/Sound/Effects/Volume", 0.6f));
+    s.tap("Canvas/SettingsPanel/Close");
+    EXPECT_EQ(s.stored().get(keys::ControlSelected), 2);
+
+    // 7. Quit.
     cashAtQuit = s.stored().get(keys::Currency);
     s.tap("Canvas/MainPanel/Quit");
     s.tap("Canvas/QuitPanel/Yes");
     EXPECT_TRUE(s.world().quitRequested());
   }
   {
-    // 7. The next session: straight to the menu, everything kept.
+    // 8. The next session: straight to the menu, everything kept.
     PlayerSession s(store);
     s.step();
     EXPECT_FALSE(s.onScreen("Canvas/PrivacyPanel")) << "consent is asked once";
@@ -210,10 +228,25 @@ TEST_F(FirstSession, ANewPlayersFirstSessionIsAllKeptForTheirNextOne) {
     EXPECT_EQ(s.stored().get(keys::Car2), 1);
     EXPECT_EQ(s.stored().get(keys::PlayerCar), 1);
     EXPECT_EQ(s.stored().get(keys::Skip), 2);
+    EXPECT_FLOAT_EQ(s.stored().get(keys::SVolume), 0.3f);
+    EXPECT_FLOAT_EQ(s.stored().get(keys::FXVolume), 0.6f);
+    EXPECT_FLOAT_EQ(s.sliderAt("Canvas/SettingsPanel/Sound/MenuMusic/Volume"), 0.3f);
+    EXPECT_FLOAT_EQ(s.sliderAt("Canvas/SettingsPanel/Sound/Effects/Volume"), 0.6f);
+    EXPECT_FLOAT_EQ(s.find("UI_AudioManager/Music")->getComponent<engine::AudioSource>()->volume(), 0.3f)
+        << "the menu music plays at the volume kept";
+    const auto* tilt = s.find("Canvas/SettingsPanel/Controls/Tilt/Background")->getComponent<engine::ui::Image>();
+    EXPECT_EQ(tilt->color, presentation::Settings::kActiveColor) << "tilt is marked as the steering";
     s.tap("Canvas/MainPanel/Play");
     s.tap("Canvas/GaragePanel/NextPanel/Select");
     EXPECT_TRUE(s.playUntil([&] { return s.tappable("Canvas/LevelPanel/Level3"); }, 5)) << "level 3 is open";
     EXPECT_FALSE(s.find("Canvas/LevelPanel/Level4")->getComponent<engine::ui::Button>()->interactable);
+    s.tap("Canvas/LevelPanel/Level3");
+    ASSERT_TRUE(s.playUntil([&] { return s.inLevel(); }, 10));
+    s.step();
+    EXPECT_TRUE(engine::vehicle::VehicleController::useAccelerometer) << "the level steers by tilt";
+    EXPECT_FALSE(engine::vehicle::VehicleController::useSteeringWheel);
+    EXPECT_FLOAT_EQ(s.find("Game_AudioManager/Music")->getComponent<engine::AudioSource>()->volume(), 0.3f)
+        << "and plays its music at the volume kept";
   }
 }
 
