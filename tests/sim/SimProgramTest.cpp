@@ -73,6 +73,25 @@ TEST(SimProgram, KindsComeFromTheCatalogueAndFloatsPrintShortest) {
   EXPECT_EQ(j["unscaledTime"], 2.0f);
 }
 
+TEST(SimProgram, AFreshStoreAsksForConsentAndGivenItOpensTheMenuThreeSecondsLater) {
+  // Consent given at frame 60: the main menu is called in at 3 s, frame 240,
+  // and comes in after its own 1 s wait.
+  const Result before = sim("run --call 60:GDPRCompliance.ConsentGiven --frames 239");
+  const Result after = sim("run --call 60:GDPRCompliance.ConsentGiven --frames 241");
+  ASSERT_EQ(after.status, 0) << after.err;
+  EXPECT_FALSE(report(before)["texts"].contains("Canvas/MainPanel/Play/Label"));
+  const sim::ReportJson j = report(after);
+  EXPECT_EQ(j["texts"]["Canvas/MainPanel/Play/Label"], "PLAY");
+  EXPECT_FALSE(j["texts"].contains("Canvas/PrivacyPanel/Agree/Label")) << "the consent screen has gone";
+  for (const auto& [key, value] : {std::pair<const char*, sim::ReportJson>{"Skip", 2},
+                                   {"ControlSelected", 1},
+                                   {"SVolume", 0.5f},
+                                   {"FXVolume", 1.0f},
+                                   {"Rewards", 1},
+                                   {"Privacy", 1}})
+    EXPECT_EQ(j["prefs"][key], value) << key;
+}
+
 TEST(SimProgram, AnOptedOutPlayerLeavesNoRecordOfTheLevelsTheyPlay) {
   const Result kept = sim("run --scene 1 --set Level=1 --set AnalyticsOptOut=1 --frames 5");
   ASSERT_EQ(kept.status, 0) << kept.err;
