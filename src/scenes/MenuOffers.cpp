@@ -68,14 +68,15 @@ ui::Button& cashOfferBody(engine::Object& card, menu::CashVideoOffer& offer) {
   const auto line = [&](const char* name, float y, float size) {
     return engine::refTo(text(card, name, "", lineLook(size), {0.5f, 0}, {0, y}, {820, 60}));
   };
-  offer.txt1 = line("Txt1", 100, 40);
-  offer.txt2 = line("Txt2", 165, 36);
-  offer.txt3 = line("Txt3", 230, 36);
+  // Top to bottom, clear of each other and of the card's CLOSE at its foot.
+  offer.txt1 = line("Txt1", 92, 40);
+  offer.txt2 = line("Txt2", 146, 36);
+  offer.txt3 = line("Txt3", 196, 36);
   offer.amountCoins = engine::refTo(
-      text(card, "Amount", "", TextLook{.fontSize = 64, .color = palette::gold}, {0.5f, 0}, {40, 290}, {300, 80}));
-  offer.coinImage = iconImage(card, "Coin", Icon::Coin, {0.5f, 0}, {-130, 296}, 68, palette::gold).object().ref();
+      text(card, "Amount", "", TextLook{.fontSize = 60, .color = palette::gold}, {0.5f, 0}, {40, 246}, {300, 72}));
+  offer.coinImage = iconImage(card, "Coin", Icon::Coin, {0.5f, 0}, {-130, 250}, 64, palette::gold).object().ref();
   ui::Button& watch =
-      labelledButton(card, "Watch", "WATCH", videoLook(palette::purple, 44), {0.5f, 1}, {0, -160}, {360, 100});
+      labelledButton(card, "Watch", "WATCH", videoLook(palette::purple, 42), {0.5f, 1}, {0, -146}, {340, 84});
   offer.videoButton = watch.object().ref();
   return watch;
 }

@@ -4,6 +4,7 @@
 // its network has a video ready and stores its token or shows its video.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -167,6 +168,32 @@ TEST_F(MenuOffersTest, NothingOfThePanelsRestsInTheBannerStrip) {
   expectAboveTheStrip("Canvas/CashOfferPanel");
   world.findByPath("Canvas/Notice")->setActive(true);
   expectAboveTheStrip("Canvas/Notice");
+}
+
+// The amount, WATCH and CLOSE of both cash cards stand one under another,
+// none hiding another, while each card offers its video.
+TEST_F(MenuOffersTest, TheCashCardsAmountWatchAndCloseDoNotOverlap) {
+  offerAds.ospreyReady(true);
+  startMenu();
+  loadKestrel();
+  for (const char* card : {"Canvas/CashOfferPanel", "Canvas/AmazingCashPanel"}) {
+    SCOPED_TRACE(card);
+    world.findByPath(card)->setActive(true);
+    runGameSeconds(2);  // at rest
+    float lastBottom = -1e9f;
+    for (const char* part : {"Amount", "Watch", "Close"}) {
+      const auto* rect = world.findByPath(std::string(card) + "/" + part)->getComponent<engine::ui::Rect>();
+      glm::vec2 corners[4];
+      rect->worldCorners(corners);
+      float top = 1e9f, bottom = -1e9f;
+      for (const glm::vec2& c : corners) {
+        top = std::min(top, c.y);
+        bottom = std::max(bottom, c.y);
+      }
+      EXPECT_GE(top, lastBottom) << part << " overlaps what is above it: " << top << " < " << lastBottom;
+      lastBottom = bottom;
+    }
+  }
 }
 
 TEST_F(MenuOffersTest, TheHouseAdIconBesideTheMainMenuOpensItsOwnPageAndTheFullScreenAdsWait) {
