@@ -50,8 +50,6 @@ MenuInterface buildMenuInterface(engine::Object& canvas) {
   const Shell shells[] = {
       {&UIAnimator::loadingPanel, "LoadingPanel", "LOADING", small, palette::blue, fadeIn, fadeOut},
       {&UIAnimator::privacyPanel, "PrivacyPanel", "PRIVACY", medium, palette::blue, popIn, popOut},
-      {&UIAnimator::withdrawConsentPanel, "WithdrawConsentPanel", "WITHDRAW CONSENT", medium, palette::red, popIn,
-       popOut},
       {&UIAnimator::mainPanel, "MainPanel", "CURBSIDE", side, palette::green, fromLeft, toLeft, left, {40, 56}},
       {&UIAnimator::creditsPanel, "CreditsPanel", "CREDITS", medium, palette::purple, fromBottom, toBottom},
       {&UIAnimator::permanentPanel, "PermanentPanel", "CASH", bar, palette::slate, fromTop, toTop, top, {0, 70}},
@@ -80,6 +78,8 @@ MenuInterface buildMenuInterface(engine::Object& canvas) {
       // The notices and the question come last, so they are drawn over the rest.
       {&UIAnimator::outOfCashPanel, "OutOfCashPanel", "OUT OF CASH", small, palette::red, popIn, popOut},
       {&UIAnimator::AmazingCashPanel, "AmazingCashPanel", "AMAZING CASH", small, palette::gold, popIn, popOut},
+      {&UIAnimator::withdrawConsentPanel, "WithdrawConsentPanel", "WITHDRAW CONSENT", small, palette::red, popIn,
+       popOut},
       {nullptr,
        "CashOfferPanel",
        "FREE CASH",

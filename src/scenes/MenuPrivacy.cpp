@@ -52,7 +52,7 @@ void buildConsentScreen(engine::Object& card, MenuPrivacy& out) {
 
 void buildWithdrawQuestion(const presentation::UIAnimator& a, MenuPrivacy& out) {
   engine::Object& card = a.withdrawConsentPanel->object();
-  lines(card, {"Ads will no longer use your data.", "The game asks for your consent again", "before it goes on."}, 130);
+  lines(card, {"Ads will no longer use your data.", "The game asks for your consent again", "before it goes on."}, 120);
   out.withdrawYes = engine::refTo(button(card, "Withdraw", "WITHDRAW", palette::red, 44, {0.5f, 1}, {-200, -40},
                                          {360, 100}, {"GDPRCompliance.ConsentWithDrawn"}));
   out.withdrawKeep = engine::refTo(button(card, "Keep", "KEEP", palette::green, 44, {0.5f, 1}, {200, -40}, {360, 100},

@@ -176,6 +176,22 @@ TEST_F(MenuUi, TheTestSceneHoldsTheShellsOverItsTitleAndMeter) {
   }
 }
 
+// The questions and notices come up over the cards they answer for, the
+// main menu's card among them, so nothing of those hides their buttons.
+TEST_F(MenuUi, TheQuestionsAndNoticesAreDrawnOverTheCards) {
+  buildAt({1920, 1080});
+  Object& canvas = *menu.canvas.get();
+  const auto& children = canvas.children();
+  const auto at = [&](const char* name) {
+    return std::find(children.begin(), children.end(), canvas.findChild(name)) - children.begin();
+  };
+  for (const char* over : {"OutOfCashPanel", "AmazingCashPanel", "WithdrawConsentPanel", "CashOfferPanel", "QuitPanel"})
+    for (const char* under : {"MainPanel", "SettingsPanel", "GaragePanel", "LevelPanel", "GiftPanel"}) {
+      SCOPED_TRACE(std::string(over) + " over " + under);
+      EXPECT_GT(at(over), at(under));
+    }
+}
+
 TEST_F(MenuUi, ShellsGoOnlyOnARootCanvas) {
   Object* notCanvas = nullptr;
   Object* nested = nullptr;
