@@ -49,6 +49,7 @@ void GDPRCompliance::FirstRun() {
   const std::int32_t privacy = prefs.get(core::keys::Privacy);
   if (privacy == 0) {
     prefs.set(core::keys::ControlSelected, 1);
+    hideBanners();
     slide(&UIAnimator::PrivacyAnimator, "privacy", presentation::kIn);
   } else if (privacy == 1) {
     startRoutine(Loading());
@@ -92,6 +93,15 @@ engine::Routine GDPRCompliance::Loading() {
 
   slide(&UIAnimator::MainAnimator, "main menu", presentation::kIn);
   slide(&UIAnimator::PerAnimator, "permanent", presentation::kIn);
+}
+
+// After a withdrawal the run still holds the banners it showed before:
+// the consent screen has no ad beside it.
+void GDPRCompliance::hideBanners() {
+  const AdsStarter* starter = AdsStarter::Instance.get();
+  if (!starter) return;
+  for (const auto* banner : {&starter->smallBanner, &starter->mediumBanner, &starter->largeBanner})
+    if (*banner) (*banner)->hide();
 }
 
 void GDPRCompliance::slide(void (UIAnimator::*move)(const std::string&), const char* panel, const char* direction) {

@@ -8,7 +8,8 @@
 //
 // The first menu of a player also gives two first-run defaults (Rewards 1,
 // two level skips), and every showing of the consent screen makes the
-// on-screen buttons the steering (ControlSelected 1).
+// on-screen buttons the steering (ControlSelected 1) and hides any banner the
+// run showed before a withdrawal.
 //
 // Start rule on the stored Privacy: 0 asks, 1 loads, any other value does
 // neither (the scene then shows nothing of the menu, and says so in the log).
@@ -58,6 +59,7 @@ class GDPRCompliance : public engine::Behaviour {
   void OspreyGDPRCompliance();
   void OspreyConsentWithDrawn();
   void SetGdprData(const platform::MerlinConsentData& gdprConsentData);
+  void hideBanners();
   // Runs one of the menu animator's panel moves; with no animator, an error naming it.
   void slide(void (presentation::UIAnimator::*move)(const std::string&), const char* panel, const char* direction);
 };

@@ -207,6 +207,7 @@ TEST_F(ConsentFlow, WithdrawingTellsBothNetworksNoAndTheNewMenuAsksAgainAndPutsT
   EXPECT_FALSE(shown(animator().mainPanel));
   EXPECT_EQ(stored().get(keys::ControlSelected), 1) << "written again, whatever the player had chosen";
   EXPECT_EQ(callCount("kestrel", kKestrelStart), startsBefore) << "nothing starts until consent is given again";
+  EXPECT_EQ(calls("kestrel").back(), "banner.hide curbside-small-banner") << "no banner beside the consent screen";
 }
 
 TEST_F(ConsentFlow, KeepLeavesConsentAsItWas) {
