@@ -171,9 +171,21 @@ XdgBrowser::XdgBrowser(ProcessLauncher launcher) : launcher_(std::move(launcher)
     };
 }
 
+namespace {
+
+// An address as a warning shows it: printable, and cut short past a line's
+// worth, so a hostile 100 kB address cannot flood the log.
+constexpr std::size_t kShownAddress = 200;
+std::string shown(std::string_view url) {
+  if (url.size() <= kShownAddress) return printable(url);
+  return printable(url.substr(0, kShownAddress)) + "...";
+}
+
+}  // namespace
+
 bool XdgBrowser::open(std::string_view url) {
   if (const std::optional<std::string> why = refusalReason(url)) {
-    engine::Log::warning("browser: not opening '" + printable(url) + "': " + *why);
+    engine::Log::warning("browser: not opening '" + shown(url) + "': " + *why);
     return false;
   }
   if (!launcher_("xdg-open", {std::string(url)})) {

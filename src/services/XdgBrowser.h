@@ -9,8 +9,9 @@
 // the address on to other programs, and the game's addresses never need them.
 // '&' between query parameters is fine. A mailto address whose parameters
 // attach a file (attach, attachment, ... in any case, percent-encoded or not)
-// is refused as a file: address is. A refused address is logged as a warning
-// naming it.
+// is refused as a file: address is, and so is one longer than 2048
+// characters. A refused address is logged as a warning naming it (its first
+// 200 characters, for a longer one).
 #include <functional>
 #include <optional>
 #include <string>

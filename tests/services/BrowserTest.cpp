@@ -77,6 +77,18 @@ TEST_F(BrowserTest, RefusedAddressesStartNothingAndAreNamedInAWarning) {
   EXPECT_TRUE(launches.empty());
 }
 
+// 100 kB of address: refused by its length, and the warning shows only its
+// start, so the log keeps to a line.
+TEST_F(BrowserTest, AHugeAddressIsRefusedAndItsWarningStaysALine) {
+  const std::string huge = "https://a.org/" + std::string(100 * 1024, 'a');
+  EXPECT_FALSE(browser.open(huge));
+  ASSERT_EQ(warnings().size(), 1u);
+  EXPECT_THAT(warnings()[0], testing::HasSubstr("longer than 2048 characters"));
+  EXPECT_THAT(warnings()[0], testing::HasSubstr("'https://a.org/aaaa"));
+  EXPECT_LT(warnings()[0].size(), 400u);
+  EXPECT_TRUE(launches.empty());
+}
+
 // Mail programs attach the files such parameters name; those addresses are
 // refused as file: ones are, however the name is spelt or encoded.
 TEST_F(BrowserTest, MailtoAddressesThatAttachAFileAreRefused) {
