@@ -1,11 +1,12 @@
 # Curbside: the two set-up commands and the rest.
 #   make play   install what is missing, build, start the game
-#   make test   install what is missing, build, run every test (and again under sanitizers)
+#   make test   install what is missing, build, run every test (and again under sanitizers;
+#               the ad networks' thread tests also under the thread sanitizer)
 #   make format / format-check / lint   the style (.clang-format) and the checks (.clang-tidy)
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-.PHONY: play test deps build build-asan unit unit-asan test-tsan bench clean format format-check lint
+.PHONY: play test deps build build-asan build-tsan unit unit-asan unit-tsan test-tsan bench clean format format-check lint
 
 # Only the game and what it links: the tests and benchmarks wait for `make test`.
 play: deps
@@ -13,8 +14,8 @@ play: deps
 	cmake --build build -j $(JOBS) --target curbside
 	./build/curbside $(ARGS)
 
-test: deps build build-asan
-	$(MAKE) --no-print-directory unit unit-asan
+test: deps build build-asan build-tsan
+	$(MAKE) --no-print-directory unit unit-asan unit-tsan
 
 deps:
 	@scripts/install-deps
@@ -40,13 +41,18 @@ unit-asan:
 	  ctest --output-on-failure -j $(JOBS) -E '^Levels/EveryLevel\.'
 
 # The ad networks' thread tests under the thread sanitizer, in a build of
-# their own (a few minutes on two cores the first time, so not part of
-# `make test`): the workers' hand-over to the game's thread, under load.
-test-tsan: deps
+# their own that compiles only what they link (about 3 minutes on two cores
+# the first time): the workers' hand-over to the game's thread, under load.
+build-tsan:
 	cmake -S . -B build-tsan -DCURBSIDE_WERROR=ON -DCURBSIDE_TSAN=ON -DCURBSIDE_BENCH=OFF \
 	  -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" $(CMAKE_FLAGS)
 	cmake --build build-tsan -j $(JOBS) --target curbside_tsan_tests
+
+unit-tsan:
 	TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 ./build-tsan/tests/curbside_tsan_tests
+
+test-tsan: deps build-tsan
+	$(MAKE) --no-print-directory unit-tsan
 
 bench: deps build
 	./build/bench/curbside_bench
