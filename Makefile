@@ -2,11 +2,14 @@
 #   make play   install what is missing, build, start the game
 #   make test   install what is missing, build, run every test (and again under sanitizers;
 #               the ad networks' thread tests also under the thread sanitizer)
+#   make install   build the game and install it under PREFIX (DESTDIR honoured)
 #   make format / format-check / lint   the style (.clang-format) and the checks (.clang-tidy)
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
+PREFIX ?= /usr/local
 
-.PHONY: play test deps build build-asan build-tsan unit unit-asan unit-tsan test-tsan bench clean format format-check lint
+.PHONY: play test install deps build build-asan build-tsan unit unit-asan unit-tsan test-tsan bench clean format \
+	format-check lint
 
 # Only the game and what it links: the tests and benchmarks wait for `make test`.
 play: deps
@@ -16,6 +19,14 @@ play: deps
 
 test: deps build build-asan build-tsan
 	$(MAKE) --no-print-directory unit unit-asan unit-tsan
+
+# The game and the simulator only (what cmake/Install.cmake installs), then
+# the copy, without the debugging symbols: `make install PREFIX=$HOME/.local`
+# or, for a package, `make install PREFIX=/usr DESTDIR=/tmp/root`.
+install: deps
+	cmake -S . -B build -DCURBSIDE_WERROR=ON $(CMAKE_FLAGS)
+	cmake --build build -j $(JOBS) --target curbside curbside-sim
+	DESTDIR="$(DESTDIR)" cmake --install build --prefix "$(PREFIX)" --strip
 
 deps:
 	@scripts/install-deps
