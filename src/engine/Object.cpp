@@ -1,10 +1,38 @@
 #include "engine/Object.h"
 
 #include <algorithm>
+#include <deque>
 
 #include "engine/World.h"
 
 namespace engine {
+
+namespace {
+
+// The behaviours one setActive or setParent switched, in a list kept from
+// call to call: a checkpoint or a panel switched on and off while driving
+// then allocates nothing once its list has grown. One list per depth of
+// nesting, since an enable step may switch another object while the outer
+// list is still being delivered; a deque keeps the outer ones in place.
+class ChangedBehaviours {
+ public:
+  ChangedBehaviours() : list_(borrow()) { list_.clear(); }
+  ~ChangedBehaviours() { --depth; }
+  ChangedBehaviours(const ChangedBehaviours&) = delete;
+  ChangedBehaviours& operator=(const ChangedBehaviours&) = delete;
+  std::vector<Behaviour*>& list() { return list_; }
+
+ private:
+  static std::vector<Behaviour*>& borrow() {
+    if (depth == lists.size()) lists.emplace_back();
+    return lists[depth++];
+  }
+  inline static thread_local std::deque<std::vector<Behaviour*>> lists;
+  inline static thread_local std::size_t depth = 0;
+  std::vector<Behaviour*>& list_;
+};
+
+}  // namespace
 
 Object::Object(World& world, ObjectId id, std::string name)
     : world_(world), id_(id), name_(std::move(name)), transform_(*this) {}
@@ -14,9 +42,9 @@ Object::~Object() = default;
 void Object::setActive(bool active) {
   if (activeSelf_ == active) return;
   activeSelf_ = active;
-  std::vector<Behaviour*> changed;
-  refreshActive(parent_ ? parent_->activeInHierarchy_ : true, changed);
-  world_.activityChanged(changed);
+  ChangedBehaviours changed;
+  refreshActive(parent_ ? parent_->activeInHierarchy_ : true, changed.list());
+  world_.activityChanged(changed.list());
 }
 
 void Object::refreshActive(bool parentActive, std::vector<Behaviour*>& changed) {
@@ -45,9 +73,9 @@ void Object::setParent(Object* parent, bool keepWorldPose) {
     transform_.setPosition(worldPos);
     transform_.setRotation(worldRot);
   }
-  std::vector<Behaviour*> changed;
-  refreshActive(parent_ ? parent_->activeInHierarchy_ : true, changed);
-  world_.activityChanged(changed);
+  ChangedBehaviours changed;
+  refreshActive(parent_ ? parent_->activeInHierarchy_ : true, changed.list());
+  world_.activityChanged(changed.list());
 }
 
 Object* Object::root() {

@@ -63,6 +63,11 @@ struct Owner {
   bool trigger = false;
 };
 
+// The bodies a trigger's lists hold without growing: a car, and a few more.
+constexpr std::size_t kTriggerRoom = 8;
+// Box triggers that left the world, kept for the next ones to join.
+constexpr std::size_t kSpareTriggers = 4;
+
 struct StaticRecord {
   Collider* collider = nullptr;
   Owner owner;
@@ -71,6 +76,7 @@ struct StaticRecord {
   std::unique_ptr<btCollisionObject> object;  // a btPairCachingGhostObject for triggers
   unsigned stamp = ~0u;
   std::vector<ObjectId> inside, insideNow;  // triggers: bodies overlapping (sorted by index)
+  Vec3 boxHalf{0};                          // a box's half size, to tell whether a spare's box fits
   std::size_t slot = 0;                     // its place in Impl::statics
   bool joined = false;                      // in Bullet's world (see Impl::joinWaiting)
 };
@@ -97,14 +103,22 @@ struct PhysicsWorld::Impl {
   std::vector<std::unique_ptr<StaticRecord>> statics;
   std::size_t waitingFrom = 0;
   bool staticsHaveGaps = false;
-  std::vector<StaticRecord*> joining;  // scratch for joinWaiting
+  std::vector<StaticRecord*> joining;                           // scratch for joinWaiting
+  std::vector<std::pair<std::size_t, std::size_t>> joinRanges;  // likewise
   std::vector<std::unique_ptr<BodyRecord>> bodies;
   std::vector<PhysicsWorld::StepListener*> listeners;
   std::vector<TouchingPair> touching, touchingNow, begun;  // sorted by key
   std::vector<ObjectId> insideBefore, insideAfter;         // scratch for trigger reports
+  // A checkpoint reached hides itself and shows the next one in the same
+  // step: the next takes over its record and ghost object (and its box, of
+  // one size), so that passing a checkpoint makes nothing new mid-drive.
+  std::vector<std::unique_ptr<StaticRecord>> spareTriggers;
   btManifoldArray manifolds;
 
   Impl() {
+    spareTriggers.reserve(kSpareTriggers);
+    insideBefore.reserve(kTriggerRoom);
+    insideAfter.reserve(kTriggerRoom);
     broadphase.getOverlappingPairCache()->setInternalGhostPairCallback(&ghostPairs);
     dynamics.setGravity(btVector3(0, -9.81f, 0));
     dynamics.setForceUpdateAllAabbs(false);  // static colliders update their box when they move
@@ -129,6 +143,12 @@ struct PhysicsWorld::Impl {
       if (statics[i]) joining.push_back(statics[i].get());
     waitingFrom = statics.size();
     if (joining.empty()) return;
+    // One alone (a checkpoint shown while driving) has nothing to balance,
+    // and stable_sort would allocate its buffer even for one.
+    if (joining.size() == 1) {
+      join(*joining[0]);
+      return;
+    }
     btVector3 lo = joining[0]->object->getWorldTransform().getOrigin(), hi = lo;
     for (const StaticRecord* r : joining) {
       lo.setMin(r->object->getWorldTransform().getOrigin());
@@ -139,7 +159,10 @@ struct PhysicsWorld::Impl {
       return a->object->getWorldTransform().getOrigin()[axis] < b->object->getWorldTransform().getOrigin()[axis];
     });
     // Breadth first over halves: the middle, then the middles of each half, ...
-    std::vector<std::pair<std::size_t, std::size_t>> ranges{{0, joining.size()}};
+    // The ranges are kept from join to join, so that colliders shown together
+    // mid-level allocate no list once it has grown.
+    std::vector<std::pair<std::size_t, std::size_t>>& ranges = joinRanges;
+    ranges.assign(1, {0, joining.size()});
     for (std::size_t next = 0; next < ranges.size(); ++next) {
       const auto [from, to] = ranges[next];
       const std::size_t mid = from + (to - from) / 2;
@@ -230,6 +253,8 @@ void PhysicsWorld::removeStepListener(StepListener& l) { std::erase(impl_->liste
 
 namespace {
 
+Vec3 boxHalf(const Collider& c, const Vec3& scale) { return glm::max(glm::abs(c.size() * scale) * 0.5f, Vec3(0.005f)); }
+
 std::unique_ptr<btCollisionShape> makeShape(const Collider& c, const Vec3& scale,
                                             std::unique_ptr<btTriangleMesh>& mesh) {
   if (c.shape() == Collider::Shape::Mesh) {
@@ -244,14 +269,56 @@ std::unique_ptr<btCollisionShape> makeShape(const Collider& c, const Vec3& scale
       return std::make_unique<btBvhTriangleMeshShape>(mesh.get(), true);
     }
   }
-  const Vec3 half = glm::max(glm::abs(c.size() * scale) * 0.5f, Vec3(0.005f));
-  return std::make_unique<btBoxShape>(toBt(half));
+  return std::make_unique<btBoxShape>(toBt(boxHalf(c, scale)));
+}
+
+// A spare box trigger taken over by `c`, or null when there is none or `c`
+// is a mesh. Its lists keep their room; its box is made anew only when the
+// size differs.
+std::unique_ptr<StaticRecord> takeSpare(std::vector<std::unique_ptr<StaticRecord>>& spares, const Collider& c,
+                                        const Vec3& scale) {
+  if (spares.empty() || c.shape() == Collider::Shape::Mesh) return nullptr;
+  std::unique_ptr<StaticRecord> rec = std::move(spares.back());
+  spares.pop_back();
+  rec->inside.clear();
+  rec->insideNow.clear();
+  rec->joined = false;
+  const Vec3 half = boxHalf(c, scale);
+  if (half != rec->boxHalf) {
+    rec->shape = std::make_unique<btBoxShape>(toBt(half));
+    rec->boxHalf = half;
+  }
+  return rec;
 }
 
 btTransform colliderPose(const Collider& c) {
   const Transform& t = c.object().transform();
   const Vec3 scaledCenter = c.center() * worldScale(c.object());
   return toBt(t.position() + t.rotation() * scaledCenter, t.rotation());
+}
+
+// A new record for `c`, with its shape and its Bullet object.
+std::unique_ptr<StaticRecord> makeRecord(const Collider& c, const Vec3& scale) {
+  auto rec = std::make_unique<StaticRecord>();
+  rec->shape = makeShape(c, scale, rec->mesh);
+  if (!rec->mesh) rec->boxHalf = boxHalf(c, scale);
+  if (c.isTrigger()) {
+    auto ghost = std::make_unique<btPairCachingGhostObject>();
+    ghost->setCollisionFlags(ghost->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    ghost->setActivationState(DISABLE_DEACTIVATION);
+    rec->object = std::move(ghost);
+    // Room for the cars in it, so that driving into a checkpoint allocates
+    // nothing in the frame it reports the entry.
+    rec->inside.reserve(kTriggerRoom);
+    rec->insideNow.reserve(kTriggerRoom);
+  } else {
+    // A static rigid body (no mass), not a bare collision object: the car's
+    // wheel rays only stand on rigid bodies.
+    btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, rec->shape.get());
+    info.m_friction = 0.8f;
+    rec->object = std::make_unique<btRigidBody>(info);
+  }
+  return rec;
 }
 
 }  // namespace
@@ -264,22 +331,11 @@ void PhysicsWorld::add(Collider& c) {
       return;
     }
   }
-  auto rec = std::make_unique<StaticRecord>();
+  const Vec3 scale = worldScale(c.object());
+  std::unique_ptr<StaticRecord> rec = c.isTrigger() ? takeSpare(impl_->spareTriggers, c, scale) : nullptr;
+  if (!rec) rec = makeRecord(c, scale);
   rec->collider = &c;
   rec->owner = Owner{c.object().id(), c.isTrigger()};
-  rec->shape = makeShape(c, worldScale(c.object()), rec->mesh);
-  if (c.isTrigger()) {
-    auto ghost = std::make_unique<btPairCachingGhostObject>();
-    ghost->setCollisionFlags(ghost->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
-    ghost->setActivationState(DISABLE_DEACTIVATION);
-    rec->object = std::move(ghost);
-  } else {
-    // A static rigid body (no mass), not a bare collision object: the car's
-    // wheel rays only stand on rigid bodies.
-    btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, rec->shape.get());
-    info.m_friction = 0.8f;
-    rec->object = std::make_unique<btRigidBody>(info);
-  }
   rec->object->setCollisionShape(rec->shape.get());
   rec->object->setWorldTransform(colliderPose(c));
   rec->object->setUserPointer(&rec->owner);
@@ -298,8 +354,10 @@ void PhysicsWorld::remove(Collider& c) {
   auto* rec = static_cast<StaticRecord*>(c.native_);
   if (rec->joined) impl_->dynamics.removeCollisionObject(rec->object.get());
   c.native_ = nullptr;
-  impl_->statics[rec->slot].reset();
+  std::unique_ptr<StaticRecord> gone = std::move(impl_->statics[rec->slot]);  // leaves a gap
   impl_->staticsHaveGaps = true;
+  if (gone->owner.trigger && !gone->mesh && impl_->spareTriggers.size() < kSpareTriggers)
+    impl_->spareTriggers.push_back(std::move(gone));
 }
 
 void PhysicsWorld::add(RigidBody& b) {

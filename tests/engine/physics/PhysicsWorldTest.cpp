@@ -281,6 +281,34 @@ TEST_F(Physics, ATriggerThatLeavesInItsOwnReportLetsTheOthersReport) {
   EXPECT_FALSE(world.findByPath("First")->activeSelf());
 }
 
+// A checkpoint: reached, it hides itself and shows the next one, whose
+// trigger takes over the physics record the reached one left.
+struct ShowNext : engine::Behaviour {
+  std::string next;
+  void onTriggerEnter(engine::Object&) override {
+    object().setActive(false);
+    if (!next.empty()) world().findByPath(next)->setActive(true);
+  }
+};
+
+TEST_F(Physics, ACheckpointShownAsTheLastIsReachedTriggersBySizeOfItsOwn) {
+  build([](engine::World& w) {
+    ground(w);
+    trigger(w, "Gate0", {3, 1, 0}, {2, 2, 2}).addComponent<ShowNext>().next = "Gate1";
+    engine::Object& same = trigger(w, "Gate1", {7, 1, 0}, {2, 2, 2});
+    same.addComponent<ShowNext>().next = "Gate2";
+    same.setActive(false);
+    // Wide: only its own size reaches the car's line; the one it takes over would not.
+    trigger(w, "Gate2", {11, 1, 3}, {2, 2, 8}).setActive(false);
+    crate(w, "Car", {0, 0.5f, 0}).getComponent<RigidBody>()->friction = 0;
+  });
+  world.findByPath("Car")->getComponent<RigidBody>()->setVelocity({4, 0, 0});
+  step(240);
+  EXPECT_THAT(events("Gate0").seen(), testing::Contains("enter Car"));
+  EXPECT_THAT(events("Gate1").seen(), testing::Contains("enter Car"));
+  EXPECT_THAT(events("Gate2").seen(), testing::ElementsAre("enter Car", "exit Car"));
+}
+
 TEST_F(Physics, TriangleMeshGroundHoldsABody) {
   build([](engine::World& w) {
     engine::Object& ramp = w.createObject("Ramp");
