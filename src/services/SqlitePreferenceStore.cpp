@@ -139,16 +139,33 @@ struct Problem {
 };
 
 // The cause of a SQLite error in words, with the system's own when it gave one
-// (a permission refused, a read-only file system).
-std::string causeOf(sqlite3* db, int rc) {
+// (a permission refused, a read-only file system, a file grown past its
+// limit). `systemError` is the errno seen right after the failing call, for
+// the paths where SQLite keeps none of its own.
+std::string causeOf(sqlite3* db, int rc, int systemError = 0) {
   std::string cause = errorText(db, rc);
   if (db) {
     const int primary = rc & 0xff;
-    if (const int error = sqlite3_system_errno(db);
-        error != 0 && (primary == SQLITE_CANTOPEN || primary == SQLITE_IOERR))
+    int error = sqlite3_system_errno(db);
+    if (error == 0) error = systemError;
+    if (error != 0 && (primary == SQLITE_CANTOPEN || primary == SQLITE_IOERR))
       cause += std::string(": ") + std::strerror(error);
   }
   return cause;
+}
+
+// A write statement's step, with the errno of the system call that failed in
+// it: a commit whose write to the log fails leaves sqlite3_system_errno() at
+// 0, and "disk I/O error" alone does not tell the player why. errno is cleared
+// first, so an older failure is never taken for this one's.
+struct Stepped {
+  int rc;
+  int systemError;
+};
+Stepped stepWrite(sqlite3_stmt* statement) {
+  errno = 0;
+  const int rc = sqlite3_step(statement);
+  return {rc, rc == SQLITE_DONE ? 0 : errno};
 }
 
 Problem sqliteProblem(sqlite3* db, int rc) {
@@ -490,20 +507,20 @@ bool SqlitePreferenceStore::runStatement(sqlite3_stmt* statement) {
   return rc == SQLITE_DONE;
 }
 
-void SqlitePreferenceStore::failDisk(int rc, std::string_view key) {
+void SqlitePreferenceStore::failDisk(int rc, int systemError, std::string_view key) {
   if (diskFailed_) return;
   diskFailed_ = true;
-  diskFailure_ = key.empty()
-                     ? "saving to " + file_.string() + " failed (" + causeOf(db_, rc) + ")"
-                     : "saving '" + std::string(key) + "' to " + file_.string() + " failed (" + causeOf(db_, rc) + ")";
+  const std::string cause = causeOf(db_, rc, systemError);
+  diskFailure_ = key.empty() ? "saving to " + file_.string() + " failed (" + cause + ")"
+                             : "saving '" + std::string(key) + "' to " + file_.string() + " failed (" + cause + ")";
 }
 
 bool SqlitePreferenceStore::putRow(std::string_view key, const PrefValue& value) {
   if (!writable_ || diskFailed_) return true;
   if (!began_) {
-    if (const int rc = sqlite3_step(begin_); rc != SQLITE_DONE) {
+    if (const Stepped step = stepWrite(begin_); step.rc != SQLITE_DONE) {
       sqlite3_reset(begin_);
-      failDisk(rc, key);
+      failDisk(step.rc, step.systemError, key);
       return true;
     }
     sqlite3_reset(begin_);
@@ -518,8 +535,8 @@ bool SqlitePreferenceStore::putRow(std::string_view key, const PrefValue& value)
     if (const auto* i = std::get_if<std::int32_t>(&value)) sqlite3_bind_int64(statement, 3, *i);
     if (const auto* f = std::get_if<float>(&value)) sqlite3_bind_double(statement, 3, *f);
     if (const auto* s = std::get_if<std::string>(&value)) bindText(statement, 3, *s);
-    if (const int rc = sqlite3_step(statement); rc != SQLITE_DONE) {
-      failDisk(rc, key);
+    if (const Stepped step = stepWrite(statement); step.rc != SQLITE_DONE) {
+      failDisk(step.rc, step.systemError, key);
       return true;
     }
   }
@@ -581,7 +598,7 @@ void SqlitePreferenceStore::endTransaction(bool keep) noexcept {
       for (const auto& [key, value] : unsaved_)
         if (!pending_.contains(key) && !diskFailed_) putRow(key, value);
       if (!diskFailed_) {
-        if (const int rc = sqlite3_step(commit_); rc != SQLITE_DONE) failDisk(rc, {});
+        if (const Stepped step = stepWrite(commit_); step.rc != SQLITE_DONE) failDisk(step.rc, step.systemError, {});
         sqlite3_reset(commit_);
       }
     }

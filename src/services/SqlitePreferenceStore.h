@@ -110,7 +110,8 @@ class SqlitePreferenceStore final : public platform::PreferenceStore {
   // Writes one row into the open transaction; false when the write was
   // refused because the row holds another kind (logged).
   bool putRow(std::string_view key, const platform::PrefValue& value);
-  void failDisk(int rc, std::string_view key);
+  // `systemError`: the errno of the failed step (see stepWrite()).
+  void failDisk(int rc, int systemError, std::string_view key);
   void cannotSave(const std::string& cause);
   std::string storedKindName(std::string_view key);
   bool runStatement(sqlite3_stmt* statement);
