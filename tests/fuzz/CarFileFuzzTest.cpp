@@ -73,7 +73,7 @@ TEST(CarFileFuzz, EveryMutationOfTheCatalogueLoadsOrIsRefusedByFileAndField) {
     for (const std::string& s : seeds) ASSERT_FALSE(scenes::parseCarCatalogue(s, kSource, error).empty()) << error;
   }
   fuzz::fuzzInputs(
-      "car catalogue", kSeed, kInputs,
+      "car catalogue", kSeed, 0, kInputs,
       [&seeds](fuzz::Rng& rng, std::string& applied) {
         std::size_t from = 0;
         return fuzz::mutateText(rng, seeds, from, applied);

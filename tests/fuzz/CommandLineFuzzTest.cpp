@@ -164,7 +164,7 @@ std::string checkSimLine(const Args& args) {
 TEST(CommandLineFuzz, EveryMutationOfTheSimulatorsCommandLinesIsReadOrNamesTheOption) {
   for (const Args& line : kSimLines) ASSERT_EQ(checkSimLine(line), "") << fuzz::escaped(line);
   fuzz::fuzzInputs(
-      "simulator command lines", kSeed, kInputs,
+      "simulator command lines", kSeed, 0, kInputs,
       [](fuzz::Rng& rng, std::string& applied) { return fuzz::mutateArgs(rng, kSimLines, kSimJunk, applied); },
       checkSimLine, [](const Args& args) { return fuzz::escaped(args); });
 }
@@ -236,7 +236,7 @@ std::string checkGameLine(const Args& args) {
 TEST(CommandLineFuzz, EveryMutationOfTheGamesCommandLinesIsReadOrNamesTheOption) {
   for (const Args& line : kGameLines) ASSERT_EQ(checkGameLine(line), "") << fuzz::escaped(line);
   fuzz::fuzzInputs(
-      "game command lines", kSeed, kInputs,
+      "game command lines", kSeed, 0, kInputs,
       [](fuzz::Rng& rng, std::string& applied) { return fuzz::mutateArgs(rng, kGameLines, kGameJunk, applied); },
       checkGameLine, [](const Args& args) { return fuzz::escaped(args); });
 }

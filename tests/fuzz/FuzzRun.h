@@ -19,13 +19,16 @@ inline constexpr std::chrono::milliseconds kMostPerInput{1000};
 // Failures shown in full before the rest are only counted.
 inline constexpr int kFailuresShown = 5;
 
-// `make(rng, applied)` makes one input and names its mutations in `applied`;
-// `check(input)` is "" when the input was read as it must be, or what went
-// wrong; `show(input)` writes the input for the failure message.
+// Inputs `first` to `first + count - 1` of the run seeded `seed`: a run too
+// long for one test under the sanitizers is shared among several, each its
+// own range. `make(rng, applied)` makes one input and names its mutations in
+// `applied`; `check(input)` is "" when the input was read as it must be, or
+// what went wrong; `show(input)` writes the input for the failure message.
 template <class Make, class Check, class Show>
-void fuzzInputs(const char* what, std::uint32_t seed, std::uint32_t count, Make make, Check check, Show show) {
+void fuzzInputs(const char* what, std::uint32_t seed, std::uint32_t first, std::uint32_t count, Make make, Check check,
+                Show show) {
   int failures = 0;
-  for (std::uint32_t i = 0; i < count; ++i) {
+  for (std::uint32_t i = first; i < first + count; ++i) {
     Rng rng = inputRng(seed, i);
     std::string applied;
     const auto input = make(rng, applied);
@@ -48,7 +51,8 @@ void fuzzInputs(const char* what, std::uint32_t seed, std::uint32_t count, Make 
   }
   EXPECT_EQ(failures, 0) << what << ": " << failures << " of " << count << " inputs failed";
   testing::Test::RecordProperty("inputs", static_cast<int>(count));
-  std::cout << what << ": " << count << " inputs from seed " << seed << ", " << failures << " failed\n";
+  std::cout << what << ": " << count << " inputs (" << first << " to " << first + count - 1 << ") from seed " << seed
+            << ", " << failures << " failed\n";
 }
 
 }  // namespace fuzz

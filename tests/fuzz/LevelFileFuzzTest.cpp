@@ -19,6 +19,10 @@ namespace {
 
 constexpr std::uint32_t kSeed = 20261225;
 constexpr std::uint32_t kInputs = 10000;
+// The run is shared among tests of 1,250 inputs each, so that each stays near
+// 6 s under the sanitizers (a level file is 12 kB on average, and each input
+// is parsed once or twice as JSON).
+constexpr std::uint32_t kShards = 8;
 
 // Every field a level file may hold, at any depth (docs/levels.md).
 constexpr const char* kFields[] = {"level",    "name",      "kind",        "start",    "ground",
@@ -84,11 +88,14 @@ std::string checkLevel(const LevelInput& input) {
   return "";
 }
 
-TEST(LevelFileFuzz, EveryMutationOfTheRealLevelsLoadsOrIsRefusedByFileAndField) {
+class LevelFileFuzz : public testing::TestWithParam<std::uint32_t> {};
+
+TEST_P(LevelFileFuzz, EveryMutationOfTheRealLevelsLoadsOrIsRefusedByFileAndField) {
   const Seeds& seeds = realLevels();
   ASSERT_GE(seeds.texts.size(), 2u) << "the real level files are the seeds";
+  constexpr std::uint32_t kPerShard = kInputs / kShards;
   fuzz::fuzzInputs(
-      "level files", kSeed, kInputs,
+      "level files", kSeed, GetParam() * kPerShard, kPerShard,
       [&seeds](fuzz::Rng& rng, std::string& applied) {
         std::size_t from = 0;
         LevelInput input;
@@ -101,5 +108,7 @@ TEST(LevelFileFuzz, EveryMutationOfTheRealLevelsLoadsOrIsRefusedByFileAndField) 
         return level::levelFileName(input.level) + ": \"" + fuzz::escaped(input.text) + "\"";
       });
 }
+
+INSTANTIATE_TEST_SUITE_P(Shards, LevelFileFuzz, testing::Range(std::uint32_t{0}, kShards));
 
 }  // namespace
