@@ -1,6 +1,4 @@
 // curbside: the game in a window.
-#include <CLI/CLI.hpp>
-
 #include <chrono>
 #include <exception>
 #include <iostream>
@@ -9,6 +7,7 @@
 #include <string>
 #include <thread>
 
+#include "app/GameCommandLine.h"
 #include "core/GameShape.h"
 #include "core/PreferenceKeys.h"
 #include "core/Prefs.h"
@@ -62,36 +61,14 @@ extern "C" const char* __lsan_default_options() { return "print_suppressions=0";
 
 // NOLINTNEXTLINE(bugprone-exception-escape): a programmer's error (an option, a scene) ends the run with its message
 int main(int argc, char** argv) {
-  CLI::App app{"Curbside: park the car."};
-  app.set_version_flag("--version", std::string("curbside ") + CURBSIDE_VERSION);
-  int fpsCap = 60;
-  app.add_option("--fps-cap", fpsCap, "Most frames a second when vertical sync does not hold them (0: no cap)")
-      ->check(CLI::Range(0, 1000));
-  int startScene = 0;
-  int car = -1;
-  int levelNumber = 0;
-  auto* sceneOption = app.add_option("--scene", startScene, "Build index to start in: 0 the menu, 1 the level scene")
-                          ->check(CLI::Range(0, 1));
-  app.add_option("--car", car,
-                 "Store this car (0 to " + std::to_string(core::kCarCount - 1) + ") as the player's before starting")
-      ->check(CLI::Range(0, core::kCarCount - 1));
-  app.add_option("--level", levelNumber,
-                 "Store this level (1 to " + std::to_string(core::kLevelCount) + ") and start in the level scene")
-      ->check(CLI::Range(1, core::kLevelCount))
-      ->excludes(sceneOption);
-  // The simulated ad networks: how often a load fills, how long it takes, and
-  // the seed of their draws (by default this launch's).
-  services::SimulatedAdSettings ads;
-  std::optional<std::uint32_t> adSeed;
-  app.add_option("--ad-fill", ads.fillRate, "Share of ad loads that fill, 0 to 1 (default 0.85)")
-      ->check(CLI::Range(0.0, 1.0));
-  double adLatency = -1;
-  app.add_option("--ad-latency", adLatency, "Seconds every ad load takes (default: each between 0.5 and 2, drawn)")
-      ->check(CLI::Range(0.0, 60.0));
-  app.add_option("--ad-seed", adSeed, "Seed of the ad networks' draws (default: this launch's seed)");
-  CLI11_PARSE(app, argc, argv);
-  if (levelNumber > 0) startScene = scenes::kLevelScene;
-  if (adLatency >= 0) ads.latencyMin = ads.latencyMax = adLatency;
+  int status = 0;
+  const std::optional<app::GameOptions> options = app::readGameCommandLine(argc, argv, status);
+  if (!options) return status;
+  const int fpsCap = options->fpsCap;
+  const int car = options->car;
+  const int levelNumber = options->level;
+  const int startScene = levelNumber > 0 ? scenes::kLevelScene : options->startScene;
+  services::SimulatedAdSettings ads = options->ads;
 
   // The log before anything else, so that it holds all the run says (the
   // store's opening included), after a line that tells this run from others.
@@ -112,7 +89,7 @@ int main(int argc, char** argv) {
   std::optional<host::GameHost> game;
   // Each launch draws its own rewards; the simulator keeps a fixed seed.
   const std::uint32_t seed = engine::launchSeed();
-  ads.seed = adSeed.value_or(seed);
+  ads.seed = options->adSeed.value_or(seed);
   try {
     game.emplace(host::HostOptions{
         .seed = seed,

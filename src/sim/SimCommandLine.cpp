@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "engine/ContentJson.h"
+
 namespace sim {
 namespace {
 
@@ -16,6 +18,25 @@ std::optional<std::string> single(const std::string& option, const std::vector<s
     throw BadArgument(option + " is given " + std::to_string(values.size()) + " times; it is given once");
   if (values.empty()) return std::nullopt;
   return values.front();
+}
+
+// The most a message shows of itself, in characters: an argument may be
+// long, and the line stays one a terminal shows.
+constexpr std::size_t kMessageLength = 1000;
+
+// The message for a bad command line, on one line of standard error: what the
+// arguments hold is echoed with control characters as '?' and bytes that
+// are no UTF-8 replaced, so that a newline in an argument cannot split it.
+void refuse(const std::string& why, int& status) {
+  std::cerr << "curbside-sim: " << engine::clipForMessage(why, kMessageLength) << '\n';
+  status = 2;
+}
+
+// Arguments as a message quotes them, each in double quotes (an empty one too).
+std::string quoted(const std::vector<std::string>& arguments) {
+  std::string out;
+  for (const std::string& a : arguments) out += (out.empty() ? "\"" : " \"") + a + "\"";
+  return out;
 }
 
 }  // namespace
@@ -114,13 +135,17 @@ std::optional<RunOptions> readCommandLine(int argc, const char* const* argv, int
   } catch (const CLI::Success& e) {  // --help, --version
     status = app.exit(e);
     return std::nullopt;
+  } catch (const CLI::ExtrasError&) {
+    refuse("not options of run: " + quoted(app.remaining(true)) + " (--help lists them)", status);
+    return std::nullopt;
   } catch (const CLI::ParseError& e) {
-    std::cerr << "curbside-sim: " << e.what() << '\n';
-    status = 2;
+    if (app.get_subcommands().empty())
+      refuse("the subcommand 'run' is missing: write curbside-sim run [options] (--help lists them)", status);
+    else
+      refuse(e.what(), status);
     return std::nullopt;
   } catch (const BadArgument& e) {
-    std::cerr << "curbside-sim: " << e.what() << '\n';
-    status = 2;
+    refuse(e.what(), status);
     return std::nullopt;
   }
   return options;

@@ -1,0 +1,75 @@
+#include "app/GameCommandLine.h"
+
+#include <CLI/CLI.hpp>
+
+#include <cmath>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "core/GameShape.h"
+
+namespace app {
+namespace {
+
+// CLI11's range compares, and NaN compares false both ways, so "nan" would
+// pass it: a value that is not a finite number is refused before the range.
+std::string notFinite(std::string& text) {
+  const double v = std::strtod(text.c_str(), nullptr);
+  return std::isfinite(v) ? std::string() : "'" + text + "' is not a finite number";
+}
+
+// Arguments as a message quotes them, each in double quotes (an empty one too).
+std::string quoted(const std::vector<std::string>& arguments) {
+  std::string out;
+  for (const std::string& a : arguments) out += (out.empty() ? "\"" : " \"") + a + "\"";
+  return out;
+}
+
+}  // namespace
+
+std::optional<GameOptions> readGameCommandLine(int argc, const char* const* argv, int& status) {
+  GameOptions options;
+  CLI::App app{"Curbside: park the car."};
+  app.set_version_flag("--version", std::string("curbside ") + CURBSIDE_VERSION);
+  app.add_option("--fps-cap", options.fpsCap, "Most frames a second when vertical sync does not hold them (0: no cap)")
+      ->check(CLI::Range(0, 1000));
+  auto* sceneOption =
+      app.add_option("--scene", options.startScene, "Build index to start in: 0 the menu, 1 the level scene")
+          ->check(CLI::Range(0, 1));
+  app.add_option("--car", options.car,
+                 "Store this car (0 to " + std::to_string(core::kCarCount - 1) + ") as the player's before starting")
+      ->check(CLI::Range(0, core::kCarCount - 1));
+  app.add_option("--level", options.level,
+                 "Store this level (1 to " + std::to_string(core::kLevelCount) + ") and start in the level scene")
+      ->check(CLI::Range(1, core::kLevelCount))
+      ->excludes(sceneOption);
+  // The simulated ad networks: how often a load fills, how long it takes, and
+  // the seed of their draws (by default this launch's).
+  const CLI::Validator finite(notFinite, "FINITE");
+  app.add_option("--ad-fill", options.ads.fillRate, "Share of ad loads that fill, 0 to 1 (default 0.85)")
+      ->check(finite)
+      ->check(CLI::Range(0.0, 1.0));
+  double adLatency = -1;
+  app.add_option("--ad-latency", adLatency, "Seconds every ad load takes (default: each between 0.5 and 2, drawn)")
+      ->check(finite)
+      ->check(CLI::Range(0.0, 60.0));
+  app.add_option("--ad-seed", options.adSeed, "Seed of the ad networks' draws (default: this launch's seed)");
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ExtrasError& e) {
+    // CLI11's own words would show an empty argument as nothing at all.
+    std::cerr << "curbside: not options of the game: " << quoted(app.remaining()) << "\n"
+              << "Run with --help for more information.\n";
+    status = e.get_exit_code();
+    return std::nullopt;
+  } catch (const CLI::ParseError& e) {
+    status = app.exit(e);
+    return std::nullopt;
+  }
+  if (adLatency >= 0) options.ads.latencyMin = options.ads.latencyMax = adLatency;
+  return options;
+}
+
+}  // namespace app
