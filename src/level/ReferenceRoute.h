@@ -25,4 +25,10 @@ class ReferenceRoute : public engine::Behaviour {
 // A level's route as the autopilot drives it.
 std::vector<engine::vehicle::RouteWaypoint> autopilotRoute(const std::vector<Waypoint>& route);
 
+// Sends the active car along the active level's route, with the player's
+// inputs, by an Autopilot on an object of its own (it goes with the scene).
+// Null, with nothing made, when the scene has no active car or no active
+// level with a route.
+engine::vehicle::Autopilot* driveReferenceRoute(engine::World& world);
+
 }  // namespace level

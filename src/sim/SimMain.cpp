@@ -10,7 +10,6 @@
 #include "core/PreferenceKeys.h"
 #include "engine/FrameSystem.h"
 #include "engine/Log.h"
-#include "engine/vehicle/Autopilot.h"
 #include "engine/vehicle/VehicleController.h"
 #include "host/GameHost.h"
 #include "level/ReferenceRoute.h"
@@ -84,18 +83,9 @@ class RouteDriver : public engine::FrameSystem {
     loadedAt_.reset();
     const bool startingScene = !triedBefore_;
     triedBefore_ = true;
-    auto* car = engine::vehicle::VehicleController::findActive(world);
-    const auto* route = world.findFirst<level::ReferenceRoute>();
-    if (!car || !route || !route->object().activeInHierarchy()) {
-      if (startingScene)
-        engine::Log::error("--autopilot: scene " + std::to_string(world.activeScene()) + " (" +
-                           world.activeSceneName() +
-                           ") has no active car on a level with a reference route; nothing is driven");
-      return;
-    }
-    world.createObject("Autopilot")
-        .addComponent<engine::vehicle::Autopilot>()
-        .drive(*car, level::autopilotRoute(route->waypoints));
+    if (!level::driveReferenceRoute(world) && startingScene)
+      engine::Log::error("--autopilot: scene " + std::to_string(world.activeScene()) + " (" + world.activeSceneName() +
+                         ") has no active car on a level with a reference route; nothing is driven");
   }
 
  private:

@@ -113,13 +113,8 @@ TEST_P(SteadyLevelFrame, DrivingTheRouteAllocatesNothing) {
     ok->getComponent<engine::ui::Button>()->press();
   play(90);  // the start-up over: the driving panel comes in at 2 s
   auto* car = engine::vehicle::VehicleController::findActive(world());
-  const auto* route = world().findFirst<level::ReferenceRoute>();
   ASSERT_NE(car, nullptr);
-  ASSERT_NE(route, nullptr);
-  world()
-      .createObject("Autopilot")
-      .addComponent<engine::vehicle::Autopilot>()
-      .drive(*car, level::autopilotRoute(route->waypoints));
+  ASSERT_NE(level::driveReferenceRoute(world()), nullptr) << "no route to drive";
   play(120);  // 2 s on the road; level 1 parks some 10 s later, just after the frames counted
 
   const engine::Vec3 before = car->object().transform().position();

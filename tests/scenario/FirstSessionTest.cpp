@@ -18,7 +18,6 @@
 #include "engine/ui/Controls.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PanelMotion.h"
-#include "engine/vehicle/Autopilot.h"
 #include "engine/vehicle/VehicleController.h"
 #include "host/GameHost.h"
 #include "level/GameManager.h"
@@ -98,16 +97,7 @@ class PlayerSession {
 
   bool inLevel() { return world().activeScene() == core::kLevelScene && level::GameManager::Instance; }
   // The level's reference route, driven with the player's inputs.
-  void driveTheRoute() {
-    auto* car = engine::vehicle::VehicleController::findActive(world());
-    const auto* route = world().findFirst<level::ReferenceRoute>();
-    ASSERT_NE(car, nullptr);
-    ASSERT_NE(route, nullptr);
-    world()
-        .createObject("Autopilot")
-        .addComponent<engine::vehicle::Autopilot>()
-        .drive(*car, level::autopilotRoute(route->waypoints));
-  }
+  void driveTheRoute() { ASSERT_NE(level::driveReferenceRoute(world()), nullptr) << "no car or no route to drive"; }
   void holdKey(engine::Key key, bool down) {
     auto& input = host_->systems().input;
     if (down)
