@@ -71,6 +71,19 @@ std::vector<Vec3> meshTriangles(MeshShape shape, Vec3 size) {
   return out;
 }
 
+// A flat piece of the lowest ground casts its shadow only under the level,
+// where nothing is to receive it; it stays out of the shadow pass, whose cost
+// on software GL is the texels its casters cover. Raised or tilted pieces
+// (decks, ramps) still cast onto the ground below them.
+bool onLowestGround(const std::vector<Box>& ground, const Box& piece) {
+  const auto flat = [](const Box& b) { return b.rotation.x == 0 && b.rotation.z == 0; };
+  const auto top = [](const Box& b) { return b.position.y + b.size.y * 0.5f; };
+  if (!flat(piece)) return false;
+  float lowest = top(piece);
+  for (const Box& b : ground) lowest = std::min(lowest, top(b));
+  return top(piece) <= lowest + 0.01f;
+}
+
 Object& solidBox(World& w, Object& parent, const std::string& name, const Box& b) {
   Object& o = child(w, parent, name, b.position, b.rotation);
   o.addComponent<Collider>().setBox(b.size);
@@ -362,8 +375,11 @@ Object& buildLevel(World& world, const LevelFile& file, Object* parent) {
   start.transform().setLocalEuler(file.start.rotation);
 
   Object& ground = world.createObject("Ground", &level);
-  for (std::size_t i = 0; i < file.ground.size(); ++i)
-    solidBox(world, ground, "Ground" + std::to_string(i + 1), file.ground[i]);
+  for (std::size_t i = 0; i < file.ground.size(); ++i) {
+    Object& piece = solidBox(world, ground, "Ground" + std::to_string(i + 1), file.ground[i]);
+    if (onLowestGround(file.ground, file.ground[i]))
+      piece.getComponentInChildren<engine::MeshRenderer>()->castShadows = false;
+  }
 
   Object& kerbs = world.createObject("Kerbs", &level);
   for (std::size_t i = 0; i < file.kerbs.size(); ++i)

@@ -77,7 +77,8 @@ void buildRoom(engine::World& world, engine::Object& carsRoot) {
   engine::Object& room = world.createObject("ShowroomRoom", &carsRoot);
   // The floor's top 6 cm under the turntable's, below the rim's top too, so
   // neither flickers into the other.
-  mesh(world, room, "Floor", engine::MeshShape::Box, {0, -0.06f - 0.1f, 0}, {80, 0.2f, 80}, kFloor);
+  // Nothing lies under the floor to take its shadow: it stays out of the shadow pass.
+  mesh(world, room, "Floor", engine::MeshShape::Box, {0, -0.06f - 0.1f, 0}, {80, 0.2f, 80}, kFloor).castShadows = false;
   mesh(world, room, "Backdrop", engine::MeshShape::Box, {0, 6, 22}, {60, 14, 0.4f}, kStudio);
   // Lamp panels hung high over the stand: the light's visible source.
   constexpr std::array<float, 3> lampX{-4.5f, 0, 4.5f};

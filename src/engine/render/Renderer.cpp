@@ -25,6 +25,7 @@
 #include "engine/World.h"
 #include "engine/internal/render/GlShader.h"
 #include "engine/render/Camera.h"
+#include "engine/render/FrameDamage.h"
 #include "engine/render/Light.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
@@ -37,6 +38,11 @@ namespace {
 
 // [shaders] -----------------------------------------------------------------
 
+// Lighting is worked out per vertex: the sun is parallel and the meshes are
+// flat-faced (or gently curved), so a face's light is the same all over it,
+// and the pixels, which software GL pays for one by one, only look up the
+// shadow and the fog. Fog goes by depth along the view, which interpolates
+// exactly across a face however large.
 constexpr const char* kLitVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -49,38 +55,40 @@ layout(location = 7) in vec4 aFlags;  // x: receives shadows
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
 uniform float uNormalOffset;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec4 vColor;
+uniform vec3 uToLight;
+uniform vec3 uEye;
+uniform vec3 uForward;
+uniform float uShadowOn;
+out vec3 vColor;
 out vec4 vLight;
-out float vReceive;
+out float vDiffuse;
+out float vShadowed;  // 1 where the shadow is looked up
+out float vDepth;
 void main() {
   mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
   vec4 world = model * vec4(aPosition, 1.0);
   vec3 n = normalize(transpose(inverse(mat3(model))) * aNormal);
-  vWorld = world.xyz;
-  vNormal = n;
-  vColor = aColor;
-  vReceive = aFlags.x;
+  vColor = aColor.rgb;
+  vDiffuse = max(dot(n, uToLight), 0.0);
+  vShadowed = uShadowOn * aFlags.x;
+  vDepth = dot(world.xyz - uEye, uForward);
   vLight = uLightViewProj * vec4(world.xyz + n * uNormalOffset, 1.0);
   gl_Position = uViewProj * world;
 }
 )";
 
 constexpr const char* kLitFragment = R"(#version 330 core
-in vec3 vWorld;
-in vec3 vNormal;
-in vec4 vColor;
+in vec3 vColor;
 in vec4 vLight;
-in float vReceive;
-uniform vec3 uToLight;
+in float vDiffuse;
+in float vShadowed;
+in float vDepth;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform sampler2DShadow uShadowMap;
-uniform float uShadowOn;
 uniform float uShadowStrength;
 uniform vec2 uShadowTexel;
-uniform vec3 uEye;
+uniform float uShadowTaps;  // 4: filtered taps; 1: one plain tap
 uniform vec3 uFogColor;
 uniform vec3 uFog;  // start, end, on
 out vec4 fragColor;
@@ -88,6 +96,7 @@ float sunVisible() {
   vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
   float bias = 0.0002;
+  if (uShadowTaps < 1.5) return texture(uShadowMap, vec3(p.xy, p.z - bias));
   float s = texture(uShadowMap, vec3(p.xy + vec2(-0.5, -0.5) * uShadowTexel, p.z - bias));
   s += texture(uShadowMap, vec3(p.xy + vec2(0.5, -0.5) * uShadowTexel, p.z - bias));
   s += texture(uShadowMap, vec3(p.xy + vec2(-0.5, 0.5) * uShadowTexel, p.z - bias));
@@ -95,12 +104,10 @@ float sunVisible() {
   return s * 0.25;
 }
 void main() {
-  vec3 n = normalize(vNormal);
-  float diffuse = max(dot(n, uToLight), 0.0);
   float visible = 1.0;
-  if (uShadowOn > 0.5 && vReceive > 0.5 && diffuse > 0.0) visible = mix(1.0, sunVisible(), uShadowStrength);
-  vec3 colour = vColor.rgb * (uAmbient + uLightColor * diffuse * visible);
-  float fog = uFog.z * clamp((distance(vWorld, uEye) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+  if (vShadowed > 0.5 && vDiffuse > 0.0) visible = mix(1.0, sunVisible(), uShadowStrength);
+  vec3 colour = vColor * (uAmbient + uLightColor * vDiffuse * visible);
+  float fog = uFog.z * clamp((vDepth - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
   fragColor = vec4(mix(colour, uFogColor, fog), 1.0);
 }
 )";
@@ -257,11 +264,23 @@ struct Renderer::Impl {
   GLuint whiteTexture = 0;
   GLuint shadowFbo = 0, shadowTexture = 0;
   int shadowSize = 0;
+  bool shadowFiltered = true;
+  bool shadowValid = false;  // the map holds what the last frame's casters and light made
+
+  // The budget, and the frame's own buffer (colour and depth) where only
+  // changes are redrawn.
+  RenderBudget budget;
+  FrameDamage damage;
+  struct Buffer {
+    GLuint fbo = 0, colour = 0, depth = 0;
+    int width = 0, height = 0;
+  };
+  Buffer frame;
 
   // Uniform locations, looked up once.
   struct {
     GLint viewProj, lightViewProj, normalOffset, toLight, lightColor, ambient, shadowMap, shadowOn, shadowStrength,
-        shadowTexel, eye, fogColor, fog;
+        shadowTexel, shadowTaps, eye, forward, fogColor, fog;
   } lit{};
   GLint depthLightViewProj = -1;
   struct {
@@ -280,14 +299,23 @@ struct Renderer::Impl {
 
   bool init(std::string& error);
   void destroy();
-  void ensureShadowMap(int size);
-  void gather(const RenderRegistry& registry, const Frustum& view, const Frustum* shadowBox);
+  void ensureShadowMap(int size, bool filtered);
+  void ensureBuffer(Buffer& b, int width, int height);
+  void dropBuffer(Buffer& b);
+  void gather(const RenderRegistry& registry, const Frustum& view, const Frustum* shadowBox, const glm::vec3& eye);
   void uploadInstances();
   void drawLists(const std::array<std::vector<Instance>, kShapes>& lists, std::size_t firstInstance);
   glm::mat4 fitShadowBox(const Camera& camera, const Light& sun, float aspect, float& texelWorld) const;
   void drawParticles(const RenderRegistry& registry, const Camera* camera, const glm::mat4& viewProj,
                      const glm::vec3& fog);
   void drawInterface(const UiDrawList& ui, glm::vec2 size);
+  void drawShadowMap(const glm::mat4& lightViewProj, std::size_t firstInstance);
+  void drawScene(const Camera* camera, const Light* sun, bool shadows, const glm::mat4& viewProj,
+                 const glm::mat4& lightViewProj, float texelWorld, const glm::vec3& fog, std::size_t litCount,
+                 const RenderRegistry& registry);
+  void composeFrame(const RenderTarget& target, const UiDrawList* ui, glm::vec2 interfaceSize, const Camera* camera,
+                    const Light* sun, bool shadows, const glm::mat4& viewProj, const glm::mat4& lightViewProj,
+                    float texelWorld, const glm::vec3& fog, std::size_t litCount, const RenderRegistry& registry);
   GLuint uiTextureFor(const UiTexture& texture);
   bool uiListUsable(const UiDrawList& ui);
   void render(World& world, const UiDrawList* ui, const RenderTarget& target);
@@ -313,7 +341,9 @@ bool Renderer::Impl::init(std::string& error) {
   lit.shadowOn = glGetUniformLocation(litProgram, "uShadowOn");
   lit.shadowStrength = glGetUniformLocation(litProgram, "uShadowStrength");
   lit.shadowTexel = glGetUniformLocation(litProgram, "uShadowTexel");
+  lit.shadowTaps = glGetUniformLocation(litProgram, "uShadowTaps");
   lit.eye = glGetUniformLocation(litProgram, "uEye");
+  lit.forward = glGetUniformLocation(litProgram, "uForward");
   lit.fogColor = glGetUniformLocation(litProgram, "uFogColor");
   lit.fog = glGetUniformLocation(litProgram, "uFog");
   depthLightViewProj = glGetUniformLocation(depthProgram, "uLightViewProj");
@@ -419,16 +449,45 @@ void Renderer::Impl::destroy() {
   glDeleteTextures(1, &whiteTexture);
   glDeleteTextures(1, &shadowTexture);
   glDeleteFramebuffers(1, &shadowFbo);
+  dropBuffer(frame);
 }
 
-void Renderer::Impl::ensureShadowMap(int size) {
-  if (size == shadowSize && shadowTexture) return;
+void Renderer::Impl::dropBuffer(Buffer& b) {
+  if (b.fbo) glDeleteFramebuffers(1, &b.fbo);
+  if (b.colour) glDeleteRenderbuffers(1, &b.colour);
+  if (b.depth) glDeleteRenderbuffers(1, &b.depth);
+  b = Buffer{};
+}
+
+void Renderer::Impl::ensureBuffer(Buffer& b, int width, int height) {
+  if (b.fbo && b.width == width && b.height == height) return;
+  dropBuffer(b);
+  glGenFramebuffers(1, &b.fbo);
+  glGenRenderbuffers(1, &b.colour);
+  glGenRenderbuffers(1, &b.depth);
+  glBindRenderbuffer(GL_RENDERBUFFER, b.colour);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+  glBindRenderbuffer(GL_RENDERBUFFER, b.depth);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+  glBindFramebuffer(GL_FRAMEBUFFER, b.fbo);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, b.colour);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, b.depth);
+  b.width = width;
+  b.height = height;
+  damage.damageAll();  // a new buffer holds nothing yet
+}
+
+void Renderer::Impl::ensureShadowMap(int size, bool filtered) {
+  if (size == shadowSize && shadowTexture && filtered == shadowFiltered) return;
   if (shadowTexture) glDeleteTextures(1, &shadowTexture);
+  shadowValid = false;
+  shadowFiltered = filtered;
   glGenTextures(1, &shadowTexture);
   glBindTexture(GL_TEXTURE_2D, shadowTexture);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  const GLint filter = filtered ? GL_LINEAR : GL_NEAREST;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
@@ -442,26 +501,38 @@ void Renderer::Impl::ensureShadowMap(int size) {
 
 // [gather] ------------------------------------------------------------------
 
-void Renderer::Impl::gather(const RenderRegistry& registry, const Frustum& view, const Frustum* shadowBox) {
+void Renderer::Impl::gather(const RenderRegistry& registry, const Frustum& view, const Frustum* shadowBox,
+                            const glm::vec3& eye) {
   for (auto& l : litLists) l.clear();
   for (auto& l : shadowLists) l.clear();
-  for (MeshRenderer* r : registry.meshRenderers()) {
+  const std::vector<MeshRenderer*>& listed = registry.meshRenderers();
+  for (std::size_t i = 0; i < listed.size(); ++i) {
+    const MeshRenderer* r = listed[i];
     const glm::mat4 model = r->transform().worldMatrix();
     // The world box around the unit mesh: the centre moves, the half extents
     // are the absolute columns of the matrix, halved.
     const glm::vec3 centre{model[3]};
     const glm::vec3 half =
         0.5f * (glm::abs(glm::vec3(model[0])) + glm::abs(glm::vec3(model[1])) + glm::abs(glm::vec3(model[2])));
+    const Color& c = r->sharedMaterial()->color;
+    const glm::vec4 colour{c.r, c.g, c.b, c.a};
+    damage.mesh(i, MeshKey{r, model, colour, static_cast<int>(r->shape), r->castShadows, r->receiveShadows}, centre,
+                half);
     const bool visible = boxInside(view, centre, half);
     const bool casts = shadowBox && r->castShadows && boxInside(*shadowBox, centre, half);
     if (!visible && !casts) continue;
-    const Color& c = r->sharedMaterial()->color;
-    const Instance instance{model, {c.r, c.g, c.b, c.a}, {r->receiveShadows ? 1.0f : 0.0f, 0, 0, 0}};
+    // flags.y: how far the box reaches from the eye, the order it is drawn in.
+    const float reach = glm::distance(eye, centre) + glm::length(half);
+    const Instance instance{model, colour, {r->receiveShadows ? 1.0f : 0.0f, reach, 0, 0}};
     const auto s = static_cast<std::size_t>(r->shape);
     if (s >= kShapes) continue;
     if (visible) litLists[s].push_back(instance);
     if (casts) shadowLists[s].push_back(instance);
   }
+  // Near to far, so that the depth test turns away the pixels of what lies
+  // behind before they are shaded: the ground, which reaches farthest, last.
+  for (auto& l : litLists)
+    std::sort(l.begin(), l.end(), [](const Instance& a, const Instance& b) { return a.flags.y < b.flags.y; });
 }
 
 void Renderer::Impl::uploadInstances() {
@@ -691,6 +762,109 @@ void Renderer::Impl::drawInterface(const UiDrawList& ui, glm::vec2 size) {
 
 // [lit] ---------------------------------------------------------------------
 
+void Renderer::Impl::drawShadowMap(const glm::mat4& lightViewProj, std::size_t firstInstance) {
+  for (const auto& l : shadowLists) stats.shadowCasters += static_cast<int>(l.size());
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+  glViewport(0, 0, shadowSize, shadowSize);
+  glDisable(GL_SCISSOR_TEST);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glDepthMask(GL_TRUE);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  if (stats.shadowCasters) {
+    // Both faces cast (the plane has one); the offset keeps lit faces off their own shadow.
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.0f);
+    glUseProgram(depthProgram);
+    glUniformMatrix4fv(depthLightViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
+    drawLists(shadowLists, firstInstance);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+  }
+  stats.shadowMapDrawn = true;
+  shadowValid = true;
+}
+
+// The sky, the lit meshes and the particles into the bound framebuffer (its
+// viewport and scissor already set).
+void Renderer::Impl::drawScene(const Camera* camera, const Light* sun, bool shadows, const glm::mat4& viewProj,
+                               const glm::mat4& lightViewProj, float texelWorld, const glm::vec3& fog,
+                               std::size_t litCount, const RenderRegistry& registry) {
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  const Color sky = camera ? camera->skyColor : Color::black();
+  glClearColor(sky.r, sky.g, sky.b, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (camera && litCount) {
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    // Meshes wind counter-clockwise about their outward normals; the view's
+    // left-handed axes mirror that on screen.
+    glFrontFace(GL_CW);
+    glUseProgram(litProgram);
+    glUniformMatrix4fv(lit.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniformMatrix4fv(lit.lightViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
+    glUniform1f(lit.normalOffset, texelWorld * 1.5f);
+    if (sun) {
+      const glm::vec3 toLight = -sun->direction();
+      glUniform3fv(lit.toLight, 1, glm::value_ptr(toLight));
+      const glm::vec3 light = rgb(sun->color) * std::max(sun->intensity, 0.0f);
+      glUniform3fv(lit.lightColor, 1, glm::value_ptr(light));
+      const glm::vec3 ambient = rgb(sun->ambient);
+      glUniform3fv(lit.ambient, 1, glm::value_ptr(ambient));
+    } else {
+      // No sun: colours as they are.
+      glUniform3f(lit.toLight, 0, 1, 0);
+      glUniform3f(lit.lightColor, 0, 0, 0);
+      glUniform3f(lit.ambient, 1, 1, 1);
+    }
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, shadows ? shadowTexture : 0);
+    glUniform1i(lit.shadowMap, 0);
+    glUniform1f(lit.shadowOn, shadows ? 1.0f : 0.0f);
+    glUniform1f(lit.shadowStrength, sun ? std::clamp(sun->shadowStrength, 0.0f, 1.0f) : 0.0f);
+    const float texel = shadowSize ? 1.0f / static_cast<float>(shadowSize) : 0.0f;
+    glUniform2f(lit.shadowTexel, texel, texel);
+    glUniform1f(lit.shadowTaps, shadowFiltered ? 4.0f : 1.0f);
+    const glm::vec3 eye = camera->transform().position();
+    glUniform3fv(lit.eye, 1, glm::value_ptr(eye));
+    const glm::vec3 forward = glm::normalize(camera->transform().forward());
+    glUniform3fv(lit.forward, 1, glm::value_ptr(forward));
+    glUniform3fv(lit.fogColor, 1, glm::value_ptr(rgb(camera->fog.color)));
+    glUniform3fv(lit.fog, 1, glm::value_ptr(fog));
+    drawLists(litLists, 0);
+  }
+  drawParticles(registry, camera, viewProj, fog);
+}
+
+// The frame in the renderer's own buffer, kept between frames: where it
+// changed, the scene and the interface over it; then the whole frame copied
+// to the target (a plain copy, which software GL does at memory speed).
+void Renderer::Impl::composeFrame(const RenderTarget& target, const UiDrawList* ui, glm::vec2 interfaceSize,
+                                  const Camera* camera, const Light* sun, bool shadows, const glm::mat4& viewProj,
+                                  const glm::mat4& lightViewProj, float texelWorld, const glm::vec3& fog,
+                                  std::size_t litCount, const RenderRegistry& registry) {
+  ensureBuffer(frame, target.width, target.height);
+  const PixelRect r = damage.rect();
+  stats.pixelsRedrawn = r.width() * r.height();
+  if (!r.empty()) {
+    glBindFramebuffer(GL_FRAMEBUFFER, frame.fbo);
+    glViewport(0, 0, frame.width, frame.height);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(r.x0, r.y0, r.width(), r.height());
+    drawScene(camera, sun, shadows, viewProj, lightViewProj, texelWorld, fog, litCount, registry);
+    if (ui) drawInterface(*ui, interfaceSize);
+    glDisable(GL_SCISSOR_TEST);
+  }
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, frame.fbo);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target.framebuffer);
+  glBlitFramebuffer(0, 0, frame.width, frame.height, 0, 0, target.width, target.height, GL_COLOR_BUFFER_BIT,
+                    GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+}
+
 void Renderer::Impl::render(World& world, const UiDrawList* ui, const RenderTarget& target) {
   ++frameCount;
   stats = FrameStats{};
@@ -700,100 +874,73 @@ void Renderer::Impl::render(World& world, const UiDrawList* ui, const RenderTarg
   const Light* sun = registry.sun();
   stats.meshesListed = static_cast<int>(registry.meshRenderers().size());
   const float aspect = static_cast<float>(target.width) / static_cast<float>(target.height);
+  const glm::vec2 interfaceSize{target.uiSize.x > 0 ? target.uiSize.x : static_cast<float>(target.width),
+                                target.uiSize.y > 0 ? target.uiSize.y : static_cast<float>(target.height)};
 
   glm::mat4 viewProj(1.0f), lightViewProj(1.0f);
   float texelWorld = 0;
   const bool shadows = camera && sun && sun->shadows && sun->intensity > 0;
+  glm::vec3 fog{0, 1, 0};
+  ViewKey key;
+  key.width = target.width;
+  key.height = target.height;
+  key.shadows = shadows;
   if (camera) {
     viewProj = camera->projectionMatrix(aspect) * camera->viewMatrix();
+    if (camera->fog.enabled) fog = {camera->fog.start, camera->fog.end, 1.0f};
     if (shadows) {
-      ensureShadowMap(std::clamp(sun->shadowMapSize, 256, 4096));
+      ensureShadowMap(std::clamp(std::min(sun->shadowMapSize, budget.maxShadowMap), 256, 4096),
+                      budget.filteredShadowTaps);
       lightViewProj = fitShadowBox(*camera, *sun, aspect, texelWorld);
     }
+    const Color& sky = camera->skyColor;
+    key.viewProj = viewProj;
+    key.lightViewProj = lightViewProj;
+    key.sky = {sky.r, sky.g, sky.b, 1};
+    key.fog = {fog, camera->fog.enabled ? 1 : 0};
+    const Color& fc = camera->fog.color;
+    key.fogColour = {fc.r, fc.g, fc.b, 0};
+  }
+  glm::vec3 toSun{0, 1, 0};
+  if (sun) {
+    toSun = -sun->direction();
+    key.toSun = toSun;
+    key.sunColour = {rgb(sun->color) * sun->intensity, 1};
+    key.ambient = {rgb(sun->ambient), 0};
+    key.shadowStrength = sun->shadowStrength;
+  }
+  damage.begin(key, toSun);
+  if (camera) {
     const Frustum view = frustumOf(viewProj);
     const Frustum shadowBox = frustumOf(lightViewProj);
-    gather(registry, view, shadows ? &shadowBox : nullptr);
+    gather(registry, view, shadows ? &shadowBox : nullptr, camera->transform().position());
     uploadInstances();
   }
-
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LESS);
-  glDepthMask(GL_TRUE);
-  glDisable(GL_BLEND);
-  glDisable(GL_SCISSOR_TEST);
+  damage.endMeshes(registry.meshRenderers().size());
+  bool anyParticles = false;
+  for (const ParticleSystem* ps : registry.particleSystems()) anyParticles = anyParticles || !ps->particles().empty();
+  damage.particles(anyParticles);
+  damage.interface(ui, interfaceSize);
 
   std::size_t litCount = 0;
   for (const auto& l : litLists) litCount += l.size();
   if (camera) stats.meshesDrawn = static_cast<int>(litCount);
+  // The casters and the light as last frame: the map already holds their shadows.
+  if (shadows && (damage.shadowsChanged() || !shadowValid)) drawShadowMap(lightViewProj, litCount);
+  if (!shadows) shadowValid = false;
 
-  if (shadows) {
-    for (const auto& l : shadowLists) stats.shadowCasters += static_cast<int>(l.size());
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
-    glViewport(0, 0, shadowSize, shadowSize);
-    glClear(GL_DEPTH_BUFFER_BIT);
-    if (stats.shadowCasters) {
-      // Both faces cast (the plane has one); the offset keeps lit faces off their own shadow.
-      glDisable(GL_CULL_FACE);
-      glEnable(GL_POLYGON_OFFSET_FILL);
-      glPolygonOffset(1.5f, 2.0f);
-      glUseProgram(depthProgram);
-      glUniformMatrix4fv(depthLightViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
-      drawLists(shadowLists, litCount);
-      glDisable(GL_POLYGON_OFFSET_FILL);
-    }
+  if (budget.redrawOnlyChanges) {
+    composeFrame(target, ui, interfaceSize, camera, sun, shadows, viewProj, lightViewProj, texelWorld, fog, litCount,
+                 registry);
+  } else {
+    dropBuffer(frame);
+    glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+    glViewport(0, 0, target.width, target.height);
+    glDisable(GL_SCISSOR_TEST);
+    drawScene(camera, sun, shadows, viewProj, lightViewProj, texelWorld, fog, litCount, registry);
+    stats.pixelsRedrawn = target.width * target.height;
+    if (ui) drawInterface(*ui, interfaceSize);
   }
-
-  glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
-  glViewport(0, 0, target.width, target.height);
-  const Color sky = camera ? camera->skyColor : Color::black();
-  glClearColor(sky.r, sky.g, sky.b, 1.0f);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-
-  glm::vec3 fog{0, 1, 0};
-  if (camera) {
-    if (camera->fog.enabled) fog = {camera->fog.start, camera->fog.end, 1.0f};
-    if (litCount) {
-      glEnable(GL_CULL_FACE);
-      glCullFace(GL_BACK);
-      // Meshes wind counter-clockwise about their outward normals; the view's
-      // left-handed axes mirror that on screen.
-      glFrontFace(GL_CW);
-      glUseProgram(litProgram);
-      glUniformMatrix4fv(lit.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-      glUniformMatrix4fv(lit.lightViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
-      glUniform1f(lit.normalOffset, texelWorld * 1.5f);
-      if (sun) {
-        const glm::vec3 toLight = -sun->direction();
-        glUniform3fv(lit.toLight, 1, glm::value_ptr(toLight));
-        const glm::vec3 light = rgb(sun->color) * std::max(sun->intensity, 0.0f);
-        glUniform3fv(lit.lightColor, 1, glm::value_ptr(light));
-        const glm::vec3 ambient = rgb(sun->ambient);
-        glUniform3fv(lit.ambient, 1, glm::value_ptr(ambient));
-      } else {
-        // No sun: colours as they are.
-        glUniform3f(lit.toLight, 0, 1, 0);
-        glUniform3f(lit.lightColor, 0, 0, 0);
-        glUniform3f(lit.ambient, 1, 1, 1);
-      }
-      glActiveTexture(GL_TEXTURE0);
-      glBindTexture(GL_TEXTURE_2D, shadows ? shadowTexture : 0);
-      glUniform1i(lit.shadowMap, 0);
-      glUniform1f(lit.shadowOn, shadows ? 1.0f : 0.0f);
-      glUniform1f(lit.shadowStrength, sun ? std::clamp(sun->shadowStrength, 0.0f, 1.0f) : 0.0f);
-      const float texel = shadowSize ? 1.0f / static_cast<float>(shadowSize) : 0.0f;
-      glUniform2f(lit.shadowTexel, texel, texel);
-      const glm::vec3 eye = camera->transform().position();
-      glUniform3fv(lit.eye, 1, glm::value_ptr(eye));
-      glUniform3fv(lit.fogColor, 1, glm::value_ptr(rgb(camera->fog.color)));
-      glUniform3fv(lit.fog, 1, glm::value_ptr(fog));
-      drawLists(litLists, 0);
-    }
-  }
-
-  drawParticles(registry, camera, viewProj, fog);
-  if (ui)
-    drawInterface(*ui, {target.uiSize.x > 0 ? target.uiSize.x : static_cast<float>(target.width),
-                        target.uiSize.y > 0 ? target.uiSize.y : static_cast<float>(target.height)});
 
   glBindVertexArray(0);
   glDisable(GL_BLEND);
@@ -812,9 +959,32 @@ void Renderer::render(World& world, const UiDrawList* ui, const RenderTarget& ta
 
 const FrameStats& Renderer::stats() const { return impl_->stats; }
 
+void Renderer::setBudget(const RenderBudget& budget) {
+  if (budget == impl_->budget) return;
+  impl_->budget = budget;
+  impl_->damage.damageAll();
+}
+
+const RenderBudget& Renderer::budget() const { return impl_->budget; }
+
+RenderBudget budgetFor(const std::string& glRenderer) {
+  const bool software = glRenderer.find("llvmpipe") != std::string::npos ||
+                        glRenderer.find("softpipe") != std::string::npos ||
+                        glRenderer.find("swrast") != std::string::npos;
+  if (!software) return RenderBudget{};
+  return RenderBudget{.maxShadowMap = 1024, .filteredShadowTaps = false, .redrawOnlyChanges = true};
+}
+
+std::string describeBudget(const RenderBudget& b) {
+  return "shadow map up to " + std::to_string(b.maxShadowMap) +
+         (b.filteredShadowTaps ? ", filtered shadow taps" : ", plain shadow taps") +
+         (b.redrawOnlyChanges ? ", only changes redrawn" : ", every frame redrawn");
+}
+
 void Renderer::forgetUiTextures() {
   for (auto& [texture, entry] : impl_->uiTextures) glDeleteTextures(1, &entry.texture);
   impl_->uiTextures.clear();
+  impl_->damage.damageAll();
 }
 
 std::string Renderer::describeContext() {

@@ -6,7 +6,11 @@
 //  3. particles: camera-facing quads, additive or alpha blended, no depth writes;
 //  4. the interface draw list, in window pixels, alpha blended.
 // Mesh renderers outside the camera's view are not drawn; those whose
-// objects are inactive are not listed at all.
+// objects are inactive are not listed at all. The shadow map is drawn again
+// only when a caster or the light has moved.
+//
+// Under a budget that redraws only changes, the frame is kept in a buffer of
+// the renderer's own and copied to the target.
 //
 // It needs a current OpenGL 3.3 core context (the window's or the offscreen
 // one) for its whole life, and nothing of GL shows in this header.
@@ -37,7 +41,24 @@ struct FrameStats {
   int particles = 0;
   int drawCalls = 0;
   int uiBatches = 0;
+  bool shadowMapDrawn = false;  // false: last frame's map still held
+  int pixelsRedrawn = 0;        // of the frame, where only changes are redrawn (otherwise all of it)
 };
+
+// How much drawing the renderer spends on a frame, set for the GL it runs on.
+struct RenderBudget {
+  int maxShadowMap = 4096;         // texels a side at most, whatever the sun asks
+  bool filteredShadowTaps = true;  // four filtered taps (soft edges); false: one bilinear tap made of four plain ones
+  bool redrawOnlyChanges = false;  // keep the last frame and redraw only where it changed
+  bool operator==(const RenderBudget&) const = default;
+};
+
+// What a GL of that name (GL_RENDERER) can afford. A software rasteriser
+// (Mesa's llvmpipe and softpipe) spends its time on pixels: the shadows come
+// from a smaller map with plain taps (its filtered compare is slow), and a
+// still view redraws only what moved. A GPU draws everything every frame.
+RenderBudget budgetFor(const std::string& glRenderer);
+std::string describeBudget(const RenderBudget& budget);
 
 class Renderer {
  public:
@@ -52,6 +73,10 @@ class Renderer {
 
   void render(World& world, const UiDrawList* ui, const RenderTarget& target);
   const FrameStats& stats() const;
+
+  // Full quality, every frame, until set otherwise.
+  void setBudget(const RenderBudget& budget);
+  const RenderBudget& budget() const;
 
   // Drops the interface textures it uploaded, so the next frame uploads
   // them again whatever their versions.

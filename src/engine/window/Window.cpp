@@ -76,6 +76,8 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& 
   }
   Log::info("window: " + render::Renderer::describeContext() +
             (w->vsyncAccepted_ ? ", vertical sync asked for" : ", no vertical sync"));
+  w->renderer_->setBudget(render::budgetFor(render::Renderer::describeContext()));
+  Log::info("window: drawing with " + render::describeBudget(w->renderer_->budget()));
 
   for (int i = 0; i < SDL_NumSensors(); ++i) {
     if (SDL_SensorGetDeviceType(i) != SDL_SENSOR_ACCEL) continue;

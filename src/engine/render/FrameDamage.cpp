@@ -1,0 +1,204 @@
+#include "engine/render/FrameDamage.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+
+#include "engine/ui/UiDrawList.h"
+
+namespace engine::render {
+namespace {
+
+constexpr float kLongestShadow = 100.0f;  // m a shadow is swept at most
+constexpr float kLowSun = 0.05f;          // below this height the shadows run off too far to sweep
+
+bool sameVertex(const UiVertex& a, const UiVertex& b) { return std::memcmp(&a, &b, sizeof(UiVertex)) == 0; }
+
+}  // namespace
+
+void PixelRect::include(const PixelRect& r) {
+  if (r.empty()) return;
+  if (empty()) {
+    *this = r;
+    return;
+  }
+  x0 = std::min(x0, r.x0);
+  y0 = std::min(y0, r.y0);
+  x1 = std::max(x1, r.x1);
+  y1 = std::max(y1, r.y1);
+}
+
+void FrameDamage::begin(const ViewKey& view, const glm::vec3& toSun) {
+  all_ = viewChanged_ = !haveView_ || !(view == view_);
+  view_ = view;
+  haveView_ = true;
+  toSun_ = toSun;
+  castersChanged_ = false;
+  damage_ = PixelRect{};
+  lowestThisFrame_ = 1e30f;
+}
+
+void FrameDamage::damageAll() { all_ = true; }
+
+void FrameDamage::mesh(std::size_t index, const MeshKey& key, const glm::vec3& centre, const glm::vec3& half) {
+  if (index >= meshes_.size()) meshes_.resize(index + 1);
+  MeshKey& last = meshes_[index];
+  if (key.receives) lowestThisFrame_ = std::min(lowestThisFrame_, centre.y - half.y);
+  if (last == key) return;
+  if (last.who != key.who) {
+    // Another mesh in this slot: one joined or left the list.
+    all_ = true;
+  } else if (!all_) {
+    // The box it was drawn in, from the matrix it was drawn with.
+    const glm::vec3 oldCentre{last.model[3]};
+    const glm::vec3 oldHalf = 0.5f * (glm::abs(glm::vec3(last.model[0])) + glm::abs(glm::vec3(last.model[1])) +
+                                      glm::abs(glm::vec3(last.model[2])));
+    damageBox(oldCentre, oldHalf);
+    damageBox(centre, half);
+    if (last.casts) damageShadowOf(oldCentre, oldHalf);
+    if (key.casts) damageShadowOf(centre, half);
+  }
+  // A new colour leaves the shadow map as it was; a new place or shape does not.
+  const bool shapeChanged = last.model != key.model || last.shape != key.shape || last.who != key.who;
+  if ((last.casts || key.casts) && (shapeChanged || last.casts != key.casts)) castersChanged_ = true;
+  last = key;
+}
+
+void FrameDamage::endMeshes(std::size_t count) {
+  if (count != meshes_.size()) {
+    all_ = true;
+    castersChanged_ = true;
+    meshes_.resize(count);
+  }
+  if (lowestThisFrame_ < 1e29f) lowestReceiver_ = lowestThisFrame_;
+}
+
+void FrameDamage::particles(bool any) {
+  if (any || hadParticles_) all_ = true;
+  hadParticles_ = any;
+}
+
+void FrameDamage::damagePoints(const glm::vec3* points, std::size_t count) {
+  if (all_) return;
+  const float w = static_cast<float>(view_.width), h = static_cast<float>(view_.height);
+  float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+  for (std::size_t i = 0; i < count; ++i) {
+    const glm::vec4 clip = view_.viewProj * glm::vec4(points[i], 1.0f);
+    if (clip.w <= 1e-4f) {
+      // Behind the eye: its box can reach anywhere on screen.
+      all_ = true;
+      return;
+    }
+    const float x = (clip.x / clip.w * 0.5f + 0.5f) * w, y = (clip.y / clip.w * 0.5f + 0.5f) * h;
+    x0 = std::min(x0, x);
+    x1 = std::max(x1, x);
+    y0 = std::min(y0, y);
+    y1 = std::max(y1, y);
+  }
+  const PixelRect r{static_cast<int>(std::floor(std::clamp(x0, -1.0f, w + 1))),
+                    static_cast<int>(std::floor(std::clamp(y0, -1.0f, h + 1))),
+                    static_cast<int>(std::ceil(std::clamp(x1, -1.0f, w + 1))),
+                    static_cast<int>(std::ceil(std::clamp(y1, -1.0f, h + 1)))};
+  damage_.include(r);
+}
+
+void FrameDamage::damageBox(const glm::vec3& centre, const glm::vec3& half) {
+  std::array<glm::vec3, 8> corners;
+  for (std::size_t i = 0; i < 8; ++i)
+    corners[i] = centre + glm::vec3(i & 1 ? half.x : -half.x, i & 2 ? half.y : -half.y, i & 4 ? half.z : -half.z);
+  damagePoints(corners.data(), corners.size());
+}
+
+void FrameDamage::damageShadowOf(const glm::vec3& centre, const glm::vec3& half) {
+  if (!view_.shadows || all_) return;
+  if (toSun_.y < kLowSun) {
+    all_ = true;
+    return;
+  }
+  // The box and where each corner's shadow lands on the lowest receiver.
+  std::array<glm::vec3, 16> points;
+  for (std::size_t i = 0; i < 8; ++i) {
+    const glm::vec3 c =
+        centre + glm::vec3(i & 1 ? half.x : -half.x, i & 2 ? half.y : -half.y, i & 4 ? half.z : -half.z);
+    const float drop = std::clamp((c.y - lowestReceiver_) / toSun_.y, 0.0f, kLongestShadow);
+    points[i] = c;
+    points[i + 8] = c - toSun_ * drop;
+  }
+  damagePoints(points.data(), points.size());
+}
+
+void FrameDamage::damageUi(const UiVertex* vertices, const std::uint32_t* triangle, glm::vec2 toPixels) {
+  const float h = static_cast<float>(view_.height);
+  float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+  for (int k = 0; k < 3; ++k) {
+    const glm::vec2 p = vertices[triangle[k]].position;
+    const float x = p.x * toPixels.x, y = h - p.y * toPixels.y;
+    x0 = std::min(x0, x);
+    x1 = std::max(x1, x);
+    y0 = std::min(y0, y);
+    y1 = std::max(y1, y);
+  }
+  const float w = static_cast<float>(view_.width);
+  damage_.include(PixelRect{static_cast<int>(std::floor(std::clamp(x0, -1.0f, w + 1))),
+                            static_cast<int>(std::floor(std::clamp(y0, -1.0f, h + 1))),
+                            static_cast<int>(std::ceil(std::clamp(x1, -1.0f, w + 1))),
+                            static_cast<int>(std::ceil(std::clamp(y1, -1.0f, h + 1)))});
+}
+
+void FrameDamage::interface(const UiDrawList* ui, glm::vec2 uiSize) {
+  uiBatchesNow_.clear();
+  if (ui)
+    for (const UiBatch& b : ui->batches) {
+      const UiTexture* t = b.texture < ui->textures.size() ? ui->textures[b.texture] : nullptr;
+      uiBatchesNow_.push_back({b.firstIndex, b.indexCount, t, t ? t->version : 0});
+    }
+  static const std::vector<UiVertex> kNoVertices;
+  static const std::vector<std::uint32_t> kNoIndices;
+  const std::vector<UiVertex>& vertices = ui ? ui->vertices : kNoVertices;
+  const std::vector<std::uint32_t>& indices = ui ? ui->indices : kNoIndices;
+
+  // A list of another shape (a panel came or went, a text grew): a redraw.
+  const bool sameShape =
+      vertices.size() == uiVertices_.size() && indices == uiIndices_ && uiBatchesNow_.size() == uiBatches_.size();
+  if (!sameShape) {
+    all_ = true;
+  } else if (!all_ && uiSize.x > 0 && uiSize.y > 0) {
+    const glm::vec2 toPixels{static_cast<float>(view_.width) / uiSize.x, static_cast<float>(view_.height) / uiSize.y};
+    const bool verticesSame =
+        vertices.empty() || std::memcmp(vertices.data(), uiVertices_.data(), vertices.size() * sizeof(UiVertex)) == 0;
+    for (std::size_t b = 0; b < uiBatchesNow_.size(); ++b) {
+      const UiBatchKey& now = uiBatchesNow_[b];
+      const bool textureChanged = !(now == uiBatches_[b]);
+      if (verticesSame && !textureChanged) continue;
+      const std::size_t end = std::min<std::size_t>(indices.size(), std::size_t{now.firstIndex} + now.indexCount);
+      for (std::size_t i = now.firstIndex; i + 3 <= end; i += 3) {
+        const std::uint32_t* tri = &indices[i];
+        if (tri[0] >= vertices.size() || tri[1] >= vertices.size() || tri[2] >= vertices.size()) continue;
+        const bool moved = !sameVertex(vertices[tri[0]], uiVertices_[tri[0]]) ||
+                           !sameVertex(vertices[tri[1]], uiVertices_[tri[1]]) ||
+                           !sameVertex(vertices[tri[2]], uiVertices_[tri[2]]);
+        if (!moved && !textureChanged) continue;
+        damageUi(vertices.data(), tri, toPixels);
+        damageUi(uiVertices_.data(), tri, toPixels);
+      }
+    }
+  }
+  uiVertices_.assign(vertices.begin(), vertices.end());
+  uiIndices_.assign(indices.begin(), indices.end());
+  uiBatches_.swap(uiBatchesNow_);
+}
+
+PixelRect FrameDamage::rect(int pad) const {
+  const PixelRect whole{0, 0, view_.width, view_.height};
+  if (all_) return whole;
+  if (damage_.empty()) return PixelRect{};
+  PixelRect r{damage_.x0 - pad, damage_.y0 - pad, damage_.x1 + pad, damage_.y1 + pad};
+  r.x0 = std::max(r.x0, 0);
+  r.y0 = std::max(r.y0, 0);
+  r.x1 = std::min(r.x1, whole.x1);
+  r.y1 = std::min(r.y1, whole.y1);
+  return r.empty() ? PixelRect{} : r;
+}
+
+}  // namespace engine::render

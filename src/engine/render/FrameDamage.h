@@ -1,0 +1,119 @@
+#pragma once
+// What changed on screen since the last frame, so that a still view redraws
+// only there. The renderer tells it, each frame, the view and the sun, every
+// listed mesh (visible or not: one that moved out of view leaves a hole where
+// it was) and the interface's draw list; it answers with one rectangle of
+// framebuffer pixels to redraw, the whole frame, or nothing.
+//
+// The whole frame is redrawn when the view, the sun, the frame's size, the
+// set of meshes or the interface's shape changes, and while particles fly. A
+// mesh that moves, turns or changes colour damages its old and new screen
+// boxes; one that casts a shadow also damages the ground its shadow can reach
+// (its box swept along the sun down to the lowest surface that takes
+// shadows) and asks for the shadow map again. An interface vertex that moved
+// or changed colour damages its triangles, old and new; a texture that
+// changed, every triangle drawn with it.
+//
+// It keeps last frame's state in vectors that grow to the largest frame and
+// are reused: no allocation in a steady frame.
+#include <cstdint>
+#include <vector>
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
+namespace engine {
+struct UiDrawList;
+struct UiVertex;
+}  // namespace engine
+
+namespace engine::render {
+
+// Framebuffer pixels [x0, x1) x [y0, y1), y up from the bottom row as GL counts.
+struct PixelRect {
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  bool empty() const { return x1 <= x0 || y1 <= y0; }
+  int width() const { return x1 - x0; }
+  int height() const { return y1 - y0; }
+  void include(const PixelRect& r);
+  bool operator==(const PixelRect&) const = default;
+};
+
+// What the whole frame looks through and is lit by: any change is a redraw.
+struct ViewKey {
+  glm::mat4 viewProj{1.0f};
+  glm::mat4 lightViewProj{1.0f};
+  glm::vec4 sky{0}, fog{0}, fogColour{0}, sunColour{0}, ambient{0};
+  glm::vec3 toSun{0};
+  float shadowStrength = 0;
+  int width = 0, height = 0;
+  bool shadows = false;
+  bool operator==(const ViewKey&) const = default;
+};
+
+// One listed mesh as drawn: its world matrix, colour and flags.
+struct MeshKey {
+  const void* who = nullptr;
+  glm::mat4 model{1.0f};
+  glm::vec4 colour{0};
+  int shape = 0;
+  bool casts = false, receives = false;
+  bool operator==(const MeshKey&) const = default;
+};
+
+class FrameDamage {
+ public:
+  // Starts a frame. `toSun` is the unit vector towards the sun (for the
+  // shadows' sweep). Everything is damaged on the first frame and when the
+  // key differs from the last frame's.
+  void begin(const ViewKey& view, const glm::vec3& toSun);
+  // Each listed mesh, in the registry's order; `centre` and `half` its world box.
+  void mesh(std::size_t index, const MeshKey& key, const glm::vec3& centre, const glm::vec3& half);
+  // After the last mesh: a change in their number is a redraw.
+  void endMeshes(std::size_t count);
+  // Particles on screen this frame (their motion is not tracked: a redraw).
+  void particles(bool any);
+  // The interface list, laid out in `uiSize` units stretched over the frame.
+  void interface(const UiDrawList* ui, glm::vec2 uiSize);
+  // Everything, whatever changed (textures dropped, a target remade).
+  void damageAll();
+
+  bool all() const { return all_; }
+  // The pixels to redraw this frame, padded by `pad` and clipped to the frame;
+  // the whole frame when all() is set; empty when nothing changed.
+  PixelRect rect(int pad = 2) const;
+  // A caster changed or the light moved: the shadow map is out of date.
+  bool shadowsChanged() const { return viewChanged_ || castersChanged_; }
+
+ private:
+  void damageBox(const glm::vec3& centre, const glm::vec3& half);
+  void damageShadowOf(const glm::vec3& centre, const glm::vec3& half);
+  void damagePoints(const glm::vec3* points, std::size_t count);
+  void damageUi(const UiVertex* vertices, const std::uint32_t* triangle, glm::vec2 toPixels);
+
+  ViewKey view_;
+  bool haveView_ = false;
+  glm::vec3 toSun_{0, 1, 0};
+  bool all_ = true;
+  bool viewChanged_ = true;  // the view or the light: the shadow map too
+  bool castersChanged_ = true;
+  PixelRect damage_;
+  std::vector<MeshKey> meshes_;  // last frame's, by registry slot
+  float lowestReceiver_ = 0;     // the bottom of the lowest shadow receiver, last frame
+  float lowestThisFrame_ = 0;
+  bool hadParticles_ = false;
+  std::vector<UiVertex> uiVertices_;
+  std::vector<std::uint32_t> uiIndices_;
+  struct UiBatchKey {
+    std::uint32_t firstIndex = 0, indexCount = 0;
+    const void* texture = nullptr;
+    std::uint32_t version = 0;
+    bool operator==(const UiBatchKey&) const = default;
+  };
+  std::vector<UiBatchKey> uiBatches_;
+  std::vector<UiBatchKey> uiBatchesNow_;
+};
+
+}  // namespace engine::render

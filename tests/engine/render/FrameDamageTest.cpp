@@ -1,0 +1,213 @@
+// Where a frame changed: the whole of it when the view, the set of meshes or
+// the interface's shape changes; otherwise the boxes of what moved (their
+// shadows' reach too) and the interface triangles that changed.
+#include <gtest/gtest.h>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/render/FrameDamage.h"
+#include "engine/ui/UiDrawList.h"
+
+namespace {
+
+using engine::render::FrameDamage;
+using engine::render::MeshKey;
+using engine::render::PixelRect;
+using engine::render::ViewKey;
+
+constexpr int kW = 400, kH = 200;
+
+// Looking down the +Z axis from 10 m back, the sun straight overhead.
+ViewKey lookingAhead(float eyeX = 0) {
+  ViewKey v;
+  const glm::mat4 proj = glm::perspective(glm::radians(60.0f), 2.0f, 0.1f, 100.0f);
+  v.viewProj = proj * glm::lookAt(glm::vec3(eyeX, 2, -10), glm::vec3(eyeX, 2, 0), glm::vec3(0, 1, 0));
+  v.width = kW;
+  v.height = kH;
+  v.shadows = true;
+  return v;
+}
+
+const glm::vec3 kOverhead{0, 1, 0};
+
+MeshKey meshAt(const void* who, glm::vec3 at, bool casts = true) {
+  MeshKey k;
+  k.who = who;
+  k.model = glm::translate(glm::mat4(1.0f), at);
+  k.casts = casts;
+  k.receives = true;
+  return k;
+}
+
+struct Scene {
+  FrameDamage damage;
+  int ground = 0, box = 0;  // their addresses are the meshes' identities
+  MeshKey groundKey = meshAt(&ground, {0, -0.5f, 0}, false);
+  MeshKey boxKey = meshAt(&box, {0, 0.5f, 0});
+
+  // One frame: the view, the two meshes, no particles, no interface.
+  void frame(const ViewKey& view = lookingAhead(), const engine::UiDrawList* ui = nullptr) {
+    damage.begin(view, kOverhead);
+    damage.mesh(0, groundKey, glm::vec3(groundKey.model[3]), {20, 0.5f, 20});
+    damage.mesh(1, boxKey, glm::vec3(boxKey.model[3]), {0.5f, 0.5f, 0.5f});
+    damage.endMeshes(2);
+    damage.particles(false);
+    damage.interface(ui, {kW, kH});
+  }
+};
+
+const PixelRect kWhole{0, 0, kW, kH};
+
+TEST(FrameDamage, TheFirstFrameIsWholeAndAStillOneIsEmpty) {
+  Scene s;
+  s.frame();
+  EXPECT_EQ(s.damage.rect(), kWhole);
+  EXPECT_TRUE(s.damage.shadowsChanged());
+  s.frame();
+  EXPECT_TRUE(s.damage.rect().empty());
+  EXPECT_FALSE(s.damage.shadowsChanged());
+}
+
+TEST(FrameDamage, MeshChangesDamageTheirBoxesOrTheWholeFrame) {
+  struct Case {
+    const char* change;
+    void (*apply)(Scene& s);
+    bool whole, shadows;
+  };
+  const Case cases[] = {
+      {"the box slides",
+       [](Scene& s) {
+         s.boxKey.model = glm::translate(glm::mat4(1.0f), {1, 0.5f, 0});
+       },
+       false, true},
+      {"the box is repainted",
+       [](Scene& s) {
+         s.boxKey.colour = {1, 0, 0, 1};
+       },
+       false, false},
+      {"the box stops casting", [](Scene& s) { s.boxKey.casts = false; }, false, true},
+      // The ground reaches behind the eye: where it lands on screen is anywhere.
+      {"the ground is repainted",
+       [](Scene& s) {
+         s.groundKey.colour = {0, 1, 0, 1};
+       },
+       true, false},
+      {"another mesh takes the box's slot", [](Scene& s) { s.boxKey.who = &s.ground + 100; }, true, true},
+      {"the view moves", [](Scene&) {}, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.change);
+    Scene s;
+    s.frame();
+    s.frame();
+    c.apply(s);
+    s.frame(std::string(c.change) == "the view moves" ? lookingAhead(0.5f) : lookingAhead());
+    const PixelRect r = s.damage.rect();
+    if (c.whole) {
+      EXPECT_EQ(r, kWhole);
+    } else {
+      EXPECT_FALSE(r.empty());
+      EXPECT_NE(r, kWhole);
+    }
+    EXPECT_EQ(s.damage.shadowsChanged(), c.shadows);
+  }
+}
+
+TEST(FrameDamage, AMovedBoxDamagesWhereItWasWhereItIsAndWhereItsShadowFalls) {
+  Scene s;
+  s.frame();
+  s.frame();
+  // The box rises 2 m: its shadow stays on the ground under it, so the damage
+  // reaches down to the ground below the box's old and new places.
+  s.boxKey.model = glm::translate(glm::mat4(1.0f), {0, 2.5f, 0});
+  s.frame();
+  const PixelRect r = s.damage.rect(0);
+  const glm::vec4 groundUnder = lookingAhead().viewProj * glm::vec4(0, -1, 0, 1);
+  const float groundY = (groundUnder.y / groundUnder.w * 0.5f + 0.5f) * kH;
+  const glm::vec4 top = lookingAhead().viewProj * glm::vec4(0, 3, 0, 1);
+  const float topY = (top.y / top.w * 0.5f + 0.5f) * kH;
+  EXPECT_LE(static_cast<float>(r.y0), groundY + 1);
+  EXPECT_GE(static_cast<float>(r.y1), topY - 1);
+  EXPECT_LT(r.width(), kW / 2) << "only the box's column of the frame";
+}
+
+TEST(FrameDamage, AMeshBehindTheEyeThatMovesDamagesTheWholeFrame) {
+  Scene s;
+  s.boxKey = meshAt(&s.box, {0, 0.5f, -12});
+  s.frame();
+  s.frame();
+  s.boxKey.model = glm::translate(glm::mat4(1.0f), {0.2f, 0.5f, -12});
+  s.frame();
+  EXPECT_EQ(s.damage.rect(), kWhole);
+}
+
+TEST(FrameDamage, ParticlesDamageTheWholeFrameWhileTheyFlyAndOnceAfter) {
+  Scene s;
+  s.frame();
+  for (const bool any : {true, false, false}) {
+    s.damage.begin(lookingAhead(), kOverhead);
+    s.damage.mesh(0, s.groundKey, glm::vec3(s.groundKey.model[3]), {20, 0.5f, 20});
+    s.damage.mesh(1, s.boxKey, glm::vec3(s.boxKey.model[3]), {0.5f, 0.5f, 0.5f});
+    s.damage.endMeshes(2);
+    s.damage.particles(any);
+    s.damage.interface(nullptr, {kW, kH});
+    s.damage.rect();
+  }
+  EXPECT_TRUE(s.damage.rect().empty()) << "two frames after the last particle";
+  s.damage.begin(lookingAhead(), kOverhead);
+  s.damage.endMeshes(2);
+  s.damage.particles(true);
+  EXPECT_EQ(s.damage.rect(), kWhole);
+}
+
+void addQuad(engine::UiDrawList& list, glm::vec2 a, glm::vec2 b, std::uint32_t texture) {
+  const auto base = static_cast<std::uint32_t>(list.vertices.size());
+  for (const glm::vec2 p : {a, glm::vec2{b.x, a.y}, b, glm::vec2{a.x, b.y}})
+    list.vertices.push_back({p, {0, 0}, engine::Color::white()});
+  const auto first = static_cast<std::uint32_t>(list.indices.size());
+  for (const std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) list.indices.push_back(base + i);
+  list.batches.push_back({texture, first, 6});
+}
+
+TEST(FrameDamage, InterfaceChangesDamageTheirTrianglesOrTheWholeFrame) {
+  engine::UiTexture picture;
+  engine::UiDrawList ui;
+  ui.textures = {nullptr, &picture};
+  addQuad(ui, {10, 10}, {50, 30}, 0);      // top left, in interface units (y down)
+  addQuad(ui, {300, 150}, {380, 190}, 1);  // bottom right, textured
+
+  Scene s;
+  s.frame(lookingAhead(), &ui);
+  s.frame(lookingAhead(), &ui);
+  ASSERT_TRUE(s.damage.rect().empty());
+
+  // The first quad slides right: its old and new places, in framebuffer rows (y up).
+  for (int v = 0; v < 4; ++v) ui.vertices[v].position.x += 20;
+  s.frame(lookingAhead(), &ui);
+  EXPECT_EQ(s.damage.rect(0), (PixelRect{10, kH - 30, 70, kH - 10}));
+  EXPECT_FALSE(s.damage.shadowsChanged());
+
+  // The picture is repainted: the quad drawn with it.
+  ++picture.version;
+  s.frame(lookingAhead(), &ui);
+  EXPECT_EQ(s.damage.rect(0), (PixelRect{300, kH - 190, 380, kH - 150}));
+
+  // A quad more: the list's shape changed.
+  addQuad(ui, {100, 100}, {110, 110}, 0);
+  s.frame(lookingAhead(), &ui);
+  EXPECT_EQ(s.damage.rect(), kWhole);
+}
+
+TEST(FrameDamage, TheRectangleIsPaddedAndKeptInsideTheFrame) {
+  engine::UiDrawList ui;
+  ui.textures = {nullptr};
+  addQuad(ui, {0, 0}, {10, 10}, 0);
+  Scene s;
+  s.frame(lookingAhead(), &ui);
+  s.frame(lookingAhead(), &ui);
+  ui.vertices[0].color = engine::Color::black();
+  s.frame(lookingAhead(), &ui);
+  EXPECT_EQ(s.damage.rect(2), (PixelRect{0, kH - 12, 12, kH}));
+}
+
+}  // namespace
