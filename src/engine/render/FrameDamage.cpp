@@ -36,10 +36,12 @@ void FrameDamage::begin(const ViewKey& view, const glm::vec3& toSun) {
   toSun_ = toSun;
   castersChanged_ = false;
   damage_ = PixelRect{};
+  uiDamage_ = PixelRect{};
+  uiAll_ = false;
   lowestThisFrame_ = 1e30f;
 }
 
-void FrameDamage::damageAll() { all_ = true; }
+void FrameDamage::damageAll() { all_ = uiAll_ = true; }
 
 void FrameDamage::mesh(std::size_t index, const MeshKey& key, const glm::vec3& centre, const glm::vec3& half) {
   if (index >= meshes_.size()) meshes_.resize(index + 1);
@@ -140,10 +142,10 @@ void FrameDamage::damageUi(const UiVertex* vertices, const std::uint32_t* triang
     y1 = std::max(y1, y);
   }
   const float w = static_cast<float>(view_.width);
-  damage_.include(PixelRect{static_cast<int>(std::floor(std::clamp(x0, -1.0f, w + 1))),
-                            static_cast<int>(std::floor(std::clamp(y0, -1.0f, h + 1))),
-                            static_cast<int>(std::ceil(std::clamp(x1, -1.0f, w + 1))),
-                            static_cast<int>(std::ceil(std::clamp(y1, -1.0f, h + 1)))});
+  uiDamage_.include(PixelRect{static_cast<int>(std::floor(std::clamp(x0, -1.0f, w + 1))),
+                              static_cast<int>(std::floor(std::clamp(y0, -1.0f, h + 1))),
+                              static_cast<int>(std::ceil(std::clamp(x1, -1.0f, w + 1))),
+                              static_cast<int>(std::ceil(std::clamp(y1, -1.0f, h + 1)))});
 }
 
 void FrameDamage::interface(const UiDrawList* ui, glm::vec2 uiSize) {
@@ -161,9 +163,9 @@ void FrameDamage::interface(const UiDrawList* ui, glm::vec2 uiSize) {
   // A list of another shape (a panel came or went, a text grew): a redraw.
   const bool sameShape =
       vertices.size() == uiVertices_.size() && indices == uiIndices_ && uiBatchesNow_.size() == uiBatches_.size();
-  if (!sameShape) {
-    all_ = true;
-  } else if (!all_ && uiSize.x > 0 && uiSize.y > 0) {
+  if (!sameShape || viewChanged_) {
+    uiAll_ = true;  // a new frame size lays the interface out anew too
+  } else if (uiSize.x > 0 && uiSize.y > 0) {
     const glm::vec2 toPixels{static_cast<float>(view_.width) / uiSize.x, static_cast<float>(view_.height) / uiSize.y};
     const bool verticesSame =
         vertices.empty() || std::memcmp(vertices.data(), uiVertices_.data(), vertices.size() * sizeof(UiVertex)) == 0;
@@ -190,10 +192,18 @@ void FrameDamage::interface(const UiDrawList* ui, glm::vec2 uiSize) {
 }
 
 PixelRect FrameDamage::rect(int pad) const {
+  PixelRect both = damage_;
+  both.include(uiDamage_);
+  return padded(both, all_ || uiAll_, pad);
+}
+
+PixelRect FrameDamage::interfaceRect(int pad) const { return padded(uiDamage_, uiAll_, pad); }
+
+PixelRect FrameDamage::padded(const PixelRect& damage, bool all, int pad) const {
   const PixelRect whole{0, 0, view_.width, view_.height};
-  if (all_) return whole;
-  if (damage_.empty()) return PixelRect{};
-  PixelRect r{damage_.x0 - pad, damage_.y0 - pad, damage_.x1 + pad, damage_.y1 + pad};
+  if (all) return whole;
+  if (damage.empty()) return PixelRect{};
+  PixelRect r{damage.x0 - pad, damage.y0 - pad, damage.x1 + pad, damage.y1 + pad};
   r.x0 = std::max(r.x0, 0);
   r.y0 = std::max(r.y0, 0);
   r.x1 = std::min(r.x1, whole.x1);

@@ -80,10 +80,12 @@ class FrameDamage {
   // Everything, whatever changed (textures dropped, a target remade).
   void damageAll();
 
-  bool all() const { return all_; }
   // The pixels to redraw this frame, padded by `pad` and clipped to the frame;
-  // the whole frame when all() is set; empty when nothing changed.
+  // the whole frame, or nothing when nothing changed.
   PixelRect rect(int pad = 2) const;
+  // Of those, where the interface itself changed (the whole frame when its
+  // list changed shape or the view did).
+  PixelRect interfaceRect(int pad = 2) const;
   // A caster changed or the light moved: the shadow map is out of date.
   bool shadowsChanged() const { return viewChanged_ || castersChanged_; }
 
@@ -92,6 +94,7 @@ class FrameDamage {
   void damageShadowOf(const glm::vec3& centre, const glm::vec3& half);
   void damagePoints(const glm::vec3* points, std::size_t count);
   void damageUi(const UiVertex* vertices, const std::uint32_t* triangle, glm::vec2 toPixels);
+  PixelRect padded(const PixelRect& damage, bool all, int pad) const;
 
   ViewKey view_;
   bool haveView_ = false;
@@ -99,7 +102,9 @@ class FrameDamage {
   bool all_ = true;
   bool viewChanged_ = true;  // the view or the light: the shadow map too
   bool castersChanged_ = true;
-  PixelRect damage_;
+  PixelRect damage_;    // of the scene
+  PixelRect uiDamage_;  // of the interface
+  bool uiAll_ = true;
   std::vector<MeshKey> meshes_;  // last frame's, by registry slot
   float lowestReceiver_ = 0;     // the bottom of the lowest shadow receiver, last frame
   float lowestThisFrame_ = 0;

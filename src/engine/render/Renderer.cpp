@@ -276,6 +276,13 @@ struct Renderer::Impl {
     int width = 0, height = 0;
   };
   Buffer frame;
+  // The interface drawn once into a layer of its own (premultiplied), kept
+  // while it does not change, and laid over the scene on the tiles it covers.
+  GLuint layerFbo = 0, layerTexture = 0;
+  int layerWidth = 0, layerHeight = 0;
+  std::vector<std::uint8_t> layerTiles;  // 1 where an interface triangle touches the tile
+  std::vector<UiVertex> layerVertices;
+  std::vector<std::uint32_t> layerIndices;
 
   // Uniform locations, looked up once.
   struct {
@@ -308,7 +315,11 @@ struct Renderer::Impl {
   glm::mat4 fitShadowBox(const Camera& camera, const Light& sun, float aspect, float& texelWorld) const;
   void drawParticles(const RenderRegistry& registry, const Camera* camera, const glm::mat4& viewProj,
                      const glm::vec3& fog);
-  void drawInterface(const UiDrawList& ui, glm::vec2 size);
+  void drawInterface(const UiDrawList& ui, glm::vec2 size, bool intoLayer = false);
+  void ensureLayer(int width, int height);
+  void redrawLayer(const UiDrawList* ui, glm::vec2 interfaceSize, const PixelRect& r);
+  void findLayerTiles(const UiDrawList* ui, glm::vec2 interfaceSize);
+  void drawLayer(glm::vec2 interfaceSize);
   void drawShadowMap(const glm::mat4& lightViewProj, std::size_t firstInstance);
   void drawScene(const Camera* camera, const Light* sun, bool shadows, const glm::mat4& viewProj,
                  const glm::mat4& lightViewProj, float texelWorld, const glm::vec3& fog, std::size_t litCount,
@@ -450,6 +461,8 @@ void Renderer::Impl::destroy() {
   glDeleteTextures(1, &shadowTexture);
   glDeleteFramebuffers(1, &shadowFbo);
   dropBuffer(frame);
+  if (layerFbo) glDeleteFramebuffers(1, &layerFbo);
+  if (layerTexture) glDeleteTextures(1, &layerTexture);
 }
 
 void Renderer::Impl::dropBuffer(Buffer& b) {
@@ -723,7 +736,7 @@ GLuint Renderer::Impl::uiTextureFor(const UiTexture& texture) {
   return e.texture;
 }
 
-void Renderer::Impl::drawInterface(const UiDrawList& ui, glm::vec2 size) {
+void Renderer::Impl::drawInterface(const UiDrawList& ui, glm::vec2 size, bool intoLayer) {
   if (ui.batches.empty() || ui.indices.empty() || !uiListUsable(ui)) return;
   glBindVertexArray(uiVao);
   glBindBuffer(GL_ARRAY_BUFFER, uiVertices);
@@ -739,7 +752,10 @@ void Renderer::Impl::drawInterface(const UiDrawList& ui, glm::vec2 size) {
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
-  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+  // Over the scene the frame stays opaque; into the layer the coverage adds
+  // up, so that the layer laid over the scene later gives the same pixels.
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, intoLayer ? GL_ONE : GL_ZERO,
+                      intoLayer ? GL_ONE_MINUS_SRC_ALPHA : GL_ONE);
   for (const UiBatch& batch : ui.batches) {
     if (!batch.indexCount) continue;
     const UiTexture* tex = batch.texture < ui.textures.size() ? ui.textures[batch.texture] : nullptr;
@@ -839,6 +855,123 @@ void Renderer::Impl::drawScene(const Camera* camera, const Light* sun, bool shad
   drawParticles(registry, camera, viewProj, fog);
 }
 
+// [interface layer] ---------------------------------------------------------
+
+constexpr int kLayerTile = 32;  // px a side of the tiles the layer is laid over by
+
+void Renderer::Impl::ensureLayer(int width, int height) {
+  if (layerFbo && layerWidth == width && layerHeight == height) return;
+  if (!layerFbo) glGenFramebuffers(1, &layerFbo);
+  if (layerTexture) glDeleteTextures(1, &layerTexture);
+  glGenTextures(1, &layerTexture);
+  glBindTexture(GL_TEXTURE_2D, layerTexture);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  // Laid over the frame pixel for pixel: no filtering to blur it.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glBindFramebuffer(GL_FRAMEBUFFER, layerFbo);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, layerTexture, 0);
+  layerWidth = width;
+  layerHeight = height;
+  layerVertices.clear();
+  layerIndices.clear();
+  damage.damageAll();  // the new layer holds nothing yet
+}
+
+void Renderer::Impl::redrawLayer(const UiDrawList* ui, glm::vec2 interfaceSize, const PixelRect& r) {
+  glBindFramebuffer(GL_FRAMEBUFFER, layerFbo);
+  glViewport(0, 0, layerWidth, layerHeight);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(r.x0, r.y0, r.width(), r.height());
+  glClearColor(0, 0, 0, 0);
+  glClear(GL_COLOR_BUFFER_BIT);
+  if (ui) drawInterface(*ui, interfaceSize, true);
+  glDisable(GL_SCISSOR_TEST);
+}
+
+// The tiles of the frame the interface touches, as one quad per run of
+// touched tiles along a row: the layer is laid over those and nowhere else.
+void Renderer::Impl::findLayerTiles(const UiDrawList* ui, glm::vec2 interfaceSize) {
+  const int columns = (layerWidth + kLayerTile - 1) / kLayerTile, rows = (layerHeight + kLayerTile - 1) / kLayerTile;
+  layerTiles.assign(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows), 0);
+  layerVertices.clear();
+  layerIndices.clear();
+  if (!ui || interfaceSize.x <= 0 || interfaceSize.y <= 0) return;
+  const float toPixelsX = static_cast<float>(layerWidth) / interfaceSize.x;
+  const float toPixelsY = static_cast<float>(layerHeight) / interfaceSize.y;
+  for (std::size_t i = 0; i + 3 <= ui->indices.size(); i += 3) {
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    bool usable = true;
+    for (std::size_t k = 0; k < 3; ++k) {
+      const std::uint32_t v = ui->indices[i + k];
+      if (v >= ui->vertices.size()) {
+        usable = false;
+        break;
+      }
+      const glm::vec2 p = ui->vertices[v].position;
+      x0 = std::min(x0, p.x * toPixelsX);
+      x1 = std::max(x1, p.x * toPixelsX);
+      y0 = std::min(y0, p.y * toPixelsY);  // rows from the top here
+      y1 = std::max(y1, p.y * toPixelsY);
+    }
+    if (!usable || x1 < 0 || y1 < 0) continue;
+    const int c0 = std::max(0, static_cast<int>(x0) / kLayerTile);
+    const int c1 = std::min(columns - 1, static_cast<int>(x1) / kLayerTile);
+    const int r0 = std::max(0, static_cast<int>(y0) / kLayerTile);
+    const int r1 = std::min(rows - 1, static_cast<int>(y1) / kLayerTile);
+    for (int row = r0; row <= r1; ++row)
+      for (int c = c0; c <= c1; ++c)
+        layerTiles[static_cast<std::size_t>(row) * static_cast<std::size_t>(columns) + static_cast<std::size_t>(c)] = 1;
+  }
+  const float w = static_cast<float>(layerWidth), h = static_cast<float>(layerHeight);
+  for (int row = 0; row < rows; ++row)
+    for (int c = 0; c < columns;) {
+      if (!layerTiles[static_cast<std::size_t>(row) * static_cast<std::size_t>(columns) +
+                      static_cast<std::size_t>(c)]) {
+        ++c;
+        continue;
+      }
+      const int start = c;
+      while (
+          c < columns &&
+          layerTiles[static_cast<std::size_t>(row) * static_cast<std::size_t>(columns) + static_cast<std::size_t>(c)])
+        ++c;
+      // Pixels from the top left; the layer's rows count from the bottom.
+      const float px0 = static_cast<float>(start * kLayerTile), px1 = std::min(w, static_cast<float>(c * kLayerTile));
+      const float py0 = static_cast<float>(row * kLayerTile),
+                  py1 = std::min(h, static_cast<float>((row + 1) * kLayerTile));
+      const auto base = static_cast<std::uint32_t>(layerVertices.size());
+      const Color white = Color::white();
+      for (const glm::vec2 p : {glm::vec2{px0, py0}, glm::vec2{px1, py0}, glm::vec2{px1, py1}, glm::vec2{px0, py1}})
+        layerVertices.push_back({{p.x / toPixelsX, p.y / toPixelsY}, {p.x / w, 1.0f - p.y / h}, white});
+      for (const std::uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u}) layerIndices.push_back(base + k);
+    }
+}
+
+void Renderer::Impl::drawLayer(glm::vec2 interfaceSize) {
+  if (layerIndices.empty()) return;
+  glBindVertexArray(uiVao);
+  glBindBuffer(GL_ARRAY_BUFFER, uiVertices);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(layerVertices.size() * sizeof(UiVertex)), layerVertices.data(),
+               GL_STREAM_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIndices);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(layerIndices.size() * sizeof(std::uint32_t)),
+               layerIndices.data(), GL_STREAM_DRAW);
+  glUseProgram(uiProgram);
+  glUniform2f(uiSize, interfaceSize.x, interfaceSize.y);
+  glUniform1i(uiTexture, 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, layerTexture);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);  // premultiplied, the frame kept opaque
+  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(layerIndices.size()), GL_UNSIGNED_INT, nullptr);
+  ++stats.drawCalls;
+}
+
 // The frame in the renderer's own buffer, kept between frames: where it
 // changed, the scene and the interface over it; then the whole frame copied
 // to the target (a plain copy, which software GL does at memory speed).
@@ -847,6 +980,12 @@ void Renderer::Impl::composeFrame(const RenderTarget& target, const UiDrawList* 
                                   const glm::mat4& lightViewProj, float texelWorld, const glm::vec3& fog,
                                   std::size_t litCount, const RenderRegistry& registry) {
   ensureBuffer(frame, target.width, target.height);
+  ensureLayer(target.width, target.height);
+  const PixelRect changedInterface = damage.interfaceRect();
+  if (!changedInterface.empty()) {
+    redrawLayer(ui, interfaceSize, changedInterface);
+    findLayerTiles(ui, interfaceSize);
+  }
   const PixelRect r = damage.rect();
   stats.pixelsRedrawn = r.width() * r.height();
   if (!r.empty()) {
@@ -855,7 +994,7 @@ void Renderer::Impl::composeFrame(const RenderTarget& target, const UiDrawList* 
     glEnable(GL_SCISSOR_TEST);
     glScissor(r.x0, r.y0, r.width(), r.height());
     drawScene(camera, sun, shadows, viewProj, lightViewProj, texelWorld, fog, litCount, registry);
-    if (ui) drawInterface(*ui, interfaceSize);
+    drawLayer(interfaceSize);
     glDisable(GL_SCISSOR_TEST);
   }
   glBindFramebuffer(GL_READ_FRAMEBUFFER, frame.fbo);
