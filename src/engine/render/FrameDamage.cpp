@@ -31,6 +31,7 @@ void PixelRect::include(const PixelRect& r) {
 
 void FrameDamage::begin(const ViewKey& view, const glm::vec3& toSun) {
   all_ = viewChanged_ = !haveView_ || !(view == view_);
+  resized_ = !haveView_ || view.width != view_.width || view.height != view_.height;
   view_ = view;
   haveView_ = true;
   toSun_ = toSun;
@@ -163,7 +164,7 @@ void FrameDamage::interface(const UiDrawList* ui, glm::vec2 uiSize) {
   // A list of another shape (a panel came or went, a text grew): a redraw.
   const bool sameShape =
       vertices.size() == uiVertices_.size() && indices == uiIndices_ && uiBatchesNow_.size() == uiBatches_.size();
-  if (!sameShape || viewChanged_) {
+  if (!sameShape || resized_) {
     uiAll_ = true;  // a new frame size lays the interface out anew too
   } else if (uiSize.x > 0 && uiSize.y > 0) {
     const glm::vec2 toPixels{static_cast<float>(view_.width) / uiSize.x, static_cast<float>(view_.height) / uiSize.y};

@@ -84,7 +84,7 @@ class FrameDamage {
   // the whole frame, or nothing when nothing changed.
   PixelRect rect(int pad = 2) const;
   // Of those, where the interface itself changed (the whole frame when its
-  // list changed shape or the view did).
+  // list changed shape or the frame its size).
   PixelRect interfaceRect(int pad = 2) const;
   // A caster changed or the light moved: the shadow map is out of date.
   bool shadowsChanged() const { return viewChanged_ || castersChanged_; }
@@ -101,6 +101,7 @@ class FrameDamage {
   glm::vec3 toSun_{0, 1, 0};
   bool all_ = true;
   bool viewChanged_ = true;  // the view or the light: the shadow map too
+  bool resized_ = true;      // the frame's size: the interface too
   bool castersChanged_ = true;
   PixelRect damage_;    // of the scene
   PixelRect uiDamage_;  // of the interface

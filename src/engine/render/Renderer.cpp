@@ -983,6 +983,7 @@ void Renderer::Impl::composeFrame(const RenderTarget& target, const UiDrawList* 
   ensureLayer(target.width, target.height);
   const PixelRect changedInterface = damage.interfaceRect();
   if (!changedInterface.empty()) {
+    stats.interfaceDrawn = true;
     redrawLayer(ui, interfaceSize, changedInterface);
     findLayerTiles(ui, interfaceSize);
   }
@@ -1078,6 +1079,7 @@ void Renderer::Impl::render(World& world, const UiDrawList* ui, const RenderTarg
     glDisable(GL_SCISSOR_TEST);
     drawScene(camera, sun, shadows, viewProj, lightViewProj, texelWorld, fog, litCount, registry);
     stats.pixelsRedrawn = target.width * target.height;
+    stats.interfaceDrawn = ui != nullptr;
     if (ui) drawInterface(*ui, interfaceSize);
   }
 

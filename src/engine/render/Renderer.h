@@ -43,6 +43,7 @@ struct FrameStats {
   int uiBatches = 0;
   bool shadowMapDrawn = false;  // false: last frame's map still held
   int pixelsRedrawn = 0;        // of the frame, where only changes are redrawn (otherwise all of it)
+  bool interfaceDrawn = false;  // false: the interface's kept layer was laid over the frame
 };
 
 // How much drawing the renderer spends on a frame, set for the GL it runs on.

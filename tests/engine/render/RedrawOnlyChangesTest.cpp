@@ -132,6 +132,23 @@ TEST_F(OnlyChanges, AnInterfaceQuadThatChangesIsRedrawnAloneOverTheScene) {
   addQuad(ui, {100, 100}, {120, 120}, Color::white());  // a new quad: the list's shape changed
   shot(&ui);
   EXPECT_EQ(stats().pixelsRedrawn, kFrame);
+  EXPECT_TRUE(stats().interfaceDrawn);
+}
+
+TEST_F(OnlyChanges, WhileTheCameraMovesUnderAStillInterfaceItsLayerIsKept) {
+  engine::UiDrawList ui;
+  ui.textures = {nullptr};
+  addQuad(ui, {10, 10}, {200, 90}, Color{0.1f, 0.1f, 0.1f, 0.6f});
+  addQuad(ui, {40, 30}, {120, 60}, Color{1, 0.8f, 0, 0.9f});
+  shot(&ui);
+  for (int step = 1; step <= 3; ++step) {
+    camera->transform().setLocalPosition({0.4f * static_cast<float>(step), 8, -10});
+    const Image moved = shot(&ui);
+    EXPECT_EQ(stats().pixelsRedrawn, kFrame);
+    EXPECT_FALSE(stats().interfaceDrawn);
+    EXPECT_EQ(differingPixels(moved, drawnWhole(&ui)), 0) << "step " << step;
+    shot(&ui);  // settled again after the whole drawing
+  }
 }
 
 }  // namespace
