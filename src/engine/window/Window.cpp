@@ -21,11 +21,19 @@ bool envSet(const char* name) {
   return v && *v;
 }
 
+// Mesa's software rasteriser starts a thread per core; the game's frame is
+// drawn in time by a few, and each one more is CPU spent waking and sharing
+// out tiles for nothing. A GPU's driver does not read it; a player's own
+// setting is kept.
+constexpr const char* kSoftwareRasterThreads = "3";
+
 }  // namespace
 
 bool displayConfigured() { return envSet("DISPLAY") || envSet("WAYLAND_DISPLAY") || envSet("SDL_VIDEODRIVER"); }
 
 std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& error) {
+  // NOLINTNEXTLINE(concurrency-mt-unsafe): before any thread, and before the driver reads it
+  if (!envSet("LP_NUM_THREADS")) setenv("LP_NUM_THREADS", kSoftwareRasterThreads, 1);
   // Touches come as fingers; the mouse copies SDL would make of them would count twice.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
