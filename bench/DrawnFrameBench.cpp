@@ -49,6 +49,7 @@ void drawnFrames(benchmark::State& state, int scene, int warmFrames) {
   if (scene == scenes::kLevelScene) level::driveReferenceRoute(world);
   const auto* ui = world.findService<const engine::UiDrawList>();
   std::string error;
+  double interfaceDrawn = 0, redrawn = 0;
   for (auto _ : state) {
     world.frame();
     if (!offscreen->render(world, ui, 1280, 720, error)) {
@@ -56,13 +57,18 @@ void drawnFrames(benchmark::State& state, int scene, int warmFrames) {
       return;
     }
     offscreen->finish();
+    interfaceDrawn += renderer.stats().interfaceDrawn ? 1 : 0;
+    redrawn += renderer.stats().pixelsRedrawn;
   }
+  const auto frames = static_cast<double>(state.iterations());
   const engine::render::FrameStats& s = renderer.stats();
   state.counters["drawn"] = s.meshesDrawn;
   state.counters["casters"] = s.shadowCasters;
   state.counters["calls"] = s.drawCalls;
   state.counters["uiBatches"] = s.uiBatches;
-  state.counters["redrawn%"] = 100.0 * s.pixelsRedrawn / (1280.0 * 720.0);
+  // Of the frames, how often the interface was drawn, and how much of the frame was redrawn.
+  state.counters["interface%"] = 100.0 * interfaceDrawn / frames;
+  state.counters["redrawn%"] = 100.0 * redrawn / frames / (1280.0 * 720.0);
   state.SetLabel(state.range(0) == 1 ? engine::render::describeBudget(renderer.budget()) : "full quality");
   renderer.setBudget(kept);
 }

@@ -29,6 +29,73 @@ void PixelRect::include(const PixelRect& r) {
   y1 = std::max(y1, r.y1);
 }
 
+namespace {
+
+// Rectangles this close are redrawn as one: two scissored draws cost more
+// than the few pixels between them.
+constexpr int kMergeGap = 16;
+
+bool near(const PixelRect& a, const PixelRect& b) {
+  return a.x0 <= b.x1 + kMergeGap && b.x0 <= a.x1 + kMergeGap && a.y0 <= b.y1 + kMergeGap && b.y0 <= a.y1 + kMergeGap;
+}
+
+long long areaOf(const PixelRect& r) { return r.empty() ? 0 : static_cast<long long>(r.width()) * r.height(); }
+
+}  // namespace
+
+void DamageRegion::include(const PixelRect& r) {
+  if (r.empty()) return;
+  PixelRect grown = r;
+  // Whatever the new rectangle comes near joins it (which may bring it near
+  // others: round again until none is).
+  for (bool merged = true; merged;) {
+    merged = false;
+    for (std::size_t i = 0; i < count; ++i)
+      if (near(rects[i], grown)) {
+        grown.include(rects[i]);
+        rects[i] = rects[--count];
+        merged = true;
+        break;
+      }
+  }
+  if (count < kMost) {
+    rects[count++] = grown;
+    return;
+  }
+  // Full: into the rectangle that grows least by it.
+  std::size_t best = 0;
+  long long bestGrowth = -1;
+  for (std::size_t i = 0; i < count; ++i) {
+    PixelRect u = rects[i];
+    u.include(grown);
+    const long long growth = areaOf(u) - areaOf(rects[i]);
+    if (bestGrowth < 0 || growth < bestGrowth) {
+      bestGrowth = growth;
+      best = i;
+    }
+  }
+  PixelRect u = rects[best];
+  u.include(grown);
+  rects[best] = rects[--count];
+  include(u);
+}
+
+void DamageRegion::include(const DamageRegion& other) {
+  for (std::size_t i = 0; i < other.count; ++i) include(other.rects[i]);
+}
+
+PixelRect DamageRegion::bounds() const {
+  PixelRect b;
+  for (std::size_t i = 0; i < count; ++i) b.include(rects[i]);
+  return b;
+}
+
+int DamageRegion::area() const {
+  long long a = 0;
+  for (std::size_t i = 0; i < count; ++i) a += areaOf(rects[i]);
+  return static_cast<int>(a);
+}
+
 void FrameDamage::begin(const ViewKey& view, const glm::vec3& toSun) {
   all_ = viewChanged_ = !haveView_ || !(view == view_);
   resized_ = !haveView_ || view.width != view_.width || view.height != view_.height;
@@ -36,8 +103,8 @@ void FrameDamage::begin(const ViewKey& view, const glm::vec3& toSun) {
   haveView_ = true;
   toSun_ = toSun;
   castersChanged_ = false;
-  damage_ = PixelRect{};
-  uiDamage_ = PixelRect{};
+  damage_ = DamageRegion{};
+  uiDamage_ = DamageRegion{};
   uiAll_ = false;
   lowestThisFrame_ = 1e30f;
 }
@@ -192,24 +259,27 @@ void FrameDamage::interface(const UiDrawList* ui, glm::vec2 uiSize) {
   uiBatches_.swap(uiBatchesNow_);
 }
 
-PixelRect FrameDamage::rect(int pad) const {
-  PixelRect both = damage_;
+DamageRegion FrameDamage::region(int pad) const {
+  DamageRegion both = damage_;
   both.include(uiDamage_);
   return padded(both, all_ || uiAll_, pad);
 }
 
-PixelRect FrameDamage::interfaceRect(int pad) const { return padded(uiDamage_, uiAll_, pad); }
+DamageRegion FrameDamage::interfaceRegion(int pad) const { return padded(uiDamage_, uiAll_, pad); }
 
-PixelRect FrameDamage::padded(const PixelRect& damage, bool all, int pad) const {
+DamageRegion FrameDamage::padded(const DamageRegion& damage, bool all, int pad) const {
   const PixelRect whole{0, 0, view_.width, view_.height};
-  if (all) return whole;
-  if (damage.empty()) return PixelRect{};
-  PixelRect r{damage.x0 - pad, damage.y0 - pad, damage.x1 + pad, damage.y1 + pad};
-  r.x0 = std::max(r.x0, 0);
-  r.y0 = std::max(r.y0, 0);
-  r.x1 = std::min(r.x1, whole.x1);
-  r.y1 = std::min(r.y1, whole.y1);
-  return r.empty() ? PixelRect{} : r;
+  DamageRegion out;
+  if (all) {
+    out.include(whole);
+    return out;
+  }
+  for (std::size_t i = 0; i < damage.count; ++i) {
+    const PixelRect& d = damage.rects[i];
+    out.include(PixelRect{std::max(d.x0 - pad, 0), std::max(d.y0 - pad, 0), std::min(d.x1 + pad, whole.x1),
+                          std::min(d.y1 + pad, whole.y1)});
+  }
+  return out;
 }
 
 }  // namespace engine::render

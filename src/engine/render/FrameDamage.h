@@ -16,6 +16,8 @@
 //
 // It keeps last frame's state in vectors that grow to the largest frame and
 // are reused: no allocation in a steady frame.
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -39,6 +41,21 @@ struct PixelRect {
   int height() const { return y1 - y0; }
   void include(const PixelRect& r);
   bool operator==(const PixelRect&) const = default;
+};
+
+// A few rectangles: changes far apart stay apart (a turning wheel at the
+// bottom left and a counter at the top right are two small redraws, not one
+// over the whole frame); near ones, and any beyond the fourth, are merged.
+struct DamageRegion {
+  static constexpr std::size_t kMost = 4;
+  std::array<PixelRect, kMost> rects{};
+  std::size_t count = 0;
+
+  bool empty() const { return count == 0; }
+  void include(const PixelRect& r);
+  void include(const DamageRegion& other);
+  PixelRect bounds() const;
+  int area() const;  // of the rectangles, counted once each (they do not overlap once merged)
 };
 
 // What the whole frame looks through and is lit by: any change is a redraw.
@@ -80,12 +97,14 @@ class FrameDamage {
   // Everything, whatever changed (textures dropped, a target remade).
   void damageAll();
 
-  // The pixels to redraw this frame, padded by `pad` and clipped to the frame;
-  // the whole frame, or nothing when nothing changed.
-  PixelRect rect(int pad = 2) const;
+  // The pixels to redraw this frame, padded by `pad` and clipped to the frame:
+  // the whole frame, a few rectangles, or nothing when nothing changed.
+  DamageRegion region(int pad = 2) const;
   // Of those, where the interface itself changed (the whole frame when its
   // list changed shape or the frame its size).
-  PixelRect interfaceRect(int pad = 2) const;
+  DamageRegion interfaceRegion(int pad = 2) const;
+  // The rectangle around region(pad).
+  PixelRect rect(int pad = 2) const { return region(pad).bounds(); }
   // A caster changed or the light moved: the shadow map is out of date.
   bool shadowsChanged() const { return viewChanged_ || castersChanged_; }
 
@@ -94,7 +113,7 @@ class FrameDamage {
   void damageShadowOf(const glm::vec3& centre, const glm::vec3& half);
   void damagePoints(const glm::vec3* points, std::size_t count);
   void damageUi(const UiVertex* vertices, const std::uint32_t* triangle, glm::vec2 toPixels);
-  PixelRect padded(const PixelRect& damage, bool all, int pad) const;
+  DamageRegion padded(const DamageRegion& damage, bool all, int pad) const;
 
   ViewKey view_;
   bool haveView_ = false;
@@ -103,8 +122,8 @@ class FrameDamage {
   bool viewChanged_ = true;  // the view or the light: the shadow map too
   bool resized_ = true;      // the frame's size: the interface too
   bool castersChanged_ = true;
-  PixelRect damage_;    // of the scene
-  PixelRect uiDamage_;  // of the interface
+  DamageRegion damage_;    // of the scene
+  DamageRegion uiDamage_;  // of the interface
   bool uiAll_ = true;
   std::vector<MeshKey> meshes_;  // last frame's, by registry slot
   float lowestReceiver_ = 0;     // the bottom of the lowest shadow receiver, last frame

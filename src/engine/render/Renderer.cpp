@@ -317,7 +317,7 @@ struct Renderer::Impl {
                      const glm::vec3& fog);
   void drawInterface(const UiDrawList& ui, glm::vec2 size, bool intoLayer = false);
   void ensureLayer(int width, int height);
-  void redrawLayer(const UiDrawList* ui, glm::vec2 interfaceSize, const PixelRect& r);
+  void redrawLayer(const UiDrawList* ui, glm::vec2 interfaceSize, const DamageRegion& region);
   void findLayerTiles(const UiDrawList* ui, glm::vec2 interfaceSize);
   void drawLayer(glm::vec2 interfaceSize);
   void drawShadowMap(const glm::mat4& lightViewProj, std::size_t firstInstance);
@@ -880,14 +880,17 @@ void Renderer::Impl::ensureLayer(int width, int height) {
   damage.damageAll();  // the new layer holds nothing yet
 }
 
-void Renderer::Impl::redrawLayer(const UiDrawList* ui, glm::vec2 interfaceSize, const PixelRect& r) {
+void Renderer::Impl::redrawLayer(const UiDrawList* ui, glm::vec2 interfaceSize, const DamageRegion& region) {
   glBindFramebuffer(GL_FRAMEBUFFER, layerFbo);
   glViewport(0, 0, layerWidth, layerHeight);
   glEnable(GL_SCISSOR_TEST);
-  glScissor(r.x0, r.y0, r.width(), r.height());
   glClearColor(0, 0, 0, 0);
-  glClear(GL_COLOR_BUFFER_BIT);
-  if (ui) drawInterface(*ui, interfaceSize, true);
+  for (std::size_t i = 0; i < region.count; ++i) {
+    const PixelRect& r = region.rects[i];
+    glScissor(r.x0, r.y0, r.width(), r.height());
+    glClear(GL_COLOR_BUFFER_BIT);
+    if (ui) drawInterface(*ui, interfaceSize, true);
+  }
   glDisable(GL_SCISSOR_TEST);
 }
 
@@ -981,21 +984,24 @@ void Renderer::Impl::composeFrame(const RenderTarget& target, const UiDrawList* 
                                   std::size_t litCount, const RenderRegistry& registry) {
   ensureBuffer(frame, target.width, target.height);
   ensureLayer(target.width, target.height);
-  const PixelRect changedInterface = damage.interfaceRect();
+  const DamageRegion changedInterface = damage.interfaceRegion();
   if (!changedInterface.empty()) {
     stats.interfaceDrawn = true;
     redrawLayer(ui, interfaceSize, changedInterface);
     findLayerTiles(ui, interfaceSize);
   }
-  const PixelRect r = damage.rect();
-  stats.pixelsRedrawn = r.width() * r.height();
-  if (!r.empty()) {
+  const DamageRegion changed = damage.region();
+  stats.pixelsRedrawn = changed.area();
+  if (!changed.empty()) {
     glBindFramebuffer(GL_FRAMEBUFFER, frame.fbo);
     glViewport(0, 0, frame.width, frame.height);
     glEnable(GL_SCISSOR_TEST);
-    glScissor(r.x0, r.y0, r.width(), r.height());
-    drawScene(camera, sun, shadows, viewProj, lightViewProj, texelWorld, fog, litCount, registry);
-    drawLayer(interfaceSize);
+    for (std::size_t i = 0; i < changed.count; ++i) {
+      const PixelRect& r = changed.rects[i];
+      glScissor(r.x0, r.y0, r.width(), r.height());
+      drawScene(camera, sun, shadows, viewProj, lightViewProj, texelWorld, fog, litCount, registry);
+      drawLayer(interfaceSize);
+    }
     glDisable(GL_SCISSOR_TEST);
   }
   glBindFramebuffer(GL_READ_FRAMEBUFFER, frame.fbo);

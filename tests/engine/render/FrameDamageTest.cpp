@@ -211,3 +211,40 @@ TEST(FrameDamage, TheRectangleIsPaddedAndKeptInsideTheFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+bool covers(const engine::render::DamageRegion& region, const PixelRect& r) {
+  for (std::size_t i = 0; i < region.count; ++i) {
+    const PixelRect& c = region.rects[i];
+    if (c.x0 <= r.x0 && c.y0 <= r.y0 && c.x1 >= r.x1 && c.y1 >= r.y1) return true;
+  }
+  return false;
+}
+
+TEST(DamageRegion, FarChangesStayApartNearOnesMergeAndAFifthJoinsTheClosest) {
+  engine::render::DamageRegion region;
+  const PixelRect wheel{40, 40, 240, 240}, counter{1100, 650, 1240, 700};
+  region.include(wheel);
+  region.include(counter);
+  EXPECT_EQ(region.count, 2u) << "a wheel at the bottom left and a counter at the top right";
+  EXPECT_EQ(region.area(), 200 * 200 + 140 * 50);
+
+  region.include(PixelRect{245, 100, 260, 120});  // just beside the wheel
+  EXPECT_EQ(region.count, 2u);
+  EXPECT_TRUE(covers(region, PixelRect{40, 40, 260, 240}));
+
+  const PixelRect corners[] = {{600, 0, 620, 20}, {0, 600, 20, 620}, {600, 600, 620, 620}};
+  for (const PixelRect& r : corners) region.include(r);
+  EXPECT_EQ(region.count, engine::render::DamageRegion::kMost);
+  for (const PixelRect& r : {wheel, counter, corners[0], corners[1], corners[2]})
+    EXPECT_TRUE(covers(region, r)) << r.x0 << "," << r.y0;
+  // Once merged, none overlaps another: each pixel is redrawn once.
+  for (std::size_t i = 0; i < region.count; ++i)
+    for (std::size_t j = i + 1; j < region.count; ++j) {
+      const PixelRect &a = region.rects[i], &b = region.rects[j];
+      EXPECT_TRUE(a.x1 <= b.x0 || b.x1 <= a.x0 || a.y1 <= b.y0 || b.y1 <= a.y0);
+    }
+}
+
+}  // namespace

@@ -135,6 +135,19 @@ TEST_F(OnlyChanges, AnInterfaceQuadThatChangesIsRedrawnAloneOverTheScene) {
   EXPECT_TRUE(stats().interfaceDrawn);
 }
 
+TEST_F(OnlyChanges, TwoChangesFarApartAreRedrawnAsTwoSmallRectangles) {
+  engine::UiDrawList ui;
+  ui.textures = {nullptr};
+  addQuad(ui, {5, 5}, {35, 25}, Color{1, 1, 1, 0.8f});        // top left
+  addQuad(ui, {280, 150}, {310, 170}, Color{1, 1, 1, 0.8f});  // bottom right
+  shot(&ui);
+  for (auto& v : ui.vertices) v.color = Color{0.2f, 0.9f, 0.3f, 0.8f};
+  const Image changed = shot(&ui);
+  EXPECT_GT(stats().pixelsRedrawn, 2 * 30 * 20);
+  EXPECT_LT(stats().pixelsRedrawn, 2 * 40 * 30) << "not the box around both";
+  EXPECT_EQ(differingPixels(changed, drawnWhole(&ui)), 0);
+}
+
 TEST_F(OnlyChanges, WhileTheCameraMovesUnderAStillInterfaceItsLayerIsKept) {
   engine::UiDrawList ui;
   ui.textures = {nullptr};
