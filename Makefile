@@ -4,11 +4,12 @@
 #               the ad networks' thread tests also under the thread sanitizer)
 #   make install   build the game and install it under PREFIX (DESTDIR honoured)
 #   make format / format-check / lint   the style (.clang-format) and the checks (.clang-tidy)
+#   make bench-window   the game in a window beside other programs: start-up, memory, CPU, fps
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 PREFIX ?= /usr/local
 
-.PHONY: play test install deps build build-asan build-tsan unit unit-asan unit-tsan test-tsan bench clean format \
+.PHONY: play test install deps build build-asan build-tsan unit unit-asan unit-tsan test-tsan bench bench-window clean format \
 	format-check lint
 
 # Only the game and what it links: the tests and benchmarks wait for `make test`.
@@ -67,6 +68,16 @@ test-tsan: deps build-tsan
 
 bench: deps build
 	./build/bench/curbside_bench
+
+# The game measured as a player runs it: in a window on a private Xvfb with
+# software GL, beside any other program given (bench/bench-window --help).
+# Builds only what it runs; options through ARGS, for example
+# make bench-window ARGS="--runs 3 --peer '/usr/bin/some-game --flag'".
+bench-window:
+	@scripts/install-deps --bench
+	cmake -S . -B build -DCURBSIDE_WERROR=ON $(CMAKE_FLAGS)
+	cmake --build build -j $(JOBS) --target curbside curbside-sim
+	bench/bench-window $(ARGS)
 
 clean:
 	rm -rf build build-asan build-tsan

@@ -56,6 +56,12 @@ std::optional<GameOptions> readGameCommandLine(int argc, const char* const* argv
       ->check(finite)
       ->check(CLI::Range(0.0, 60.0));
   app.add_option("--ad-seed", options.adSeed, "Seed of the ad networks' draws (default: this launch's seed)");
+  // A demonstration of each level's route, as the simulator's --autopilot
+  // drives it: counted, so that twice is refused as the simulator refuses it.
+  int autopilot = 0;
+  app.add_flag("--autopilot", autopilot,
+               "Drive each level the game loads along its reference route, through a player's inputs (a "
+               "demonstration; after the win the complete card stays, and the next level it opens is driven too)");
   try {
     app.parse(argc, argv);
   } catch (const CLI::ExtrasError& e) {
@@ -68,6 +74,13 @@ std::optional<GameOptions> readGameCommandLine(int argc, const char* const* argv
     status = app.exit(e);
     return std::nullopt;
   }
+  if (autopilot > 1) {
+    std::cerr << "curbside: --autopilot is given " << autopilot << " times; it is given once\n"
+              << "Run with --help for more information.\n";
+    status = static_cast<int>(CLI::ExitCodes::ArgumentMismatch);
+    return std::nullopt;
+  }
+  options.autopilot = autopilot == 1;
   if (adLatency >= 0) options.ads.latencyMin = options.ads.latencyMax = adLatency;
   return options;
 }

@@ -14,6 +14,7 @@ struct GameOptions {
   int startScene = 0;                 // the build index to start in
   int car = -1;                       // the car to store as the player's first; -1: the stored one
   int level = 0;                      // the level to store and start in; 0: none
+  bool autopilot = false;             // drive each level the run loads along its reference route
   services::SimulatedAdSettings ads;  // its seed is this launch's unless adSeed says
   std::optional<std::uint32_t> adSeed;
 };

@@ -18,6 +18,7 @@
 #include "engine/window/FramePacer.h"
 #include "engine/window/Window.h"
 #include "host/GameHost.h"
+#include "level/RouteDriver.h"
 #include "platform/PreferenceStore.h"
 #include "scenes/CarFleet.h"
 #include "scenes/GameScenes.h"
@@ -124,6 +125,10 @@ int main(int argc, char** argv) {
   // The window's events are the frame's first input; it shows the drawn frame.
   engine::window::WindowSystem windowSystem(*window, systems.input);
   engine::AddedSystem windowAdded(world, windowSystem, engine::SystemSlot::WindowInput);
+  // --autopilot: each level the run loads drives itself along its route.
+  level::RouteDriver routeDriver;
+  std::optional<engine::AddedSystem> routeDriverAdded;
+  if (options->autopilot) routeDriverAdded.emplace(world, routeDriver, engine::SystemSlot::RouteDriver);
   if (car >= 0) core::Prefs(game->store()).set(core::keys::PlayerCar, car);
   if (levelNumber > 0) core::Prefs(game->store()).set(core::keys::Level, levelNumber);
   try {

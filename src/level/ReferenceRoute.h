@@ -1,8 +1,8 @@
 #pragma once
 // The level's reference route, on the level's object ("LevelNN"): the way a
 // player can win it, as written in its file (docs/levels.md, "The route").
-// The autopilot of the simulator and of the tests drives it; the game itself
-// never reads it.
+// The autopilot drives it (level/RouteDriver.h: the simulator's and `curbside
+// --autopilot`, and the tests); the game's own rules never read it.
 //
 // It registers its name only: the scene holds one per level, and the report
 // would otherwise print every level's waypoints.

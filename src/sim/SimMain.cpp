@@ -12,7 +12,7 @@
 #include "engine/Log.h"
 #include "engine/vehicle/VehicleController.h"
 #include "host/GameHost.h"
-#include "level/ReferenceRoute.h"
+#include "level/RouteDriver.h"
 #include "scenes/CarFleet.h"
 #include "scenes/GameScenes.h"
 #include "sim/Report.h"
@@ -64,34 +64,6 @@ class ScheduledInput : public engine::FrameSystem {
 
   const RunOptions& options_;
   engine::InputState& keyboard_;
-};
-
-// --autopilot. A scene's start-up runs in the first frame after its load; the
-// level controller activates the chosen level and car there. So in the input
-// phase of the frame after that, once per scene load, an Autopilot on an
-// object of its own takes the active car along the active level's reference
-// route, through the inputs a player has. The object goes with the scene, and
-// the next level the run loads is driven again. A starting scene with nothing
-// to drive (the menu) is said once in the log; the run goes on.
-class RouteDriver : public engine::FrameSystem {
- public:
-  void input(engine::World& world) override {
-    const std::vector<engine::WorldEvent>& events = world.events();
-    for (; seenEvents_ < events.size(); ++seenEvents_)
-      if (events[seenEvents_].what.rfind("scene=", 0) == 0) loadedAt_ = events[seenEvents_].frame;
-    if (!loadedAt_ || world.time().frame < *loadedAt_ + 2) return;  // its start-up runs in frame load + 1
-    loadedAt_.reset();
-    const bool startingScene = !triedBefore_;
-    triedBefore_ = true;
-    if (!level::driveReferenceRoute(world) && startingScene)
-      engine::Log::error("--autopilot: scene " + std::to_string(world.activeScene()) + " (" + world.activeSceneName() +
-                         ") has no active car on a level with a reference route; nothing is driven");
-  }
-
- private:
-  std::size_t seenEvents_ = 0;
-  std::optional<std::int64_t> loadedAt_;  // the frame of the last scene load not yet looked at
-  bool triedBefore_ = false;
 };
 
 void applySettings(platform::PreferenceStore& store, const std::vector<PrefSetting>& settings) {
@@ -157,7 +129,7 @@ int run(const RunOptions& options, const SceneSetup& addScenes, const StopSignal
   // the world before they go.
   ScheduledInput input(options, game->systems().input);
   engine::AddedSystem inputAdded(world, input, engine::SystemSlot::ScriptedInput);
-  RouteDriver routeDriver;
+  level::RouteDriver routeDriver;
   std::optional<engine::AddedSystem> routeDriverAdded;
   if (options.autopilot) routeDriverAdded.emplace(world, routeDriver, engine::SystemSlot::RouteDriver);
   ScheduledScreenshots screenshots(options.screenshots, offscreenPngWriter(options.width, options.height));

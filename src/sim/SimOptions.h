@@ -67,7 +67,7 @@ struct RunOptions {
   std::uint32_t seed = 1;
   StopCondition until;
   // The active level's reference route drives the active car, in each level
-  // the run reaches (SimMain.cpp, RouteDriver).
+  // the run reaches (level/RouteDriver.h).
   bool autopilot = false;
   // The scripted ad networks' list (`--ads`, services/AdScript.h), checked.
   std::string adScript;

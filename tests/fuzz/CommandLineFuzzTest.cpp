@@ -171,8 +171,8 @@ TEST(CommandLineFuzz, EveryMutationOfTheSimulatorsCommandLinesIsReadOrNamesTheOp
 
 // --- The game ----------------------------------------------------------------
 
-const std::vector<std::string> kGameOptions = {"--fps-cap", "--scene",      "--car",    "--level",
-                                               "--ad-fill", "--ad-latency", "--ad-seed"};
+const std::vector<std::string> kGameOptions = {"--fps-cap", "--scene",      "--car",     "--level",
+                                               "--ad-fill", "--ad-latency", "--ad-seed", "--autopilot"};
 
 const std::vector<Args> kGameLines = {
     {},
@@ -182,6 +182,7 @@ const std::vector<Args> kGameLines = {
     {"--ad-fill", "0.5", "--ad-latency", "1.5", "--ad-seed", "42"},
     {"--fps-cap", "0", "--scene", "0", "--car", "7", "--ad-fill", "1"},
     {"--level", "45", "--ad-latency", "0", "--ad-seed", "4294967295"},
+    {"--level", "10", "--autopilot"},
 };
 
 const Args kGameJunk = {"--fps-cap",  "-3",
