@@ -7,7 +7,6 @@
 #include <atomic>
 #include <cmath>
 #include <fstream>
-#include <iterator>
 
 #include "engine/Log.h"
 #include "engine/ui/Image.h"
@@ -44,11 +43,17 @@ FontCache::Face* FontCache::face(const std::string& path) {
     if (f->path == path) return f.get();
   auto f = std::make_unique<Face>();
   f->path = path;
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
   if (!in) {
     Log::error("interface font '" + path + "' could not be opened; its texts are not drawn");
   } else {
-    f->data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    // Read in one go at its size: a face is kept for the whole run, and one
+    // grown a character at a time would keep up to twice its size.
+    const std::streamoff size = in.tellg();
+    f->data.resize(size > 0 ? static_cast<std::size_t>(size) : 0);
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(f->data.data()), static_cast<std::streamsize>(f->data.size())))
+      f->data.clear();
     const int offset = f->data.empty() ? -1 : stbtt_GetFontOffsetForIndex(f->data.data(), 0);
     if (offset < 0 || !stbtt_InitFont(&f->info, f->data.data(), offset))
       Log::error("interface font '" + path + "' is not a TrueType font it can read; its texts are not drawn");

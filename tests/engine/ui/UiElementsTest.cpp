@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <limits>
 #include <set>
 
@@ -164,7 +165,26 @@ TEST(UiTextures, GeneratedShapesAndPngFiles) {
   ASSERT_NE(loaded, nullptr);
   EXPECT_EQ(loaded->width, 2);
   EXPECT_EQ(loaded->height, 2);
-  EXPECT_EQ(loaded->rgba, std::vector<std::uint8_t>(std::begin(pixels), std::end(pixels)));
+  EXPECT_TRUE(loaded->rgba.empty()) << "decoded before it is drawn";
+  EXPECT_EQ(loaded->pixels(), std::vector<std::uint8_t>(std::begin(pixels), std::end(pixels)));
+
+  // Whole up to its size, spoilt after: it loads, and draws clear at that size, saying why.
+  std::string bytes;
+  {
+    std::ifstream in(good, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  const std::string cut = (dir / "cut.png").string();
+  std::ofstream(cut, std::ios::binary) << bytes.substr(0, 40);  // the signature and the size chunk, no pixels
+  engine::Log::clearCapture();
+  auto spoilt = ui::loadPngTexture(cut);
+  ASSERT_NE(spoilt, nullptr);
+  EXPECT_TRUE(engine::Log::captured().empty()) << "its header is sound";
+  EXPECT_EQ(spoilt->pixels(), std::vector<std::uint8_t>(2 * 2 * 4, 0));
+  const auto spoiltLines = engine::Log::captured();
+  ASSERT_EQ(spoiltLines.size(), 1u);
+  EXPECT_EQ(spoiltLines[0].level, engine::LogLevel::Error);
+  EXPECT_THAT(spoiltLines[0].text, HasSubstr(cut));
 
   const std::string garbage = (dir / "garbage.png").string();
   std::ofstream(garbage) << "not an image";
