@@ -1,6 +1,6 @@
-// The window's first frame: the background over the whole window and the
-// title in its middle, at the size the window's interface has, and drawn so
-// (offscreen, as the window's renderer draws it).
+// The window's first frame: the title in the middle of the window at the
+// size the window's interface has, and the frame drawn (offscreen, as the
+// window's renderer draws it): the background alone, then with the title.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -34,11 +34,11 @@ struct Box {
   glm::vec2 size() const { return max - min; }
 };
 
-// The corners of the vertices of the batches in that colour, on that texture or not.
-Box boxOf(const UiDrawList& list, Color color, bool textured) {
+// The corners of the glyphs (the batches drawn from a font's atlas) in that colour.
+Box boxOf(const UiDrawList& list, Color color) {
   Box box;
   for (const engine::UiBatch& b : list.batches) {
-    if ((b.texture != 0) != textured) continue;
+    if (b.texture == 0) continue;
     for (std::uint32_t i = b.firstIndex; i < b.firstIndex + b.indexCount; ++i) {
       const engine::UiVertex& v = list.vertices[list.indices[i]];
       if (v.color == color) box.add(v.position);
@@ -53,18 +53,10 @@ struct WindowCase {
 };
 class FirstFrameLayout : public testing::TestWithParam<WindowCase> {};
 
-TEST_P(FirstFrameLayout, CoversTheWindowWithTheBackgroundAndCentresTheTitleAtItsScale) {
+TEST_P(FirstFrameLayout, CentresTheTitleAtTheWindowsScale) {
   const glm::vec2 size = GetParam().size;
   FirstFrame frame(kLook);
-  const UiDrawList& list = frame.drawList(size);
-
-  const Box back = boxOf(list, kLook.background, false);
-  EXPECT_NEAR(back.min.x, 0, 0.5f);
-  EXPECT_NEAR(back.min.y, 0, 0.5f);
-  EXPECT_NEAR(back.max.x, size.x, 0.5f);
-  EXPECT_NEAR(back.max.y, size.y, 0.5f);
-
-  const Box title = boxOf(list, kLook.titleColor, true);
+  const Box title = boxOf(frame.drawList(size), kLook.titleColor);
   ASSERT_GT(title.size().x, 0) << "no glyph of the title is drawn";
   EXPECT_NEAR(title.centre().x, size.x * 0.5f, size.x * 0.01f);
   EXPECT_NEAR(title.centre().y, size.y * 0.5f, size.y * 0.05f);
@@ -87,21 +79,30 @@ bool near(const engine::render::Image::Pixel& p, Color c, int tolerance = 3) {
          std::abs(p.b - byte(c.b)) <= tolerance;
 }
 
-TEST(FirstFrame, DrawsTheTitleInItsColourOnTheBackground) {
+TEST(FirstFrame, DrawsTheBackgroundAloneThenTheTitleInItsColourOnIt) {
   constexpr int kW = 320, kH = 180;
   std::string error;
   engine::render::OffscreenRenderer* offscreen = engine::render::OffscreenRenderer::shared(error);
   if (!offscreen) throw std::runtime_error(error);
   FirstFrame frame(kLook);
-  ASSERT_TRUE(offscreen->render(frame.world(), &frame.drawList({kW, kH}), kW, kH, error)) << error;
-  engine::render::Image shot;
-  offscreen->readPixels(shot);
-
-  for (const auto& [x, y] : {std::pair{0, 0}, {kW - 1, kH - 1}, {kW / 2, 10}, {10, kH / 2}})
-    EXPECT_TRUE(near(shot.at(x, y), kLook.background)) << "at " << x << ", " << y;
-  int lit = 0;
-  for (int x = 0; x < kW; ++x) lit += near(shot.at(x, kH / 2), kLook.titleColor, 24) ? 1 : 0;
-  EXPECT_GT(lit, 8) << "the title's strokes cross the middle row";
+  const auto titlePixelsInTheMiddleRow = [&](const engine::render::Image& shot) {
+    int lit = 0;
+    for (int x = 0; x < kW; ++x) lit += near(shot.at(x, kH / 2), kLook.titleColor, 24) ? 1 : 0;
+    return lit;
+  };
+  for (const bool withTitle : {false, true}) {
+    SCOPED_TRACE(withTitle ? "with the title" : "the background alone");
+    ASSERT_TRUE(offscreen->render(frame.world(), withTitle ? &frame.drawList({kW, kH}) : nullptr, kW, kH, error))
+        << error;
+    engine::render::Image shot;
+    offscreen->readPixels(shot);
+    for (const auto& [x, y] : {std::pair{0, 0}, {kW - 1, kH - 1}, {kW / 2, 10}, {10, kH / 2}})
+      EXPECT_TRUE(near(shot.at(x, y), kLook.background)) << "at " << x << ", " << y;
+    if (withTitle)
+      EXPECT_GT(titlePixelsInTheMiddleRow(shot), 8) << "the title's strokes cross the middle row";
+    else
+      EXPECT_EQ(titlePixelsInTheMiddleRow(shot), 0);
+  }
 }
 
 }  // namespace
