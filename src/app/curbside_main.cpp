@@ -15,6 +15,7 @@
 #include "engine/Random.h"
 #include "engine/World.h"
 #include "engine/input/InputState.h"
+#include "engine/window/FirstFrame.h"
 #include "engine/window/FramePacer.h"
 #include "engine/window/Window.h"
 #include "host/GameHost.h"
@@ -22,6 +23,9 @@
 #include "platform/PreferenceStore.h"
 #include "scenes/CarFleet.h"
 #include "scenes/GameScenes.h"
+#include "scenes/InterfaceKit.h"
+#include "scenes/MenuAudio.h"
+#include "scenes/MenuShowroom.h"
 #include "scenes/StoreStatusLine.h"
 #include "services/DataPaths.h"
 #include "services/SimulatedAdWorker.h"
@@ -45,6 +49,15 @@ void runGame(engine::World& world, engine::InputState& input, int fpsCap) {
     const double sleep = pacer.sleepAfterFrame(secondsNow());
     if (sleep > 0) std::this_thread::sleep_for(std::chrono::duration<double>(sleep));
   }
+}
+
+// The first frame: the menu's studio colour with the game's name on it, in
+// the interface's bold face.
+engine::window::FirstFrameLook firstFrameLook() {
+  return {.background = scenes::kStudioColor,
+          .title = "CURBSIDE",
+          .titleColor = scenes::interface_kit::palette::text,
+          .titleSize = 120};
 }
 
 // A fatal start-up error: on standard error and in the log file.
@@ -82,12 +95,22 @@ int main(int argc, char** argv) {
   if (!engine::window::displayConfigured())
     return failToStart("no display (DISPLAY and WAYLAND_DISPLAY are unset); run the game headless with curbside-sim");
 
+  // The menu's sounds are the slowest part of its build: begun now, on a
+  // thread, they are made while the window opens and the scenes are built.
+  if (startScene == scenes::kMenuScene) scenes::prepareMenuClips();
+
   // The store opens before the window, so that a store moved aside is said
   // in the log whatever becomes of the window; the window is declared first,
   // so that it outlives the world that draws into it. The game's systems come
-  // once there is a window, as its sound does.
+  // once there is a window, as its sound does. A fatal error closes both
+  // before its message ends the run.
   std::unique_ptr<engine::window::Window> window;
   std::optional<host::GameHost> game;
+  const auto fail = [&](const std::string& why) {
+    game.reset();
+    window.reset();
+    return failToStart(why);
+  };
   // Each launch draws its own rewards; the simulator keeps a fixed seed.
   const std::uint32_t seed = engine::launchSeed();
   ads.seed = options->adSeed.value_or(seed);
@@ -116,7 +139,10 @@ int main(int argc, char** argv) {
 
   std::string error;
   window = engine::window::Window::open(engine::window::WindowOptions{}, error);
-  if (!window) return failToStart(error);
+  if (!window) return fail(error);
+  // A frame at once: the first scene's build (its levels, textures, fonts and
+  // sounds) and its first frame come after it, behind it.
+  engine::window::showFirstFrame(*window, firstFrameLook());
   engine::Log::info("random seed " + std::to_string(seed));
 
   engine::World& world = game->world();
@@ -135,7 +161,7 @@ int main(int argc, char** argv) {
     world.loadSceneNow(startScene);
     runGame(world, systems.input, fpsCap);
   } catch (const scenes::ContentError& e) {
-    return failToStart(std::string("cannot start: ") + e.what());
+    return fail(std::string("cannot start: ") + e.what());
   }
   return 0;
 }

@@ -297,14 +297,21 @@ LazyClip* findLazy(std::string_view name) {
   return nullptr;
 }
 
+LazyClip& lazyNamed(std::string_view name) {
+  LazyClip* lazy = findLazy(name);
+  if (!lazy) throw engine::ProgrammerError("the game has no clip named '" + std::string(name) + "'");
+  return *lazy;
+}
+
 }  // namespace
 
 const AudioClip& gameClip(std::string_view name) {
-  LazyClip* lazy = findLazy(name);
-  if (!lazy) throw engine::ProgrammerError("the game has no clip named '" + std::string(name) + "'");
-  make(*lazy);
-  return *lazy->clip;
+  LazyClip& lazy = lazyNamed(name);
+  make(lazy);
+  return *lazy.clip;
 }
+
+bool gameClipMade(std::string_view name) { return lazyNamed(name).made.load(std::memory_order_acquire); }
 
 namespace {
 
@@ -323,9 +330,8 @@ struct ClipMakers {
 void prepareGameClips(std::initializer_list<std::string_view> names) {
   std::vector<LazyClip*> wanted;
   for (std::string_view name : names) {
-    LazyClip* lazy = findLazy(name);
-    if (!lazy) throw engine::ProgrammerError("the game has no clip named '" + std::string(name) + "'");
-    if (!lazy->made.load(std::memory_order_acquire)) wanted.push_back(lazy);
+    LazyClip& lazy = lazyNamed(name);
+    if (!lazy.made.load(std::memory_order_acquire)) wanted.push_back(&lazy);
   }
   if (wanted.empty()) return;
   static ClipMakers makers;

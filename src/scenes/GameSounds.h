@@ -47,5 +47,8 @@ const engine::AudioClip& gameClip(std::string_view name);
 // its later gameClip() calls find them made, or wait for the rest. Clips made
 // already cost nothing; the thread is joined when the program ends.
 void prepareGameClips(std::initializer_list<std::string_view> names);
+// Whether the named clip is made already, so that taking it would not wait.
+// Throws engine::ProgrammerError for a name that is no clip of the game.
+bool gameClipMade(std::string_view name);
 
 }  // namespace scenes

@@ -102,6 +102,8 @@ class MenuClicks : public engine::Behaviour {
 
 }  // namespace
 
+void prepareMenuClips() { prepareGameClips({clips::kMenuMusic, clips::kClick}); }
+
 UI_AudioManager& buildMenuAudio(engine::World& world, const engine::ObjectRef& soundArea) {
   engine::Object* section = soundArea.get();
   if (!section) throw engine::ProgrammerError("buildMenuAudio: the settings card's Sound section is no object");

@@ -20,6 +20,12 @@
 
 namespace scenes {
 
+// Starts making the clips buildMenuAudio takes (the music and the click) on a
+// thread of their own, as the level's are (LevelAudio.h): a launch that opens
+// on the menu begins them first thing, and the menu's build finds them made,
+// or waits for the rest. It never plays a clip still being made.
+void prepareMenuClips();
+
 // `soundArea` is the settings card's Sound section (MenuSettingsAreas::sound).
 presentation::UI_AudioManager& buildMenuAudio(engine::World& world, const engine::ObjectRef& soundArea);
 

@@ -22,7 +22,7 @@ using engine::Vec3;
 
 // The studio: a dark floor and backdrop that the fog melts together, so the
 // stand reads as lit and the room beyond it as deep.
-const Color kStudio = Color::bytes(22, 26, 34);
+const Color kStudio = kStudioColor;
 const Color kFloor = Color::bytes(58, 62, 72);
 const Color kTurntable = Color::bytes(150, 156, 168);
 const Color kTurntableRim = Color::bytes(232, 176, 40);

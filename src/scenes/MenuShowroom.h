@@ -12,6 +12,7 @@
 // so the car shown turns on its stand; with no active car, nothing turns.
 #include <memory>
 
+#include "engine/Color.h"
 #include "engine/Math.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
@@ -24,6 +25,10 @@ class Object;
 }  // namespace engine
 
 namespace scenes {
+
+// The studio's colour, behind everything the menu shows: also the colour of
+// the window's first frame, drawn before the menu is built.
+inline constexpr engine::Color kStudioColor = engine::Color::bytes(22, 26, 34);
 
 // A view of the rig: where the camera stands and the point it looks at, in
 // the cars' root's frame.

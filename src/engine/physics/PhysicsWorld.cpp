@@ -90,8 +90,23 @@ struct BodyRecord {
   unsigned stamp = ~0u;
 };
 
+namespace {
+
+// Bullet's default pools hold 4096 contact manifolds and 4096 pair
+// algorithms (4.4 MB) up front; a parking level has a few dozen touching
+// pairs. Past the pools Bullet takes more from the heap, so a crowd of
+// contacts still works, only no longer from the pool.
+btDefaultCollisionConstructionInfo collisionPools() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = 256;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+  return info;
+}
+
+}  // namespace
+
 struct PhysicsWorld::Impl {
-  btDefaultCollisionConfiguration configuration;
+  btDefaultCollisionConfiguration configuration{collisionPools()};
   btCollisionDispatcher dispatcher{&configuration};
   btDbvtBroadphase broadphase;
   btGhostPairCallback ghostPairs;

@@ -7,7 +7,6 @@
 #include <atomic>
 #include <cmath>
 #include <fstream>
-#include <iterator>
 
 #include "engine/Log.h"
 #include "engine/ui/Image.h"
@@ -44,11 +43,17 @@ FontCache::Face* FontCache::face(const std::string& path) {
     if (f->path == path) return f.get();
   auto f = std::make_unique<Face>();
   f->path = path;
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
   if (!in) {
     Log::error("interface font '" + path + "' could not be opened; its texts are not drawn");
   } else {
-    f->data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    // Read in one go at its size: a face is kept for the whole run, and one
+    // grown a character at a time would keep up to twice its size.
+    const std::streamoff size = in.tellg();
+    f->data.resize(size > 0 ? static_cast<std::size_t>(size) : 0);
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(f->data.data()), static_cast<std::streamsize>(f->data.size())))
+      f->data.clear();
     const int offset = f->data.empty() ? -1 : stbtt_GetFontOffsetForIndex(f->data.data(), 0);
     if (offset < 0 || !stbtt_InitFont(&f->info, f->data.data(), offset))
       Log::error("interface font '" + path + "' is not a TrueType font it can read; its texts are not drawn");
@@ -107,8 +112,14 @@ const FontAtlas* FontCache::atlas(const std::string& path, int pixelSize) {
   a->lineHeight_ = static_cast<float>(ascent - descent + gap) * scale;
   a->texture_.width = w;
   a->texture_.height = h;
-  a->texture_.rgba.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4, 255);
-  for (std::size_t i = 0; i < bitmap.size(); ++i) a->texture_.rgba[i * 4 + 3] = bitmap[i];
+  // Kept as coverage, a byte a pixel, until the renderer first asks for the
+  // sheet: white with that coverage as alpha is four times the size, and a
+  // headless run, which lays texts out but never draws them, never needs it.
+  a->texture_.rgba.clear();
+  a->texture_.painter = [coverage = std::move(bitmap)](std::vector<std::uint8_t>& rgba) {
+    rgba.assign(coverage.size() * 4, 255);
+    for (std::size_t i = 0; i < coverage.size(); ++i) rgba[i * 4 + 3] = coverage[i];
+  };
   a->texture_.version = freshTextureVersion();
 
   const auto toGlyph = [w, h](const stbtt_packedchar& c) {

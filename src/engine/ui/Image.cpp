@@ -30,10 +30,13 @@ std::uint32_t freshTextureVersion() {
   return next.fetch_add(1);
 }
 
+// Only the picture's header is read here: its pixels are decoded the first
+// time the renderer asks for them, so the pictures behind panels the player
+// has not opened (the 45 level pictures, the house ads) cost neither the
+// menu's build time nor their memory until they are shown.
 std::shared_ptr<UiTexture> loadPngTexture(const std::string& path) {
   int w = 0, h = 0, channels = 0;
-  stbi_uc* pixels = stbi_load(path.c_str(), &w, &h, &channels, 4);
-  if (!pixels) {
+  if (!stbi_info(path.c_str(), &w, &h, &channels) || w <= 0 || h <= 0) {
     const char* why = stbi_failure_reason();
     Log::error("interface image '" + path + "' could not be read (" + (why ? why : "unknown reason") +
                "); the image is drawn as a flat colour");
@@ -42,9 +45,23 @@ std::shared_ptr<UiTexture> loadPngTexture(const std::string& path) {
   auto texture = std::make_shared<UiTexture>();
   texture->width = w;
   texture->height = h;
-  texture->rgba.assign(pixels, pixels + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+  texture->rgba.clear();
   texture->version = freshTextureVersion();
-  stbi_image_free(pixels);
+  texture->painter = [path, w, h](std::vector<std::uint8_t>& rgba) {
+    const std::size_t bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
+    int readW = 0, readH = 0, readChannels = 0;
+    stbi_uc* pixels = stbi_load(path.c_str(), &readW, &readH, &readChannels, 4);
+    if (pixels && readW == w && readH == h) {
+      rgba.assign(pixels, pixels + bytes);
+    } else {
+      // Spoilt after its header (or changed since): drawn clear, at the size given.
+      const char* why = pixels ? "its size changed" : stbi_failure_reason();
+      Log::error("interface image '" + path + "' could not be decoded (" + (why ? why : "unknown reason") +
+                 "); the image is drawn clear");
+      rgba.assign(bytes, 0);
+    }
+    stbi_image_free(pixels);
+  };
   return texture;
 }
 

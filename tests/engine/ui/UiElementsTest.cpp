@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <limits>
 #include <set>
 
@@ -164,7 +165,26 @@ TEST(UiTextures, GeneratedShapesAndPngFiles) {
   ASSERT_NE(loaded, nullptr);
   EXPECT_EQ(loaded->width, 2);
   EXPECT_EQ(loaded->height, 2);
-  EXPECT_EQ(loaded->rgba, std::vector<std::uint8_t>(std::begin(pixels), std::end(pixels)));
+  EXPECT_TRUE(loaded->rgba.empty()) << "decoded before it is drawn";
+  EXPECT_EQ(loaded->pixels(), std::vector<std::uint8_t>(std::begin(pixels), std::end(pixels)));
+
+  // Whole up to its size, spoilt after: it loads, and draws clear at that size, saying why.
+  std::string bytes;
+  {
+    std::ifstream in(good, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  const std::string cut = (dir / "cut.png").string();
+  std::ofstream(cut, std::ios::binary) << bytes.substr(0, 40);  // the signature and the size chunk, no pixels
+  engine::Log::clearCapture();
+  auto spoilt = ui::loadPngTexture(cut);
+  ASSERT_NE(spoilt, nullptr);
+  EXPECT_TRUE(engine::Log::captured().empty()) << "its header is sound";
+  EXPECT_EQ(spoilt->pixels(), std::vector<std::uint8_t>(2 * 2 * 4, 0));
+  const auto spoiltLines = engine::Log::captured();
+  ASSERT_EQ(spoiltLines.size(), 1u);
+  EXPECT_EQ(spoiltLines[0].level, engine::LogLevel::Error);
+  EXPECT_THAT(spoiltLines[0].text, HasSubstr(cut));
 
   const std::string garbage = (dir / "garbage.png").string();
   std::ofstream(garbage) << "not an image";
@@ -208,6 +228,31 @@ class UiTextLayout : public ::testing::Test {
   std::vector<ui::TextLine> lines;
   int lineCount = 0;
 };
+
+// The sheet stays a byte a pixel until drawn (a headless run never asks),
+// then is white with the glyphs' coverage as alpha, where their corners say.
+TEST_F(UiTextLayout, TheSheetIsPaintedWhenFirstAskedWhiteWithTheGlyphsAsAlpha) {
+  const engine::UiTexture& sheet = atlas->texture();
+  EXPECT_TRUE(sheet.rgba.empty()) << "painted before it is drawn";
+  const std::vector<std::uint8_t>& rgba = sheet.pixels();
+  ASSERT_EQ(rgba.size(), static_cast<std::size_t>(sheet.width) * static_cast<std::size_t>(sheet.height) * 4);
+  bool allWhite = true;
+  for (std::size_t i = 0; i < rgba.size(); i += 4)
+    allWhite = allWhite && rgba[i] == 255 && rgba[i + 1] == 255 && rgba[i + 2] == 255;
+  EXPECT_TRUE(allWhite);
+  const auto alphaInside = [&](char32_t c) {
+    const ui::Glyph& g = atlas->glyph(c);
+    int most = 0;
+    for (int y = static_cast<int>(g.uvMin.y * static_cast<float>(sheet.height));
+         y < static_cast<int>(g.uvMax.y * static_cast<float>(sheet.height)); ++y)
+      for (int x = static_cast<int>(g.uvMin.x * static_cast<float>(sheet.width));
+           x < static_cast<int>(g.uvMax.x * static_cast<float>(sheet.width)); ++x)
+        most = std::max(most, static_cast<int>(rgba[(static_cast<std::size_t>(y) * sheet.width + x) * 4 + 3]));
+    return most;
+  };
+  EXPECT_GT(alphaInside(U'W'), 200) << "the W's strokes are solid";
+  EXPECT_EQ(rgba[3], 0) << "the sheet's corner is clear";
+}
 
 TEST_F(UiTextLayout, LineBreaksGiveMoreLinesEachOneLineHeightLower) {
   const auto one = lay("Level", {});
