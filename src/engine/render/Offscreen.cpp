@@ -141,8 +141,9 @@ bool OffscreenRenderer::ensureTarget(int width, int height, std::string& error) 
 
 bool OffscreenRenderer::render(World& world, const UiDrawList* ui, int width, int height, std::string& error) {
   if (!ensureTarget(width, height, error)) return false;
-  renderer_->render(world, ui,
-                    RenderTarget{width, height, {static_cast<float>(width), static_cast<float>(height)}, fbo_});
+  renderer_->render(
+      world, ui,
+      RenderTarget{width, height, {static_cast<float>(width), static_cast<float>(height)}, fbo_, keepsLastFrame_});
   if (const GLenum e = glGetError(); e != GL_NO_ERROR) {
     error = "drawing the offscreen frame failed with GL error " + std::to_string(e);
     return false;

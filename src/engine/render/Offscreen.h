@@ -57,6 +57,9 @@ class OffscreenRenderer {
   void finish();
 
   Renderer& renderer() { return *renderer_; }
+  // Whether the renderer is told that the buffer keeps its last frame (it
+  // does; by default it is not told, as of a window that flips).
+  void setKeepsLastFrame(bool keeps) { keepsLastFrame_ = keeps; }
   // GL_RENDERER and the GL version of the context.
   const std::string& description() const { return description_; }
 
@@ -73,6 +76,7 @@ class OffscreenRenderer {
   std::string description_;
   std::uint32_t fbo_ = 0, colour_ = 0, depth_ = 0;
   int width_ = 0, height_ = 0;
+  bool keepsLastFrame_ = false;
   std::vector<std::uint8_t> readBuffer_;
 };
 

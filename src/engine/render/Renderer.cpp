@@ -276,6 +276,10 @@ struct Renderer::Impl {
     int width = 0, height = 0;
   };
   Buffer frame;
+  // The framebuffer the kept frame was last drawn into (kOwnFrame: the
+  // renderer's own): a change of it is a whole redraw.
+  static constexpr GLuint kOwnFrame = 0xffffffffu;
+  GLuint lastTarget = kOwnFrame;
   // The interface drawn once into a layer of its own (premultiplied), kept
   // while it does not change, and laid over the scene on the tiles it covers.
   GLuint layerFbo = 0, layerTexture = 0;
@@ -975,14 +979,25 @@ void Renderer::Impl::drawLayer(glm::vec2 interfaceSize) {
   ++stats.drawCalls;
 }
 
-// The frame in the renderer's own buffer, kept between frames: where it
-// changed, the scene and the interface over it; then the whole frame copied
-// to the target (a plain copy, which software GL does at memory speed).
+// The frame kept between frames, in the target when it keeps its last frame
+// or else in the renderer's own buffer: where it changed, the scene and the
+// interface over it; then, from the renderer's buffer, the whole frame copied
+// to the target (which software GL pays for pixel by pixel where the formats
+// differ, as a window's do).
 void Renderer::Impl::composeFrame(const RenderTarget& target, const UiDrawList* ui, glm::vec2 interfaceSize,
                                   const Camera* camera, const Light* sun, bool shadows, const glm::mat4& viewProj,
                                   const glm::mat4& lightViewProj, float texelWorld, const glm::vec3& fog,
                                   std::size_t litCount, const RenderRegistry& registry) {
-  ensureBuffer(frame, target.width, target.height);
+  const bool inPlace = target.keepsLastFrame;
+  if (inPlace) {
+    dropBuffer(frame);
+    if (target.framebuffer != lastTarget) damage.damageAll();  // another framebuffer holds another frame
+  } else {
+    if (lastTarget != kOwnFrame) damage.damageAll();
+    ensureBuffer(frame, target.width, target.height);
+  }
+  lastTarget = inPlace ? target.framebuffer : kOwnFrame;
+  const GLuint drawInto = inPlace ? target.framebuffer : frame.fbo;
   ensureLayer(target.width, target.height);
   const DamageRegion changedInterface = damage.interfaceRegion();
   if (!changedInterface.empty()) {
@@ -993,8 +1008,8 @@ void Renderer::Impl::composeFrame(const RenderTarget& target, const UiDrawList* 
   const DamageRegion changed = damage.region();
   stats.pixelsRedrawn = changed.area();
   if (!changed.empty()) {
-    glBindFramebuffer(GL_FRAMEBUFFER, frame.fbo);
-    glViewport(0, 0, frame.width, frame.height);
+    glBindFramebuffer(GL_FRAMEBUFFER, drawInto);
+    glViewport(0, 0, target.width, target.height);
     glEnable(GL_SCISSOR_TEST);
     for (std::size_t i = 0; i < changed.count; ++i) {
       const PixelRect& r = changed.rects[i];
@@ -1004,6 +1019,7 @@ void Renderer::Impl::composeFrame(const RenderTarget& target, const UiDrawList* 
     }
     glDisable(GL_SCISSOR_TEST);
   }
+  if (inPlace) return;
   glBindFramebuffer(GL_READ_FRAMEBUFFER, frame.fbo);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target.framebuffer);
   glBlitFramebuffer(0, 0, frame.width, frame.height, 0, 0, target.width, target.height, GL_COLOR_BUFFER_BIT,

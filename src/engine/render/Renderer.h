@@ -9,8 +9,8 @@
 // objects are inactive are not listed at all. The shadow map is drawn again
 // only when a caster or the light has moved.
 //
-// Under a budget that redraws only changes, the frame is kept in a buffer of
-// the renderer's own and copied to the target.
+// Under a budget that redraws only changes, the frame is kept in the target
+// itself when it holds its last frame, in a buffer of the renderer's own otherwise.
 //
 // It needs a current OpenGL 3.3 core context (the window's or the offscreen
 // one) for its whole life, and nothing of GL shows in this header.
@@ -32,6 +32,11 @@ struct RenderTarget {
   glm::vec2 uiSize{0, 0};         // pixels the interface is laid out in, stretched over the framebuffer
                                   // (0: the framebuffer's own; the window lays it out in those)
   std::uint32_t framebuffer = 0;  // GL framebuffer name; 0 the window's
+  // The framebuffer still holds the last frame drawn into it when the next
+  // begins (a window whose swap copies, an offscreen buffer): where only
+  // changes are redrawn they are drawn straight into it. Otherwise the frame
+  // is kept in a buffer of the renderer's own and copied over.
+  bool keepsLastFrame = false;
 };
 
 struct FrameStats {

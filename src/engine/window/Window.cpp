@@ -4,6 +4,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 
 #include "engine/Log.h"
@@ -21,11 +22,11 @@ bool envSet(const char* name) {
   return v && *v;
 }
 
-// Mesa's software rasteriser starts a thread per core; the game's frame is
-// drawn in time by a few, and each one more is CPU spent waking and sharing
-// out tiles for nothing. A GPU's driver does not read it; a player's own
-// setting is kept.
-constexpr const char* kSoftwareRasterThreads = "3";
+// Mesa's software rasteriser starts a thread per core; four draw a busy
+// level at 60 frames a second, and each one more is CPU spent waking and
+// sharing out tiles for nothing (15 cost a fifth more than 4, measured). A
+// GPU's driver does not read it; a player's own setting is kept.
+constexpr const char* kSoftwareRasterThreads = "4";
 
 }  // namespace
 
@@ -85,7 +86,9 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& 
   Log::info("window: " + render::Renderer::describeContext() +
             (w->vsyncAccepted_ ? ", vertical sync asked for" : ", no vertical sync"));
   w->renderer_->setBudget(render::budgetFor(render::Renderer::describeContext()));
-  Log::info("window: drawing with " + render::describeBudget(w->renderer_->budget()));
+  w->keepsLastFrame_ = w->renderer_->budget().redrawOnlyChanges && w->backBufferOutlivesSwaps();
+  Log::info("window: drawing with " + render::describeBudget(w->renderer_->budget()) +
+            (w->keepsLastFrame_ ? ", into the back buffer, which keeps its frame over a swap" : ""));
 
   for (int i = 0; i < SDL_NumSensors(); ++i) {
     if (SDL_SensorGetDeviceType(i) != SDL_SENSOR_ACCEL) continue;
@@ -156,6 +159,26 @@ void Window::measure(InputState& input) {
 
 void Window::present() { SDL_GL_SwapWindow(sdl(sdlWindow_)); }
 
+// Two frames of all but black, each cleared, swapped and read back: a back
+// buffer that is handed over at a swap (a flip between buffers) reads back
+// something else at least once; one that is copied out keeps both.
+bool Window::backBufferOutlivesSwaps() {
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glDrawBuffer(GL_BACK);
+  glReadBuffer(GL_BACK);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  bool kept = true;
+  for (const int red : {3, 9}) {
+    glClearColor(static_cast<float>(red) / 255.0f, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    SDL_GL_SwapWindow(sdl(sdlWindow_));
+    std::uint8_t pixel[4] = {0, 0, 0, 0};
+    glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    kept = kept && pixel[0] == red && pixel[1] == 0 && pixel[2] == 0;
+  }
+  return kept;
+}
+
 void Window::toggleFullscreen() {
   SDL_Window* w = sdl(sdlWindow_);
   if (!fullscreen_) {
@@ -204,7 +227,8 @@ void WindowSystem::render(World& world) {
   // The sizes this frame's interface was laid out for, so that the picture and the interface agree.
   const Viewport& v = window_.viewport();
   window_.renderer().render(world, world.findService<const UiDrawList>(),
-                            render::RenderTarget{v.framebuffer.x, v.framebuffer.y, v.interfaceSize, 0});
+                            render::RenderTarget{v.framebuffer.x, v.framebuffer.y, v.interfaceSize, 0,
+                                                 window_.keepsLastFrame()});
   window_.present();
 }
 

@@ -58,6 +58,9 @@ class Window {
   // Whether the driver accepted the request for vertical sync (it may still
   // not block: the pacer measures).
   bool vsyncAccepted() const { return vsyncAccepted_; }
+  // Whether the back buffer still holds the last frame after a swap (a swap
+  // that copies, as software GL's on X does), found by trying at the start.
+  bool keepsLastFrame() const { return keepsLastFrame_; }
   render::Renderer& renderer() { return *renderer_; }
 
  private:
@@ -65,6 +68,7 @@ class Window {
   void measure(InputState& input);
   void openController(int deviceIndex);
   void closeController(int instanceId);
+  bool backBufferOutlivesSwaps();
 
   void* sdlWindow_ = nullptr;      // SDL_Window
   void* glContext_ = nullptr;      // SDL_GLContext
@@ -74,6 +78,7 @@ class Window {
   std::unique_ptr<render::Renderer> renderer_;
   bool closeRequested_ = false;
   bool vsyncAccepted_ = false;
+  bool keepsLastFrame_ = false;
   bool fullscreen_ = false;
   struct {
     int x = 0, y = 0, w = 0, h = 0;

@@ -64,7 +64,24 @@ TEST_F(OnlyChanges, AStillFrameRedrawsNothingAndKeepsItsShadowMap) {
   EXPECT_EQ(differingPixels(first, still), 0);
 }
 
-TEST_F(OnlyChanges, WhatMovedIsRedrawnWithItsShadowAndTheFrameIsAsIfDrawnWhole) {
+// Both ways of keeping the frame: in the renderer's own buffer, copied to
+// the target, and in a target that keeps its last frame.
+class OnlyChangesKeptIn : public OnlyChanges, public testing::WithParamInterface<bool> {
+ protected:
+  void SetUp() override {
+    OnlyChanges::SetUp();
+    offscreen().setKeepsLastFrame(GetParam());
+  }
+  void TearDown() override {
+    offscreen().setKeepsLastFrame(false);
+    OnlyChanges::TearDown();
+  }
+};
+INSTANTIATE_TEST_SUITE_P(Frames, OnlyChangesKeptIn, testing::Bool(), [](const testing::TestParamInfo<bool>& caseInfo) {
+  return caseInfo.param ? std::string("InTheTarget") : std::string("InItsOwnBuffer");
+});
+
+TEST_P(OnlyChangesKeptIn, WhatMovedIsRedrawnWithItsShadowAndTheFrameIsAsIfDrawnWhole) {
   struct Case {
     const char* change;
     void (*apply)(engine::MeshRenderer& box, engine::Camera& camera);
