@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstring>
 
 #include "engine/ui/UiDrawList.h"
 
@@ -13,7 +12,10 @@ namespace {
 constexpr float kLongestShadow = 100.0f;  // m a shadow is swept at most
 constexpr float kLowSun = 0.05f;          // below this height the shadows run off too far to sweep
 
-bool sameVertex(const UiVertex& a, const UiVertex& b) { return std::memcmp(&a, &b, sizeof(UiVertex)) == 0; }
+bool sameVertex(const UiVertex& a, const UiVertex& b) {
+  return a.position == b.position && a.uv == b.uv && a.color.r == b.color.r && a.color.g == b.color.g &&
+         a.color.b == b.color.b && a.color.a == b.color.a;
+}
 
 }  // namespace
 
@@ -235,8 +237,7 @@ void FrameDamage::interface(const UiDrawList* ui, glm::vec2 uiSize) {
     uiAll_ = true;  // a new frame size lays the interface out anew too
   } else if (uiSize.x > 0 && uiSize.y > 0) {
     const glm::vec2 toPixels{static_cast<float>(view_.width) / uiSize.x, static_cast<float>(view_.height) / uiSize.y};
-    const bool verticesSame =
-        vertices.empty() || std::memcmp(vertices.data(), uiVertices_.data(), vertices.size() * sizeof(UiVertex)) == 0;
+    const bool verticesSame = std::equal(vertices.begin(), vertices.end(), uiVertices_.begin(), sameVertex);
     for (std::size_t b = 0; b < uiBatchesNow_.size(); ++b) {
       const UiBatchKey& now = uiBatchesNow_[b];
       const bool textureChanged = !(now == uiBatches_[b]);
