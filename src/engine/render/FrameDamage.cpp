@@ -17,7 +17,20 @@ bool sameVertex(const UiVertex& a, const UiVertex& b) {
          a.color.b == b.color.b && a.color.a == b.color.a;
 }
 
+// The whole pixels around [x0, x1] x [y0, y1], kept within a pixel of the
+// w x h frame (far-off points would overflow an int).
+PixelRect pixelsAround(float x0, float y0, float x1, float y1, float w, float h) {
+  return {static_cast<int>(std::floor(std::clamp(x0, -1.0f, w + 1))),
+          static_cast<int>(std::floor(std::clamp(y0, -1.0f, h + 1))),
+          static_cast<int>(std::ceil(std::clamp(x1, -1.0f, w + 1))),
+          static_cast<int>(std::ceil(std::clamp(y1, -1.0f, h + 1)))};
+}
+
 }  // namespace
+
+glm::vec3 boxHalfExtents(const glm::mat4& model) {
+  return 0.5f * (glm::abs(glm::vec3(model[0])) + glm::abs(glm::vec3(model[1])) + glm::abs(glm::vec3(model[2])));
+}
 
 void PixelRect::include(const PixelRect& r) {
   if (r.empty()) return;
@@ -99,7 +112,8 @@ int DamageRegion::area() const {
 }
 
 void FrameDamage::begin(const ViewKey& view, const glm::vec3& toSun) {
-  all_ = viewChanged_ = !haveView_ || !(view == view_);
+  viewChanged_ = !haveView_ || !(view == view_);
+  all_ = viewChanged_ || forced_;
   resized_ = !haveView_ || view.width != view_.width || view.height != view_.height;
   view_ = view;
   haveView_ = true;
@@ -107,11 +121,14 @@ void FrameDamage::begin(const ViewKey& view, const glm::vec3& toSun) {
   castersChanged_ = false;
   damage_ = DamageRegion{};
   uiDamage_ = DamageRegion{};
-  uiAll_ = false;
+  uiAll_ = forced_;
+  forced_ = false;
   lowestThisFrame_ = 1e30f;
 }
 
 void FrameDamage::damageAll() { all_ = uiAll_ = true; }
+
+void FrameDamage::damageNextFrame() { forced_ = true; }
 
 void FrameDamage::mesh(std::size_t index, const MeshKey& key, const glm::vec3& centre, const glm::vec3& half) {
   if (index >= meshes_.size()) meshes_.resize(index + 1);
@@ -123,9 +140,7 @@ void FrameDamage::mesh(std::size_t index, const MeshKey& key, const glm::vec3& c
     all_ = true;
   } else if (!all_) {
     // The box it was drawn in, from the matrix it was drawn with.
-    const glm::vec3 oldCentre{last.model[3]};
-    const glm::vec3 oldHalf = 0.5f * (glm::abs(glm::vec3(last.model[0])) + glm::abs(glm::vec3(last.model[1])) +
-                                      glm::abs(glm::vec3(last.model[2])));
+    const glm::vec3 oldCentre = boxCentre(last.model), oldHalf = boxHalfExtents(last.model);
     damageBox(oldCentre, oldHalf);
     damageBox(centre, half);
     if (last.casts) damageShadowOf(oldCentre, oldHalf);
@@ -168,11 +183,7 @@ void FrameDamage::damagePoints(const glm::vec3* points, std::size_t count) {
     y0 = std::min(y0, y);
     y1 = std::max(y1, y);
   }
-  const PixelRect r{static_cast<int>(std::floor(std::clamp(x0, -1.0f, w + 1))),
-                    static_cast<int>(std::floor(std::clamp(y0, -1.0f, h + 1))),
-                    static_cast<int>(std::ceil(std::clamp(x1, -1.0f, w + 1))),
-                    static_cast<int>(std::ceil(std::clamp(y1, -1.0f, h + 1)))};
-  damage_.include(r);
+  damage_.include(pixelsAround(x0, y0, x1, y1, w, h));
 }
 
 void FrameDamage::damageBox(const glm::vec3& centre, const glm::vec3& half) {
@@ -211,11 +222,7 @@ void FrameDamage::damageUi(const UiVertex* vertices, const std::uint32_t* triang
     y0 = std::min(y0, y);
     y1 = std::max(y1, y);
   }
-  const float w = static_cast<float>(view_.width);
-  uiDamage_.include(PixelRect{static_cast<int>(std::floor(std::clamp(x0, -1.0f, w + 1))),
-                              static_cast<int>(std::floor(std::clamp(y0, -1.0f, h + 1))),
-                              static_cast<int>(std::ceil(std::clamp(x1, -1.0f, w + 1))),
-                              static_cast<int>(std::ceil(std::clamp(y1, -1.0f, h + 1)))});
+  uiDamage_.include(pixelsAround(x0, y0, x1, y1, static_cast<float>(view_.width), h));
 }
 
 void FrameDamage::interface(const UiDrawList* ui, glm::vec2 uiSize) {

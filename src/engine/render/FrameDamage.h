@@ -80,6 +80,11 @@ struct MeshKey {
   bool operator==(const MeshKey&) const = default;
 };
 
+// The world box around a unit mesh drawn with `model`: the centre moves, the
+// half extents are the absolute columns of the matrix, halved.
+inline glm::vec3 boxCentre(const glm::mat4& model) { return glm::vec3(model[3]); }
+glm::vec3 boxHalfExtents(const glm::mat4& model);
+
 class FrameDamage {
  public:
   // Starts a frame. `toSun` is the unit vector towards the sun (for the
@@ -94,8 +99,10 @@ class FrameDamage {
   void particles(bool any);
   // The interface list, laid out in `uiSize` units stretched over the frame.
   void interface(const UiDrawList* ui, glm::vec2 uiSize);
-  // Everything, whatever changed (textures dropped, a target remade).
+  // Everything in this frame, whatever changed (a buffer made anew).
   void damageAll();
+  // Everything in the next frame (called between frames: a new budget, textures dropped).
+  void damageNextFrame();
 
   // The pixels to redraw this frame, padded by `pad` and clipped to the frame:
   // the whole frame, a few rectangles, or nothing when nothing changed.
@@ -119,6 +126,7 @@ class FrameDamage {
   bool haveView_ = false;
   glm::vec3 toSun_{0, 1, 0};
   bool all_ = true;
+  bool forced_ = false;      // damageNextFrame() since the last begin()
   bool viewChanged_ = true;  // the view or the light: the shadow map too
   bool resized_ = true;      // the frame's size: the interface too
   bool castersChanged_ = true;

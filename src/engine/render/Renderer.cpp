@@ -327,6 +327,8 @@ struct Renderer::Impl {
   glm::mat4 fitShadowBox(const Camera& camera, const Light& sun, float aspect, float& texelWorld) const;
   void drawParticles(const RenderRegistry& registry, const Camera* camera, const glm::mat4& viewProj,
                      const glm::vec3& fog);
+  void prepareInterfaceDraw(const std::vector<UiVertex>& vertices, const std::vector<std::uint32_t>& indices,
+                            glm::vec2 size);
   void drawInterface(const UiDrawList& ui, glm::vec2 size, bool intoLayer = false);
   void ensureLayer(int width, int height);
   void redrawLayer(const UiDrawList* ui, glm::vec2 interfaceSize, const DamageRegion& region);
@@ -531,11 +533,7 @@ void Renderer::Impl::gather(const RenderRegistry& registry, const Frustum& view,
   for (std::size_t i = 0; i < listed.size(); ++i) {
     const MeshRenderer* r = listed[i];
     const glm::mat4 model = r->transform().worldMatrix();
-    // The world box around the unit mesh: the centre moves, the half extents
-    // are the absolute columns of the matrix, halved.
-    const glm::vec3 centre{model[3]};
-    const glm::vec3 half =
-        0.5f * (glm::abs(glm::vec3(model[0])) + glm::abs(glm::vec3(model[1])) + glm::abs(glm::vec3(model[2])));
+    const glm::vec3 centre = boxCentre(model), half = boxHalfExtents(model);
     const Color& c = r->sharedMaterial()->color;
     const glm::vec4 colour{c.r, c.g, c.b, c.a};
     damage.mesh(i, MeshKey{r, model, colour, static_cast<int>(r->shape), r->castShadows, r->receiveShadows}, centre,
@@ -742,15 +740,17 @@ GLuint Renderer::Impl::uiTextureFor(const UiTexture& texture) {
   return e.texture;
 }
 
-void Renderer::Impl::drawInterface(const UiDrawList& ui, glm::vec2 size, bool intoLayer) {
-  if (ui.batches.empty() || ui.indices.empty() || !uiListUsable(ui)) return;
+// The interface program, its triangles uploaded, blending on and no depth:
+// for the draw list and for the layer laid over the frame alike.
+void Renderer::Impl::prepareInterfaceDraw(const std::vector<UiVertex>& vertices,
+                                          const std::vector<std::uint32_t>& indices, glm::vec2 size) {
   glBindVertexArray(uiVao);
   glBindBuffer(GL_ARRAY_BUFFER, uiVertices);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(ui.vertices.size() * sizeof(UiVertex)), ui.vertices.data(),
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(UiVertex)), vertices.data(),
                GL_STREAM_DRAW);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIndices);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(ui.indices.size() * sizeof(std::uint32_t)),
-               ui.indices.data(), GL_STREAM_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(),
+               GL_STREAM_DRAW);
   glUseProgram(uiProgram);
   glUniform2f(uiSize, size.x, size.y);
   glUniform1i(uiTexture, 0);
@@ -758,6 +758,11 @@ void Renderer::Impl::drawInterface(const UiDrawList& ui, glm::vec2 size, bool in
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
+}
+
+void Renderer::Impl::drawInterface(const UiDrawList& ui, glm::vec2 size, bool intoLayer) {
+  if (ui.batches.empty() || ui.indices.empty() || !uiListUsable(ui)) return;
+  prepareInterfaceDraw(ui.vertices, ui.indices, size);
   // Over the scene the frame stays opaque; into the layer the coverage adds
   // up, so that the layer laid over the scene later gives the same pixels.
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, intoLayer ? GL_ONE : GL_ZERO,
@@ -902,6 +907,9 @@ void Renderer::Impl::redrawLayer(const UiDrawList* ui, glm::vec2 interfaceSize, 
 void Renderer::Impl::findLayerTiles(const UiDrawList* ui, glm::vec2 interfaceSize) {
   const int columns = (layerWidth + kLayerTile - 1) / kLayerTile, rows = (layerHeight + kLayerTile - 1) / kLayerTile;
   layerTiles.assign(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows), 0);
+  const auto tile = [&](int row, int c) -> std::uint8_t& {
+    return layerTiles[static_cast<std::size_t>(row) * static_cast<std::size_t>(columns) + static_cast<std::size_t>(c)];
+  };
   layerVertices.clear();
   layerIndices.clear();
   if (!ui || interfaceSize.x <= 0 || interfaceSize.y <= 0) return;
@@ -928,22 +936,17 @@ void Renderer::Impl::findLayerTiles(const UiDrawList* ui, glm::vec2 interfaceSiz
     const int r0 = std::max(0, static_cast<int>(y0) / kLayerTile);
     const int r1 = std::min(rows - 1, static_cast<int>(y1) / kLayerTile);
     for (int row = r0; row <= r1; ++row)
-      for (int c = c0; c <= c1; ++c)
-        layerTiles[static_cast<std::size_t>(row) * static_cast<std::size_t>(columns) + static_cast<std::size_t>(c)] = 1;
+      for (int c = c0; c <= c1; ++c) tile(row, c) = 1;
   }
   const float w = static_cast<float>(layerWidth), h = static_cast<float>(layerHeight);
   for (int row = 0; row < rows; ++row)
     for (int c = 0; c < columns;) {
-      if (!layerTiles[static_cast<std::size_t>(row) * static_cast<std::size_t>(columns) +
-                      static_cast<std::size_t>(c)]) {
+      if (!tile(row, c)) {
         ++c;
         continue;
       }
       const int start = c;
-      while (
-          c < columns &&
-          layerTiles[static_cast<std::size_t>(row) * static_cast<std::size_t>(columns) + static_cast<std::size_t>(c)])
-        ++c;
+      while (c < columns && tile(row, c)) ++c;
       // Pixels from the top left; the layer's rows count from the bottom.
       const float px0 = static_cast<float>(start * kLayerTile), px1 = std::min(w, static_cast<float>(c * kLayerTile));
       const float py0 = static_cast<float>(row * kLayerTile),
@@ -958,21 +961,8 @@ void Renderer::Impl::findLayerTiles(const UiDrawList* ui, glm::vec2 interfaceSiz
 
 void Renderer::Impl::drawLayer(glm::vec2 interfaceSize) {
   if (layerIndices.empty()) return;
-  glBindVertexArray(uiVao);
-  glBindBuffer(GL_ARRAY_BUFFER, uiVertices);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(layerVertices.size() * sizeof(UiVertex)), layerVertices.data(),
-               GL_STREAM_DRAW);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIndices);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(layerIndices.size() * sizeof(std::uint32_t)),
-               layerIndices.data(), GL_STREAM_DRAW);
-  glUseProgram(uiProgram);
-  glUniform2f(uiSize, interfaceSize.x, interfaceSize.y);
-  glUniform1i(uiTexture, 0);
-  glActiveTexture(GL_TEXTURE0);
+  prepareInterfaceDraw(layerVertices, layerIndices, interfaceSize);
   glBindTexture(GL_TEXTURE_2D, layerTexture);
-  glDisable(GL_DEPTH_TEST);
-  glDisable(GL_CULL_FACE);
-  glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);  // premultiplied, the frame kept opaque
   glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(layerIndices.size()), GL_UNSIGNED_INT, nullptr);
   ++stats.drawCalls;
@@ -1081,7 +1071,9 @@ void Renderer::Impl::render(World& world, const UiDrawList* ui, const RenderTarg
   bool anyParticles = false;
   for (const ParticleSystem* ps : registry.particleSystems()) anyParticles = anyParticles || !ps->particles().empty();
   damage.particles(anyParticles);
-  damage.interface(ui, interfaceSize);
+  // Only a frame that redraws its changes looks at the interface's; the
+  // budget's change damages all, so a stale copy is never compared.
+  if (budget.redrawOnlyChanges) damage.interface(ui, interfaceSize);
 
   std::size_t litCount = 0;
   for (const auto& l : litLists) litCount += l.size();
@@ -1124,7 +1116,7 @@ const FrameStats& Renderer::stats() const { return impl_->stats; }
 void Renderer::setBudget(const RenderBudget& budget) {
   if (budget == impl_->budget) return;
   impl_->budget = budget;
-  impl_->damage.damageAll();
+  impl_->damage.damageNextFrame();
 }
 
 const RenderBudget& Renderer::budget() const { return impl_->budget; }
@@ -1146,7 +1138,7 @@ std::string describeBudget(const RenderBudget& b) {
 void Renderer::forgetUiTextures() {
   for (auto& [texture, entry] : impl_->uiTextures) glDeleteTextures(1, &entry.texture);
   impl_->uiTextures.clear();
-  impl_->damage.damageAll();
+  impl_->damage.damageNextFrame();
 }
 
 std::string Renderer::describeContext() {

@@ -68,6 +68,19 @@ TEST(FrameDamage, TheFirstFrameIsWholeAndAStillOneIsEmpty) {
   EXPECT_FALSE(s.damage.shadowsChanged());
 }
 
+TEST(FrameDamage, DamageAskedForBetweenFramesHoldsForTheNextOneOnly) {
+  Scene s;
+  s.frame();
+  s.frame();
+  s.damage.damageNextFrame();  // a new budget, dropped textures
+  s.frame();
+  EXPECT_EQ(s.damage.rect(), kWhole);
+  EXPECT_EQ(s.damage.interfaceRegion().bounds(), kWhole);
+  EXPECT_FALSE(s.damage.shadowsChanged()) << "the shadow map does not depend on it";
+  s.frame();
+  EXPECT_TRUE(s.damage.rect().empty());
+}
+
 TEST(FrameDamage, MeshChangesDamageTheirBoxesOrTheWholeFrame) {
   struct Case {
     const char* change;
