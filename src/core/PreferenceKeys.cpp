@@ -4,6 +4,9 @@
 #include <array>
 #include <stdexcept>
 #include <string>
+#include <vector>
+
+#include "core/PlayerOptions.h"
 
 namespace core {
 namespace {
@@ -70,12 +73,21 @@ IntKey carUnlockKey(int keyNumber) {
   return kCarUnlockKeys[static_cast<std::size_t>(keyNumber - kFirstCarKeyNumber)];
 }
 
-std::span<const PrefKeyInfo> preferenceCatalogue() { return kCatalogue; }
+// The game's keys, then the player's options (PlayerOptions.cpp), made once.
+std::span<const PrefKeyInfo> preferenceCatalogue() {
+  static const std::vector<PrefKeyInfo> whole = [] {
+    std::vector<PrefKeyInfo> all(kCatalogue.begin(), kCatalogue.end());
+    for (const OptionInfo& option : optionTable()) all.push_back({option.name, option.storedKind(), option.meaning});
+    return all;
+  }();
+  return whole;
+}
 
 const PrefKeyInfo* findPreferenceKey(std::string_view name) {
+  const auto catalogue = preferenceCatalogue();
   auto found =
-      std::find_if(kCatalogue.begin(), kCatalogue.end(), [name](const PrefKeyInfo& info) { return info.name == name; });
-  return found == kCatalogue.end() ? nullptr : &*found;
+      std::find_if(catalogue.begin(), catalogue.end(), [name](const PrefKeyInfo& info) { return info.name == name; });
+  return found == catalogue.end() ? nullptr : &*found;
 }
 
 std::optional<platform::PrefKind> catalogueKind(std::string_view name) {

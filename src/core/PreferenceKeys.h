@@ -1,7 +1,8 @@
 #pragma once
 // Every name the game saves under, in one place, each typed by the kind it
 // holds so that the compiler keeps reads and writes to that kind (see Prefs).
-// Add a key here and to the catalogue in PreferenceKeys.cpp; nowhere else
+// Add a key here and to the catalogue in PreferenceKeys.cpp (the player's
+// options have their own table, core/PlayerOptions.h); nowhere else
 // spells a key's name.
 #include <optional>
 #include <span>
@@ -74,7 +75,8 @@ struct PrefKeyInfo {
   std::string_view meaning;  // one line, for tools and the simulator's report
 };
 
-// Every key, in the order they are declared above.
+// Every key, in the order they are declared above, then the player's
+// options in the order of their table (core/PlayerOptions.h).
 std::span<const PrefKeyInfo> preferenceCatalogue();
 // The entry named exactly `name` (case-sensitive), or nullptr.
 const PrefKeyInfo* findPreferenceKey(std::string_view name);

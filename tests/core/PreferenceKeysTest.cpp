@@ -9,6 +9,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "core/PlayerOptions.h"
+
 namespace {
 
 using platform::PrefKind;
@@ -32,10 +34,16 @@ TEST(PreferenceCatalogue, ListsEveryKeyWithItsKindInOrder) {
       {"Time", PrefKind::String},
   };
   const auto catalogue = core::preferenceCatalogue();
-  ASSERT_EQ(catalogue.size(), std::size(expected));
-  for (std::size_t i = 0; i < catalogue.size(); ++i) {
+  // The player's options follow, from their own table (PlayerOptionsTest).
+  const auto options = core::optionTable();
+  ASSERT_EQ(catalogue.size(), std::size(expected) + options.size());
+  for (std::size_t i = 0; i < std::size(expected); ++i) {
     EXPECT_EQ(catalogue[i].name, expected[i].first) << "entry " << i;
     EXPECT_EQ(catalogue[i].kind, expected[i].second) << expected[i].first;
+  }
+  for (std::size_t i = 0; i < options.size(); ++i) {
+    EXPECT_EQ(catalogue[std::size(expected) + i].name, options[i].name);
+    EXPECT_EQ(catalogue[std::size(expected) + i].kind, options[i].storedKind()) << options[i].name;
   }
 }
 

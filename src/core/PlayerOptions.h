@@ -1,0 +1,77 @@
+#pragma once
+// The player's own choices that sit beside the game's rules: the camera view,
+// the guides and sensors, the controls, the desktop window and the interface
+// scale. Each is kept in the store under a key of its own, and one table
+// describes them all: the options card draws a row for each entry, and every
+// read and write goes through readOption/writeOption, which hold a value to
+// its entry's range and give the default for a key never written.
+//
+// Add an option by adding its entry to the table in PlayerOptions.cpp (in its
+// section), and a typed key for it in namespace core::options below if the
+// game reads it by name. The table is also part of the key catalogue
+// (preferenceCatalogue()).
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+
+#include "core/PreferenceKeys.h"
+#include "platform/PreferenceStore.h"
+
+namespace core {
+
+// How a row is shown and stored: a toggle (int 0/1), a choice among labels
+// (int 0..n-1) or a slider (float, min..max in steps).
+enum class OptionKind : std::uint8_t { Toggle, Choice, Slider };
+
+// Where a row sits on the options card, in this order.
+enum class OptionSection : std::uint8_t { View, Guides, Controls, Desktop };
+
+struct OptionInfo {
+  std::string_view name;  // the store key, letter for letter
+  OptionKind kind = OptionKind::Toggle;
+  OptionSection section = OptionSection::View;
+  std::string_view label;    // the row's words on the card
+  std::string_view meaning;  // one line, for the key catalogue
+  float defaultValue = 0;
+  float min = 0, max = 1, step = 1;           // sliders; toggles 0..1; choices 0..n-1
+  std::span<const std::string_view> choices;  // Choice only: the label of each value
+
+  platform::PrefKind storedKind() const {
+    return kind == OptionKind::Slider ? platform::PrefKind::Float : platform::PrefKind::Int;
+  }
+};
+
+// Every option, in the card's order.
+std::span<const OptionInfo> optionTable();
+// The entry named exactly `name`, or nullptr.
+const OptionInfo* findOption(std::string_view name);
+
+// `value` held to the entry's range and rounded to its step (a toggle to 0 or
+// 1, a choice to a whole index); a value that is not a number gives the default.
+float clampOption(const OptionInfo& option, float value);
+// The stored value, held to the range; the default when the key was never
+// written or holds another kind (which is logged once by the store).
+float readOption(platform::PreferenceStore& store, const OptionInfo& option);
+// Writes `value` held to the range, and returns what was written.
+float writeOption(platform::PreferenceStore& store, const OptionInfo& option, float value);
+
+// The typed names the game reads options by. Each must have an entry in the
+// table (a test checks that every one does, with the matching kind).
+namespace options {
+
+inline constexpr IntKey CameraView{"CameraView"};
+inline constexpr FloatKey InterfaceScale{"InterfaceScale"};
+
+}  // namespace options
+
+// Reads and writes by typed key: the table entry is found by the key's name.
+// Throws std::out_of_range naming the key if the table has no such entry.
+bool readToggle(platform::PreferenceStore& store, IntKey key);
+int readChoice(platform::PreferenceStore& store, IntKey key);
+float readSlider(platform::PreferenceStore& store, FloatKey key);
+void writeToggle(platform::PreferenceStore& store, IntKey key, bool on);
+void writeChoice(platform::PreferenceStore& store, IntKey key, int index);
+void writeSlider(platform::PreferenceStore& store, FloatKey key, float value);
+
+}  // namespace core
