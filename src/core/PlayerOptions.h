@@ -36,6 +36,9 @@ struct OptionInfo {
   float defaultValue = 0;
   float min = 0, max = 1, step = 1;           // sliders; toggles 0..1; choices 0..n-1
   std::span<const std::string_view> choices;  // Choice only: the label of each value
+  // False for a value kept by its own control rather than a row of the card
+  // (the tilt's neutral, for one): still catalogued, held and defaulted.
+  bool onCard = true;
 
   platform::PrefKind storedKind() const {
     return kind == OptionKind::Slider ? platform::PrefKind::Float : platform::PrefKind::Int;
