@@ -37,10 +37,11 @@ build:
 	cmake --build build -j $(JOBS)
 
 # The suite again with address and undefined-behaviour sanitizers, at -O1 so
-# that it stays quick on a two-core machine.
+# that it stays quick on a two-core machine, and with line tables only (-g1):
+# a sanitizer's report still names every frame's file and line.
 build-asan:
 	cmake -S . -B build-asan -DCURBSIDE_WERROR=ON -DCURBSIDE_SANITIZE=ON -DCURBSIDE_BENCH=OFF \
-	  -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" $(CMAKE_FLAGS)
+	  -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" $(CMAKE_FLAGS)
 	cmake --build build-asan -j $(JOBS)
 
 unit:
@@ -57,7 +58,7 @@ unit-asan:
 # the first time): the workers' hand-over to the game's thread, under load.
 build-tsan:
 	cmake -S . -B build-tsan -DCURBSIDE_WERROR=ON -DCURBSIDE_TSAN=ON -DCURBSIDE_BENCH=OFF \
-	  -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" $(CMAKE_FLAGS)
+	  -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" $(CMAKE_FLAGS)
 	cmake --build build-tsan -j $(JOBS) --target curbside_tsan_tests
 
 unit-tsan:

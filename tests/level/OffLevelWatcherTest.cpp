@@ -49,18 +49,19 @@ TEST(LevelExtentOf, ALevelIsItsGroundSeenFromAboveAndItsLowestSurface) {
 
 TEST(LevelExtentOf, OffTheLevelIsThreeMetresBelowItsLowestGroundOrFiveOutsideItsGround) {
   const LevelExtent e = level::levelExtent(openLot());  // x -10..10, z -15..15, ground at 2
-  struct Case {
+  struct ExtentCase {
     Vec3 at;
     bool off;
   };
-  const Case cases[] = {
+  const ExtentCase cases[] = {
       {{0, 2, 0}, false},     {{0, -0.99f, 0}, false},  // on the lot; just short of 3 m below it
       {{0, -1.01f, 0}, true}, {{14.9f, 2, 0}, false},   // 3 m below; beside the lot within the margin
       {{15.1f, 2, 0}, true},  {{-15.1f, 2, 0}, true},   // beyond the margin east and west
       {{0, 2, 20.1f}, true},  {{0, 2, -20.1f}, true},   // north and south
       {{0, 40, 0}, false},                              // high above is still over the lot
   };
-  for (const Case& c : cases) EXPECT_EQ(level::offLevel(e, c.at), c.off) << c.at.x << ", " << c.at.y << ", " << c.at.z;
+  for (const ExtentCase& c : cases)
+    EXPECT_EQ(level::offLevel(e, c.at), c.off) << c.at.x << ", " << c.at.y << ", " << c.at.z;
 }
 
 class OffLevel : public level_play::LevelPlayFixture {

@@ -293,16 +293,16 @@ TEST_F(MenuSound, TheEffectsSwitchSilencesTheClickUntilItIsOnAgain) {
 
 // --- What the scene forgot -----------------------------------------------------
 
-struct MissingCase {
+struct MenuMissingCase {
   const char* field;
   void (*spoil)(UI_AudioManager&);
   const char* operation;  // called twice after start-up
 };
 
-class MenuMissingField : public MenuSound, public testing::WithParamInterface<MissingCase> {};
+class MenuMissingField : public MenuSound, public testing::WithParamInterface<MenuMissingCase> {};
 
 TEST_P(MenuMissingField, IsNamedOnceAndTheRestWorks) {
-  const MissingCase& c = GetParam();
+  const MenuMissingCase& c = GetParam();
   buildScenes(c.spoil);
   step();
   call(c.operation);
@@ -319,15 +319,17 @@ TEST_P(MenuMissingField, IsNamedOnceAndTheRestWorks) {
 INSTANTIATE_TEST_SUITE_P(
     , MenuMissingField,
     testing::Values(
-        MissingCase{"soundsAudio", [](UI_AudioManager& m) { m.soundsAudio.reset(); }, "mainMusicSwitch"},
-        MissingCase{"fxAudio", [](UI_AudioManager& m) { m.fxAudio.reset(); }, "SoundButtonPress"},
-        MissingCase{"musicClip", [](UI_AudioManager& m) { m.musicClip = nullptr; }, "mainMusicSwitch"},
-        MissingCase{"buttonClickSound", [](UI_AudioManager& m) { m.buttonClickSound = nullptr; }, "SoundButtonPress"},
-        MissingCase{"soundVolume", [](UI_AudioManager& m) { m.soundVolume.reset(); }, "SoundsVolumeValueCheck"},
-        MissingCase{"fxVolume", [](UI_AudioManager& m) { m.fxVolume.reset(); }, "FXVolumeValueCheck"},
-        MissingCase{"gamemusicVolume", [](UI_AudioManager& m) { m.gamemusicVolume.reset(); }, "GMusicVolumeValueCheck"},
-        MissingCase{"mainMusicToggle", [](UI_AudioManager& m) { m.mainMusicToggle.reset(); }, "mainMusicSwitch"},
-        MissingCase{"fxToggleBG", [](UI_AudioManager& m) { m.fxToggleBG.reset(); }, "FXEffectsSwitch"}),
-    [](const testing::TestParamInfo<MissingCase>& caseInfo) { return std::string(caseInfo.param.field); });
+        MenuMissingCase{"soundsAudio", [](UI_AudioManager& m) { m.soundsAudio.reset(); }, "mainMusicSwitch"},
+        MenuMissingCase{"fxAudio", [](UI_AudioManager& m) { m.fxAudio.reset(); }, "SoundButtonPress"},
+        MenuMissingCase{"musicClip", [](UI_AudioManager& m) { m.musicClip = nullptr; }, "mainMusicSwitch"},
+        MenuMissingCase{"buttonClickSound", [](UI_AudioManager& m) { m.buttonClickSound = nullptr; },
+                        "SoundButtonPress"},
+        MenuMissingCase{"soundVolume", [](UI_AudioManager& m) { m.soundVolume.reset(); }, "SoundsVolumeValueCheck"},
+        MenuMissingCase{"fxVolume", [](UI_AudioManager& m) { m.fxVolume.reset(); }, "FXVolumeValueCheck"},
+        MenuMissingCase{"gamemusicVolume", [](UI_AudioManager& m) { m.gamemusicVolume.reset(); },
+                        "GMusicVolumeValueCheck"},
+        MenuMissingCase{"mainMusicToggle", [](UI_AudioManager& m) { m.mainMusicToggle.reset(); }, "mainMusicSwitch"},
+        MenuMissingCase{"fxToggleBG", [](UI_AudioManager& m) { m.fxToggleBG.reset(); }, "FXEffectsSwitch"}),
+    [](const testing::TestParamInfo<MenuMissingCase>& caseInfo) { return std::string(caseInfo.param.field); });
 
 }  // namespace

@@ -23,7 +23,7 @@ struct Outcome {
   ReportJson report;
 };
 
-Outcome sim(const std::string& args) {
+Outcome simAutopilot(const std::string& args) {
   Outcome r{testing_support::runCommand(std::string(CURBSIDE_SIM_PATH) + " run " + args), nullptr};
   if (r.result.status == 0) r.report = ReportJson::parse(r.result.out);
   return r;
@@ -58,8 +58,9 @@ int timeLimit(int level) { return level <= 10 ? 100 : 200; }
 TEST_P(EveryLevel, TheAutopilotWinsItWithoutSpendingAChance) {
   const int level = GetParam();
   const int limit = timeLimit(level);
-  const Outcome r = sim("--scene 1 --set Level=" + std::to_string(level) + " --set Chance=2 --autopilot --seconds " +
-                        std::to_string(limit) + " --until complete");
+  const Outcome r =
+      simAutopilot("--scene 1 --set Level=" + std::to_string(level) + " --set Chance=2 --autopilot --seconds " +
+                   std::to_string(limit) + " --until complete");
   ASSERT_EQ(r.result.status, 0) << r.result.err;
   const ReportJson& j = r.report;
   ASSERT_THAT(framesOf(j, "LevelComplete"), testing::SizeIs(1))
@@ -78,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SimAutopilot, AWonLevelPaysItsRewardAndThePanelCountsItUp) {
   const std::string level3 = "--scene 1 --set Level=3 --set Currency=1000 --autopilot --seconds 120";
-  const Outcome r = sim(level3);
+  const Outcome r = simAutopilot(level3);
   ASSERT_EQ(r.result.status, 0) << r.result.err;
   const ReportJson& j = r.report;
   const std::vector<std::int64_t> completed = framesOf(j, "LevelComplete");
@@ -93,7 +94,7 @@ TEST(SimAutopilot, AWonLevelPaysItsRewardAndThePanelCountsItUp) {
   EXPECT_EQ(panelText(j, "Canvas/CompletePanel", "LevelCompleteValue"), std::to_string(reward));
   EXPECT_EQ(panelText(j, "Canvas/CompletePanel", "TotalCurrencyValue"), std::to_string(1000 + reward));
 
-  const Outcome stopped = sim(level3 + " --until complete");
+  const Outcome stopped = simAutopilot(level3 + " --until complete");
   ASSERT_EQ(stopped.result.status, 0) << stopped.result.err;
   EXPECT_EQ(framesOf(stopped.report, "LevelComplete"), completed);
   EXPECT_EQ(stopped.report["frames"], completed[0]) << "the run ends with the frame the completion began in";
@@ -107,13 +108,13 @@ TEST(SimAutopilot, AHitSpendsTheLastChanceAndTheNextOneFailsTheLevel) {
   const std::string intoTheCone =
       "--scene 1 --set Level=3 --set Chance=1 --drive 0:0.6,1,0 --drive 90:0.6,0,0 --drive 300:-0.6,0,0 "
       "--drive 360:0.6,0,0";
-  const Outcome once = sim(intoTheCone + " --frames 300");
+  const Outcome once = simAutopilot(intoTheCone + " --frames 300");
   ASSERT_EQ(once.result.status, 0) << once.result.err;
   EXPECT_EQ(once.report["fields"]["GameManager.noOfChances"], 0) << "the car stands at " << once.report["car"].dump();
   EXPECT_EQ(once.report["texts"][kChanceText], "0");
   EXPECT_THAT(framesOf(once.report, "LevelFail"), testing::IsEmpty()) << "the first hit only costs the chance";
 
-  const Outcome twice = sim(intoTheCone + " --frames 900 --until fail");
+  const Outcome twice = simAutopilot(intoTheCone + " --frames 900 --until fail");
   ASSERT_EQ(twice.result.status, 0) << twice.result.err;
   const std::vector<std::int64_t> failed = framesOf(twice.report, "LevelFail");
   ASSERT_THAT(failed, testing::SizeIs(1)) << "the car stands at " << twice.report["car"].dump();
@@ -125,16 +126,16 @@ TEST(SimAutopilot, AHitSpendsTheLastChanceAndTheNextOneFailsTheLevel) {
 
 TEST(SimAutopilot, OneSeedDrivesTheSameWayTwice) {
   const std::string args = "--scene 1 --set Level=5 --seed 7 --autopilot --seconds 35";
-  const Outcome first = sim(args);
-  const Outcome second = sim(args);
+  const Outcome first = simAutopilot(args);
+  const Outcome second = simAutopilot(args);
   ASSERT_EQ(first.result.status, 0) << first.result.err;
   ASSERT_THAT(framesOf(first.report, "LevelComplete"), testing::SizeIs(1)) << "a drive that ends in the reward";
   EXPECT_EQ(first.result.out, second.result.out);
 }
 
 TEST(SimAutopilot, ALevelLoadedAgainIsDrivenAgainFromItsStart) {
-  const Outcome r =
-      sim("--scene 1 --set Level=1 --autopilot --call 100:GameManager.RestartLevel --seconds 100 --until complete");
+  const Outcome r = simAutopilot(
+      "--scene 1 --set Level=1 --autopilot --call 100:GameManager.RestartLevel --seconds 100 --until complete");
   ASSERT_EQ(r.result.status, 0) << r.result.err;
   EXPECT_EQ(framesOf(r.report, "scene=1"), (std::vector<std::int64_t>{0, 100}));
   const std::vector<std::int64_t> completed = framesOf(r.report, "LevelComplete");
@@ -146,7 +147,8 @@ TEST(SimAutopilot, ALevelLoadedAgainIsDrivenAgainFromItsStart) {
 
 TEST(SimAutopilot, AParkedLevelGoesOnToTheNextByItsNextButton) {
   // Level 1 completes near frame 870; its complete panel is in 4 s later.
-  const Outcome r = sim("--scene 1 --set Level=1 --autopilot --call 1300:GameManager.LoadNextLevel --frames 1310");
+  const Outcome r =
+      simAutopilot("--scene 1 --set Level=1 --autopilot --call 1300:GameManager.LoadNextLevel --frames 1310");
   ASSERT_EQ(r.result.status, 0) << r.result.err;
   ASSERT_THAT(framesOf(r.report, "LevelComplete"), testing::SizeIs(1));
   EXPECT_EQ(framesOf(r.report, "scene=1"), (std::vector<std::int64_t>{0, 1300}));
@@ -158,7 +160,7 @@ TEST(SimAutopilot, AParkedLevelGoesOnToTheNextByItsNextButton) {
 }
 
 TEST(SimAutopilot, OutsideALevelItSaysSoOnceAndTheRunGoesOn) {
-  const Outcome r = sim("--scene 0 --autopilot --frames 30");
+  const Outcome r = simAutopilot("--scene 0 --autopilot --frames 30");
   ASSERT_EQ(r.result.status, 0) << r.result.err;
   EXPECT_EQ(r.report["frames"], 30);
   int said = 0;

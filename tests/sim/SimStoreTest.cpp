@@ -14,7 +14,7 @@ namespace {
 
 using testing::HasSubstr;
 
-std::string sim(const std::string& args) { return std::string(CURBSIDE_SIM_PATH) + " " + args; }
+std::string simCommand(const std::string& args) { return std::string(CURBSIDE_SIM_PATH) + " " + args; }
 
 TEST(SimStore, AStoreAnotherProgramHoldsRunsOnInMemoryAndSaysWhy) {
   testsupport::TempDir dir;
@@ -26,8 +26,8 @@ TEST(SimStore, AStoreAnotherProgramHoldsRunsOnInMemoryAndSaysWhy) {
   ASSERT_EQ(sqlite3_open(file.c_str(), &holder), SQLITE_OK);
   ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
 
-  const auto r =
-      testing_support::runCommand(sim("run --prefs " + file.string() + " --set Rewards=1 --set Skip=3 --frames 1"));
+  const auto r = testing_support::runCommand(
+      simCommand("run --prefs " + file.string() + " --set Rewards=1 --set Skip=3 --frames 1"));
   sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
   sqlite3_close(holder);
 
@@ -44,7 +44,7 @@ TEST(SimStore, TheDataFolderGivenAsTheStoreIsRefusedAndLeftAlone) {
   testsupport::TempDir dir;
   const auto data = dir.path() / "curbside";
   services::SqlitePreferenceStore::open(data / "prefs.sqlite3")->setInt("Currency", 1200);
-  const auto r = testing_support::runCommand(sim("run --prefs " + data.string() + " --frames 1"));
+  const auto r = testing_support::runCommand(simCommand("run --prefs " + data.string() + " --frames 1"));
   EXPECT_EQ(r.status, 1);
   EXPECT_THAT(r.err, HasSubstr(data.string()));
   EXPECT_THAT(r.err, HasSubstr("a folder"));

@@ -173,7 +173,7 @@ TEST(FrameDamage, ParticlesDamageTheWholeFrameWhileTheyFlyAndOnceAfter) {
   EXPECT_EQ(s.damage.rect(), kWhole);
 }
 
-void addQuad(engine::UiDrawList& list, glm::vec2 a, glm::vec2 b, std::uint32_t texture) {
+void addTexturedQuad(engine::UiDrawList& list, glm::vec2 a, glm::vec2 b, std::uint32_t texture) {
   const auto base = static_cast<std::uint32_t>(list.vertices.size());
   for (const glm::vec2 p : {a, glm::vec2{b.x, a.y}, b, glm::vec2{a.x, b.y}})
     list.vertices.push_back({p, {0, 0}, engine::Color::white()});
@@ -186,8 +186,8 @@ TEST(FrameDamage, InterfaceChangesDamageTheirTrianglesOrTheWholeFrame) {
   engine::UiTexture picture;
   engine::UiDrawList ui;
   ui.textures = {nullptr, &picture};
-  addQuad(ui, {10, 10}, {50, 30}, 0);      // top left, in interface units (y down)
-  addQuad(ui, {300, 150}, {380, 190}, 1);  // bottom right, textured
+  addTexturedQuad(ui, {10, 10}, {50, 30}, 0);      // top left, in interface units (y down)
+  addTexturedQuad(ui, {300, 150}, {380, 190}, 1);  // bottom right, textured
 
   Scene s;
   s.frame(lookingAhead(), &ui);
@@ -206,7 +206,7 @@ TEST(FrameDamage, InterfaceChangesDamageTheirTrianglesOrTheWholeFrame) {
   EXPECT_EQ(s.damage.rect(0), (PixelRect{300, kH - 190, 380, kH - 150}));
 
   // A quad more: the list's shape changed.
-  addQuad(ui, {100, 100}, {110, 110}, 0);
+  addTexturedQuad(ui, {100, 100}, {110, 110}, 0);
   s.frame(lookingAhead(), &ui);
   EXPECT_EQ(s.damage.rect(), kWhole);
 }
@@ -214,7 +214,7 @@ TEST(FrameDamage, InterfaceChangesDamageTheirTrianglesOrTheWholeFrame) {
 TEST(FrameDamage, TheRectangleIsPaddedAndKeptInsideTheFrame) {
   engine::UiDrawList ui;
   ui.textures = {nullptr};
-  addQuad(ui, {0, 0}, {10, 10}, 0);
+  addTexturedQuad(ui, {0, 0}, {10, 10}, 0);
   Scene s;
   s.frame(lookingAhead(), &ui);
   s.frame(lookingAhead(), &ui);
