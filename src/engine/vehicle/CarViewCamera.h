@@ -46,7 +46,7 @@ class CarViewCamera : public Behaviour {
  public:
   static void describe(ClassBuilder<CarViewCamera>& c);
 
-  float topDownHeight = 18.0f;  // m over the car at the least; more where its box needs it
+  float topDownHeight = 12.0f;  // m over the car at the least; more where its box needs it
   float bumperHeight = 0.55f;   // m over the car's ground
   float bumperBehind = 2.6f;    // m behind the rear bumper, looking forward along the car
   float reverseTilt = 16.0f;    // degrees down, looking out behind the car
