@@ -140,6 +140,31 @@ void buildPageControls(engine::Object& card, OptionsCard& options, const engine:
 
 }  // namespace
 
+void OptionsCard::describe(engine::ClassBuilder<OptionsCard>& c) {
+  c.name("OptionsCard");
+  CURBSIDE_OPERATION(c, OpenCard);
+  CURBSIDE_OPERATION(c, CloseCard);
+  CURBSIDE_FIELD(c, panel);
+  CURBSIDE_FIELD(c, settingsPanel);
+}
+CURBSIDE_REGISTER_CLASS(OptionsCard)
+
+void OptionsCard::move(const engine::Ref<ui::PanelMotion>& which, const char* direction) {
+  if (presentation::UIAnimator* animator = mover.get())
+    animator->startRoutine(presentation::panelTransition(which, direction, kWaits));
+}
+
+// The settings card goes out as the options come in, and back the other way.
+void OptionsCard::OpenCard() {
+  move(settingsPanel, presentation::kOut);
+  move(panel, presentation::kIn);
+}
+
+void OptionsCard::CloseCard() {
+  move(panel, presentation::kOut);
+  move(settingsPanel, presentation::kIn);
+}
+
 void OptionsCard::refresh() {
   auto& store = world().service<platform::PreferenceStore>();
   showing_ = true;
@@ -212,27 +237,19 @@ MenuOptionsCard buildMenuOptionsCard(const MenuInterface& menu, std::span<const 
   buildPageControls(p.object, options, self);
   options.showPage(0);
 
+  options.panel = engine::refTo(p.motion);
+  options.settingsPanel = animator.setingsPanel;
+  options.mover = menu.animator;
+
   MenuOptionsCard made;
-  made.panel = engine::refTo(p.motion);
+  made.panel = options.panel;
   made.card = self;
-  const engine::Ref<ui::PanelMotion> settings = animator.setingsPanel;
-  const engine::Ref<ui::PanelMotion> card = made.panel;
-  const engine::Ref<presentation::UIAnimator> mover = menu.animator;
-  // The settings card goes out as the options come in, and back the other way.
-  made.open = engine::refTo(labelledButton(settings->object(), "MoreOptions", "MORE OPTIONS",
+  made.open = engine::refTo(labelledButton(animator.setingsPanel->object(), "MoreOptions", "MORE OPTIONS",
                                            ButtonLook{palette::blue, 30, std::nullopt}, {1, 0}, {-40, 14}, {300, 64}));
-  made.open->onPress([mover, settings, card] {
-    if (!mover) return;
-    mover->startRoutine(presentation::panelTransition(settings, presentation::kOut, kWaits));
-    mover->startRoutine(presentation::panelTransition(card, presentation::kIn, kWaits));
-  });
+  made.open->addBinding("OptionsCard.OpenCard", options);
   made.back = engine::refTo(labelledButton(p.object, "Back", "BACK", ButtonLook{palette::green, 44, std::nullopt},
                                            {1, 1}, {-40, -36}, {300, 100}));
-  made.back->onPress([mover, settings, card] {
-    if (!mover) return;
-    mover->startRoutine(presentation::panelTransition(card, presentation::kOut, kWaits));
-    mover->startRoutine(presentation::panelTransition(settings, presentation::kIn, kWaits));
-  });
+  made.back->addBinding("OptionsCard.CloseCard", options);
   return made;
 }
 

@@ -18,11 +18,16 @@
 
 #include "core/PlayerOptions.h"
 #include "engine/Behaviour.h"
+#include "engine/ClassInfo.h"
 #include "engine/Ref.h"
 #include "engine/ui/Controls.h"
 #include "engine/ui/PanelMotion.h"
 #include "engine/ui/Text.h"
 #include "scenes/MenuInterface.h"
+
+namespace presentation {
+class UIAnimator;
+}
 
 namespace scenes {
 
@@ -37,9 +42,15 @@ struct OptionRow {
 };
 
 // On the card's panel: shows the stored values when the card opens, writes
-// each change, and turns the pages.
+// each change, and turns the pages. OpenCard and CloseCard move it in over
+// the settings card and back out (the buttons' bindings, and the simulator's
+// `--call F:OptionsCard.OpenCard`), with the menu animator's routines.
 class OptionsCard : public engine::Behaviour {
  public:
+  static void describe(engine::ClassBuilder<OptionsCard>& c);
+
+  engine::Ref<engine::ui::PanelMotion> panel, settingsPanel;
+  engine::Ref<presentation::UIAnimator> mover;
   std::vector<OptionRow> rows;
   std::vector<engine::ObjectRef> pages;
   engine::Ref<engine::ui::Text> pageLabel;
@@ -54,9 +65,13 @@ class OptionsCard : public engine::Behaviour {
   // What a control changed to: written, and shown as written.
   void changed(std::size_t row, float value);
 
+  void OpenCard();
+  void CloseCard();
+
   void onEnable() override { refresh(); }
 
  private:
+  void move(const engine::Ref<engine::ui::PanelMotion>& which, const char* direction);
   void show(const OptionRow& row, float value);
   bool showing_ = false;  // set while refresh() moves the controls, which is no change of the player's
   int page_ = 0;
