@@ -17,7 +17,9 @@
 #include "scenes/MenuInterface.h"
 #include "scenes/MenuOptionsCard.h"
 #include "scenes/OptionsCardLayout.h"
+#include "services/SqlitePreferenceStore.h"
 #include "support/MenuSceneFixture.h"
+#include "support/StoreTestSupport.h"
 #include "support/WorldFixture.h"
 
 namespace {
@@ -25,6 +27,7 @@ namespace {
 using core::OptionInfo;
 using core::OptionKind;
 using core::OptionSection;
+using scenes::OptionRow;
 
 constexpr std::array<std::string_view, 3> kSpeeds{"Slow", "Usual", "Quick"};
 
@@ -209,6 +212,46 @@ TEST_F(OptionsCardInMenu, HoldsEveryRowOfTheGamesTable) {
   }
   EXPECT_EQ(names, expected);
   EXPECT_EQ(headings, expectedHeadings);
+}
+
+// What the card writes is kept on disk: the game closed and started again
+// (the same store file opened anew, the menu built again) shows it.
+TEST_F(OptionsCardInMenu, WhatTheCardWroteIsShownAfterARestart) {
+  testsupport::TempDir dir;
+  const auto openDisk = [&] {
+    return services::SqlitePreferenceStore::open(dir.path() / "prefs.sqlite3", {.catalogue = core::catalogueKind});
+  };
+  auto disk = openDisk();
+  world.provide<platform::PreferenceStore>(disk.get());
+  buildCard(core::optionTable());
+  // Every row moved away from its default, as the player would with its control.
+  for (std::size_t i = 0; i < made.card->rows.size(); ++i) {
+    const OptionInfo& option = *made.card->rows[i].option;
+    made.card->changed(i, option.max == option.defaultValue ? option.min : option.max);
+  }
+  std::vector<float> expected;
+  for (const OptionRow& r : made.card->rows) expected.push_back(core::readOption(*disk, *r.option));
+
+  disk.reset();
+  disk = openDisk();
+  world.provide<platform::PreferenceStore>(disk.get());
+  world.loadSceneNow(0);
+  open();
+  for (std::size_t i = 0; i < made.card->rows.size(); ++i) {
+    const OptionRow& r = made.card->rows[i];
+    SCOPED_TRACE(std::string(r.option->name));
+    EXPECT_NE(expected[i], r.option->defaultValue);
+    EXPECT_EQ(core::readOption(*disk, *r.option), expected[i]);
+    if (r.toggle) {
+      EXPECT_EQ(r.toggle->isOn(), expected[i] != 0);
+    }
+    if (r.slider && r.option->step > 0) {
+      EXPECT_FLOAT_EQ(r.slider->value(), std::round((expected[i] - r.option->min) / r.option->step));
+    }
+    if (r.option->kind == OptionKind::Choice) {
+      EXPECT_EQ(r.value->text, r.option->choices[static_cast<std::size_t>(expected[i])]);
+    }
+  }
 }
 
 class OptionsCardFromSettings : public testing_support::MenuSceneFixture {};
