@@ -93,6 +93,14 @@ float iconDistance(Icon icon, vec2 p) {
     case Icon::Coin: return std::max(circle(p, 0.95f), -(std::fabs(glm::length(p) - 0.76f) - 0.05f));
     case Icon::Video:
       return std::max(roundBox(p, {0.9f, 0.64f}, 0.22f), -polygon(p, {{-0.26f, -0.36f}, {0.42f, 0}, {-0.26f, 0.36f}}));
+    case Icon::Camera: {
+      // A camera body with its viewfinder hump on top and its lens cut out as a ring.
+      const float body = std::min(roundBox(p - vec2(0, 0.12f), {0.9f, 0.58f}, 0.16f),
+                                  roundBox(p - vec2(-0.2f, -0.52f), {0.3f, 0.16f}, 0.06f));
+      const vec2 mid = p - vec2(0, 0.14f);
+      const float lens = std::fabs(circle(mid, 0.26f)) - 0.08f;
+      return std::min(std::max(body, -circle(mid, 0.44f)), lens);
+    }
     case Icon::Wheel:
       return std::min({std::fabs(glm::length(p) - 0.78f) - 0.13f, circle(p, 0.24f),
                        segment(p, {0, 0}, {-0.78f, 0}) - 0.1f, segment(p, {0, 0}, {0.78f, 0}) - 0.1f,
@@ -386,6 +394,23 @@ Panel titledPanel(Object& canvas, const std::string& name, const std::string& ti
   motion.out = look.out;
   o.setActive(false);
   return {o, motion, heading};
+}
+
+ui::Slider& trackSlider(Object& parent, const std::string& name, vec2 anchor, vec2 at, vec2 size) {
+  constexpr float kTrackHeight = 14;
+  constexpr float kHandleSide = 40;
+  Object& bar = element(parent, name, anchor, at, size);
+  auto& slider = bar.addComponent<ui::Slider>();
+  roundedImage(element(bar, "Track", {0.5f, 0.5f}, {0, 0}, {size.x, kTrackHeight}), {size.x, kTrackHeight},
+               kTrackHeight * 0.5f, palette::slate);
+  Object& fill = element(bar, "Fill", {0, 0.5f}, {0, 0}, {0, kTrackHeight});
+  roundedImage(fill, {0, kTrackHeight}, 0, palette::gold);
+  slider.fillRect = engine::refTo(*fill.getComponent<ui::Rect>());
+  Object& handle = element(bar, "Handle", {0, 0.5f}, {0, 0}, {kHandleSide, kHandleSide});
+  handle.getComponent<ui::Rect>()->pivot = {0.5f, 0.5f};  // centred on the value
+  handle.addComponent<ui::Image>().sprite = ui::circleTexture(static_cast<int>(kHandleSide));
+  slider.handleRect = engine::refTo(*handle.getComponent<ui::Rect>());
+  return slider;
 }
 
 ui::Toggle& checkBox(engine::Object& parent, const std::string& name, const std::string& label, glm::vec2 anchor,

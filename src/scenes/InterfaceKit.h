@@ -47,6 +47,7 @@ enum class Icon {
   Skip,
   Coin,
   Video,
+  Camera,
   Wheel,
   Arrows,
   Tilt,
@@ -101,6 +102,11 @@ engine::ui::Button& labelledButton(engine::Object& parent, const std::string& na
 // Toggle shows the tick ("Box/Checkmark") while on; it starts off.
 engine::ui::Toggle& checkBox(engine::Object& parent, const std::string& name, const std::string& label,
                              glm::vec2 anchor, glm::vec2 at, glm::vec2 size, float fontSize = 36);
+
+// A slider: a rounded track, the fill that its value stretches across it
+// from the left, and a round handle at the value ("Track", "Fill", "Handle").
+engine::ui::Slider& trackSlider(engine::Object& parent, const std::string& name, glm::vec2 anchor, glm::vec2 at,
+                                glm::vec2 size);
 
 // A panel: an object with a Rect of the card's size, centred a little below
 // the top band, and a PanelMotion; under it a soft shadow, the rounded card

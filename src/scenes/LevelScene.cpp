@@ -25,6 +25,7 @@
 #include "scenes/AdSettings.h"
 #include "scenes/CarFleet.h"
 #include "scenes/LevelAudio.h"
+#include "scenes/LevelCameraViews.h"
 #include "scenes/LevelCelebration.h"
 #include "scenes/LevelInterface.h"
 #include "scenes/LevelPlay.h"
@@ -245,6 +246,7 @@ std::vector<engine::SceneStep> levelSceneSteps(const LevelSceneContent& content)
     ui.animator->completePanel->object()
         .addComponent<level::Complete>();  // asks for the ad each time the panel comes in
     buildRewardOffer(w, ui);
+    buildLevelCameraViews(w, ui, gm.fireWorksCam);
   });
   return steps;
 }

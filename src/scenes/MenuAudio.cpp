@@ -24,8 +24,6 @@ constexpr glm::vec2 kRowSize{630, 112};
 constexpr glm::vec2 kSwitchSize{124, 84};
 constexpr float kFaceSide = 56;
 constexpr glm::vec2 kSliderSize{450, 44};
-constexpr float kTrackHeight = 14;
-constexpr float kHandleSide = 40;
 
 // One row of the section: what it is called, and the manager's fields it fills.
 struct SoundRow {
@@ -45,24 +43,6 @@ constexpr SoundRow kRows[] = {
      "UI_AudioManager.FXEffectsSwitch"},
 };
 
-// A volume slider from 0 to 1: a rounded track, the fill that its value
-// stretches across it from the left, and a round handle at the value.
-engine::ui::Slider& volumeSlider(engine::Object& parent, glm::vec2 anchor, glm::vec2 at, glm::vec2 size) {
-  engine::Object& volume = element(parent, "Volume", anchor, at, size);
-  auto& slider = volume.addComponent<engine::ui::Slider>();
-  slider.setRange(0, 1);
-  roundedImage(element(volume, "Track", {0.5f, 0.5f}, {0, 0}, {size.x, kTrackHeight}), {size.x, kTrackHeight},
-               kTrackHeight * 0.5f, palette::slate);
-  engine::Object& fill = element(volume, "Fill", {0, 0.5f}, {0, 0}, {0, kTrackHeight});
-  roundedImage(fill, {0, kTrackHeight}, 0, palette::gold);
-  slider.fillRect = engine::refTo(*fill.getComponent<engine::ui::Rect>());
-  engine::Object& handle = element(volume, "Handle", {0, 0.5f}, {0, 0}, {kHandleSide, kHandleSide});
-  handle.getComponent<engine::ui::Rect>()->pivot = {0.5f, 0.5f};  // centred on the value
-  handle.addComponent<engine::ui::Image>().sprite = engine::ui::circleTexture(static_cast<int>(kHandleSide));
-  slider.handleRect = engine::refTo(*handle.getComponent<engine::ui::Rect>());
-  return slider;
-}
-
 void buildSoundRow(engine::Object& section, const SoundRow& row, int index, UI_AudioManager& manager) {
   engine::Object& line =
       element(section, row.object, {0.5f, 0}, {0, kFirstRowY + kRowPitch * static_cast<float>(index)}, kRowSize);
@@ -77,7 +57,9 @@ void buildSoundRow(engine::Object& section, const SoundRow& row, int index, UI_A
   face.addComponent<engine::ui::Image>();
   manager.*row.face = face.ref();
   manager.*row.background = toggle.ref();
-  manager.*row.volume = engine::refTo(volumeSlider(line, {0, 1}, {0, 0}, kSliderSize));
+  engine::ui::Slider& volume = trackSlider(line, "Volume", {0, 1}, {0, 0}, kSliderSize);
+  volume.setRange(0, 1);
+  manager.*row.volume = engine::refTo(volume);
 }
 
 void addClicks(engine::Object& object, UI_AudioManager& manager) {

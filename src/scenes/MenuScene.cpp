@@ -200,9 +200,11 @@ MenuScene buildMenuSceneFrom(engine::World& world, const MenuSceneContent& conte
   scene.privacy = buildMenuPrivacy(scene.ui, *settings.privacy.get());
   buildMenuControlSettings(*settings.controls.get(), *settings.settings.get());
   buildMenuAudio(world, settings.sound);
+  scene.options = buildMenuOptionsCard(scene.ui);
   buildLevelButtons(animator.levelPanel->object(), manager, scene.panels.levelHint);
   auto& keys = world.createObject("MenuKeys").addComponent<menu::MenuKeys>();
   keys.ways.push_back({scene.privacy.question.panel, scene.privacy.question.back});  // over everything
+  keys.ways.push_back({scene.options.panel, scene.options.back});
   for (const PanelBack& way : scene.panels.backs) keys.ways.push_back({way.panel, way.back});
   buildEnergy(animator.permanentPanel->object());
   const LoadingPanelContent loading = buildLoadingPanelContent(animator.loadingPanel->object());

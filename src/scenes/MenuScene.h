@@ -34,6 +34,7 @@
 #include "scenes/MenuGifts.h"
 #include "scenes/MenuInterface.h"
 #include "scenes/MenuOffers.h"
+#include "scenes/MenuOptionsCard.h"
 #include "scenes/MenuPanels.h"
 #include "scenes/MenuPrivacy.h"
 
@@ -60,6 +61,7 @@ struct MenuScene {
   MenuOffers offers;
   MenuGifts gifts;
   MenuPrivacy privacy;
+  MenuOptionsCard options;  // the settings card's MORE OPTIONS
 };
 
 MenuScene buildMenuScene(engine::World& world);

@@ -13,7 +13,7 @@ constexpr std::pair<std::string_view, engine::Key> kKeys[] = {
     {"Down", engine::Key::Down},     {"W", engine::Key::W},          {"A", engine::Key::A},
     {"S", engine::Key::S},           {"D", engine::Key::D},          {"Space", engine::Key::Space},
     {"Escape", engine::Key::Escape}, {"Return", engine::Key::Enter}, {"Keypad Enter", engine::Key::Enter},
-    {"F11", engine::Key::F11},
+    {"F11", engine::Key::F11},       {"C", engine::Key::C},
 };
 
 bool sameIgnoringCase(std::string_view a, std::string_view b) {

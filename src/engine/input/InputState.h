@@ -15,7 +15,7 @@
 
 namespace engine {
 
-enum class Key : std::uint8_t { Left, Right, Up, Down, W, A, S, D, Space, Escape, Enter, F11, Count };
+enum class Key : std::uint8_t { Left, Right, Up, Down, W, A, S, D, Space, Escape, Enter, F11, C, Count };
 
 struct Pointer {
   std::int64_t id = 0;  // 0 the mouse; touches have their own ids
@@ -34,6 +34,7 @@ struct InputState {
   float padSteer = 0, padThrottle = 0, padBrake = 0;
   bool padHandbrake = false;
   bool padBackPressed = false;  // the gamepad's back button went down this frame (it closes an ad)
+  bool padViewPressed = false;  // the north face button (Y) went down this frame: the next camera view
   // Accelerometer: the direction of gravity in the device's axes, in g (0,0,0 with none).
   glm::vec3 tilt{0, 0, 0};
   bool quitRequested = false;  // the window's close button
@@ -48,6 +49,7 @@ struct InputState {
     for (Pointer& p : pointers) p.pressed = false;
     keysPressed.fill(false);
     padBackPressed = false;
+    padViewPressed = false;
   }
   Pointer* find(std::int64_t id) {
     for (Pointer& p : pointers)

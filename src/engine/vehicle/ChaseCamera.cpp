@@ -4,29 +4,12 @@
 #include <cmath>
 
 #include "engine/World.h"
-#include "engine/input/InputState.h"
-#include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
+#include "engine/vehicle/CameraFit.h"
 
 namespace engine::vehicle {
 namespace {
-
-// What the camera sees, for the keep-away distance and the wall ball.
-struct Lens {
-  float halfFov;    // radians: the narrower of the vertical and horizontal half-angles
-  float nearReach;  // m from the eye to a corner of the near plane
-};
-
-Lens lensOf(const Camera* eye, const World& world) {
-  const float fov = eye && eye->fieldOfView > 1.0f && eye->fieldOfView < 179.0f ? eye->fieldOfView : 60.0f;
-  const float nearClip = eye ? std::max(eye->nearClip, 1e-4f) : 0.1f;
-  float aspect = 16.0f / 9.0f;
-  if (const auto* input = world.findService<InputState>(); input && input->windowSize.x > 0 && input->windowSize.y > 0)
-    aspect = input->windowSize.x / input->windowSize.y;
-  const float tanV = std::tan(glm::radians(fov) * 0.5f), tanH = tanV * aspect;
-  return {std::atan(std::min(tanV, tanH)), nearClip * std::sqrt(1 + tanV * tanV + tanH * tanH)};
-}
 
 // Lifts `at` onto the sphere of radius `keep` round `look` where it is closer
 // than that, keeping its place across the ground: the higher the nearer.
@@ -56,16 +39,10 @@ void ChaseCamera::setTarget(Object* target) {
 // Until the target has its box (a car is given its collider when it is
 // made), it counts as a point and is looked for again each frame.
 void ChaseCamera::measureTarget(const Object& target) {
-  boxHalf_ = boxCentre_ = Vec3(0);
-  for (const auto& component : target.components()) {
-    const auto* c = dynamic_cast<const physics::Collider*>(component.get());
-    if (c && c->shape() == physics::Collider::Shape::Box && !c->isTrigger()) {
-      boxHalf_ = c->size() * 0.5f;
-      boxCentre_ = c->center();
-      measured_ = true;
-      break;
-    }
-  }
+  const TargetBox box = targetBox(target);
+  boxHalf_ = box.half;
+  boxCentre_ = box.centre;
+  measured_ = box.found;
 }
 
 float ChaseCamera::keepAway() const { return keepAwayFor(lensOf(eye_.get(), world()).halfFov); }
@@ -85,7 +62,7 @@ Vec3 ChaseCamera::clearOfWalls(const Vec3& look, const Vec3& at, float radius) c
 
 void ChaseCamera::onLateUpdate() {
   Object* t = target_.get();
-  if (!t) return;
+  if (!t || !follows) return;
   if (snap_) {
     Camera* eye = object().getComponent<Camera>();
     eye_ = eye ? eye->refAs(eye) : Ref<Camera>();

@@ -37,6 +37,9 @@ class ChaseCamera : public Behaviour {
   float groundClearance = 0.4f;
   float wallClearance = 0.1f;  // m between a wall and the near plane's corners
   float framing = 1.1f;        // room around the car: 1 fits its box exactly
+  // False while another view places the camera (engine/vehicle/CarViewCamera.h):
+  // it then leaves the camera alone, and on its return glides back from there.
+  bool follows = true;
 
   void setTarget(Object* target);
   Object* target() const { return target_.get(); }

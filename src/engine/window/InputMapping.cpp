@@ -25,6 +25,7 @@ std::optional<Key> keyOf(SDL_Scancode code) {
     case SDL_SCANCODE_RETURN:
     case SDL_SCANCODE_KP_ENTER: return Key::Enter;
     case SDL_SCANCODE_F11: return Key::F11;
+    case SDL_SCANCODE_C: return Key::C;
     default: return std::nullopt;
   }
 }
@@ -120,6 +121,10 @@ bool applyEvent(const SDL_Event& event, InputState& input, glm::vec2 windowSize,
     case SDL_CONTROLLERBUTTONUP:
       if (event.cbutton.button == SDL_CONTROLLER_BUTTON_BACK) {
         if (event.type == SDL_CONTROLLERBUTTONDOWN) input.padBackPressed = true;
+        return true;
+      }
+      if (event.cbutton.button == SDL_CONTROLLER_BUTTON_Y) {
+        if (event.type == SDL_CONTROLLERBUTTONDOWN) input.padViewPressed = true;
         return true;
       }
       if (event.cbutton.button != SDL_CONTROLLER_BUTTON_A) return false;

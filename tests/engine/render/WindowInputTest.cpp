@@ -55,7 +55,7 @@ TEST(WindowInput, KeysByPositionWithPressesOncePerHold) {
                {SDL_SCANCODE_S, Key::S},          {SDL_SCANCODE_D, Key::D},
                {SDL_SCANCODE_SPACE, Key::Space},  {SDL_SCANCODE_ESCAPE, Key::Escape},
                {SDL_SCANCODE_RETURN, Key::Enter}, {SDL_SCANCODE_KP_ENTER, Key::Enter},
-               {SDL_SCANCODE_F11, Key::F11}};
+               {SDL_SCANCODE_F11, Key::F11},      {SDL_SCANCODE_C, Key::C}};
   for (const auto& row : table) {
     InputState input;
     EXPECT_TRUE(applyEvent(keyEvent(SDL_KEYDOWN, row.code), input, kWindow));
@@ -195,6 +195,17 @@ TEST(WindowInput, ThePadIsDeadZonedAndScaled) {
   EXPECT_TRUE(input.padBackPressed);
   input.beginFrame();
   EXPECT_FALSE(input.padBackPressed);
+
+  // So is the north face button, which changes the camera view; its release is no second press.
+  SDL_Event north{};
+  north.type = SDL_CONTROLLERBUTTONDOWN;
+  north.cbutton.button = SDL_CONTROLLER_BUTTON_Y;
+  EXPECT_TRUE(applyEvent(north, input, kWindow));
+  EXPECT_TRUE(input.padViewPressed);
+  input.beginFrame();
+  north.type = SDL_CONTROLLERBUTTONUP;
+  EXPECT_TRUE(applyEvent(north, input, kWindow));
+  EXPECT_FALSE(input.padViewPressed);
 }
 
 TEST(WindowInput, TiltComesFromTheOpenedAccelerometerInG) {
