@@ -50,13 +50,13 @@ Json fencedYard() {
   })");
 }
 
-std::optional<level::LevelFile> parse(const Json& doc, std::string& error) {
+std::optional<level::LevelFile> parseBarrierLevel(const Json& doc, std::string& error) {
   return level::parseLevelFile(doc.dump(), "level05.json", 5, error);
 }
 
 level::LevelFile yard() {
   std::string error;
-  std::optional<level::LevelFile> f = parse(fencedYard(), error);
+  std::optional<level::LevelFile> f = parseBarrierLevel(fencedYard(), error);
   if (!f) ADD_FAILURE() << error;
   return f ? *f : level::LevelFile{};
 }
@@ -92,7 +92,7 @@ TEST(LevelBarrierFile, EachKindReadsWithItsOwnHeightUnlessGivenAndTheChanceIsLef
   chance["barriersCostChance"] = true;
   chance["barriers"][0]["base"] = 2.5;
   std::string error;
-  const auto costly = parse(chance, error);
+  const auto costly = parseBarrierLevel(chance, error);
   ASSERT_TRUE(costly) << error;
   EXPECT_TRUE(costly->barriersCostChance);
   EXPECT_FLOAT_EQ(costly->barriers[0].base, 2.5f);
@@ -112,7 +112,7 @@ TEST_P(LevelBarrierRefusal, NamesTheEntryAndTheField) {
   Json doc = fencedYard();
   GetParam().change(doc);
   std::string error;
-  EXPECT_FALSE(parse(doc, error));
+  EXPECT_FALSE(parseBarrierLevel(doc, error));
   EXPECT_THAT(error, StartsWith(std::string("level05.json: ") + GetParam().message));
 }
 

@@ -88,10 +88,10 @@ void testScenes(engine::World& w) {
 }
 
 using testing_support::SimResult;
-SimResult runSim(std::vector<std::string> args) { return testing_support::runSimWith(testScenes, std::move(args)); }
+SimResult runSimWithTestScenes(std::vector<std::string> args) { return testing_support::runSimWith(testScenes, std::move(args)); }
 
 TEST(SimRun, CallsRunInTheirFrameAndUntilStopsAfterTheSceneLoads) {
-  const SimResult r = runSim({"--frames", "100", "--call", "5:SimTestLoader.LoadScene(2)", "--until", "scene=2"});
+  const SimResult r = runSimWithTestScenes({"--frames", "100", "--call", "5:SimTestLoader.LoadScene(2)", "--until", "scene=2"});
   ASSERT_EQ(r.status, 0) << r.err;
   const sim::ReportJson j = r.report();
   EXPECT_EQ(j["frames"], 5);
@@ -103,7 +103,7 @@ TEST(SimRun, CallsRunInTheirFrameAndUntilStopsAfterTheSceneLoads) {
 
 TEST(SimRun, CallsAtOneFrameRunInTheOrderGiven) {
   const SimResult r =
-      runSim({"--frames", "3", "--call", "2:SimTestLoader.LoadScene(1)", "--call", "2:SimTestLoader.LoadScene(2)"});
+      runSimWithTestScenes({"--frames", "3", "--call", "2:SimTestLoader.LoadScene(1)", "--call", "2:SimTestLoader.LoadScene(2)"});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.report()["scene"], 2) << "the later request wins";
   EXPECT_EQ(r.report()["fields"]["SimTestLoader.loads"], 2);
@@ -111,7 +111,7 @@ TEST(SimRun, CallsAtOneFrameRunInTheOrderGiven) {
 
 TEST(SimRun, SameSeedSameRunAnotherSeedAnotherRoll) {
   auto roll = [](const char* seed) {
-    return runSim({"--seed", seed, "--frames", "2", "--call", "1:SimTestLoader.Roll"})
+    return runSimWithTestScenes({"--seed", seed, "--frames", "2", "--call", "1:SimTestLoader.Roll"})
         .report()["fields"]["SimTestLoader.rolled"];
   };
   EXPECT_EQ(roll("7"), roll("7"));
@@ -119,7 +119,7 @@ TEST(SimRun, SameSeedSameRunAnotherSeedAnotherRoll) {
 }
 
 TEST(SimRun, FieldsReportReferencesAsPoseAndActivity) {
-  const SimResult r = runSim({"--frames", "1"});
+  const SimResult r = runSimWithTestScenes({"--frames", "1"});
   ASSERT_EQ(r.status, 0) << r.err;
   const sim::ReportJson f = r.report()["fields"];
   EXPECT_EQ(f["SimTestLoader.speed"], 0.25f);
@@ -132,7 +132,7 @@ TEST(SimRun, FieldsReportReferencesAsPoseAndActivity) {
 }
 
 TEST(SimRun, ATextFieldIsItsStringEvenOnAnInactiveObject) {
-  const SimResult r = runSim({"--frames", "1"});
+  const SimResult r = runSimWithTestScenes({"--frames", "1"});
   ASSERT_EQ(r.status, 0) << r.err;
   const sim::ReportJson j = r.report();
   EXPECT_EQ(j["fields"]["SimTestLoader.label"], "Out of sight\nstill read");
@@ -140,7 +140,7 @@ TEST(SimRun, ATextFieldIsItsStringEvenOnAnInactiveObject) {
 }
 
 TEST(SimRun, TheCameraIsTheOneThatDrawsTheFrame) {
-  const SimResult r = runSim({"--frames", "1"});
+  const SimResult r = runSimWithTestScenes({"--frames", "1"});
   ASSERT_EQ(r.status, 0) << r.err;
   const sim::ReportJson camera = r.report()["camera"];
   EXPECT_EQ(camera["position"], sim::ReportJson::array({4.0f, 5.0f, 6.0f}));
@@ -164,24 +164,24 @@ TEST(SimRun, KeysAreHeldFromTheirFrameForTheirCountAndPressedOnce) {
     std::vector<std::string> args = {"--frames", "6"};
     for (const std::string& k : c.keys) args.insert(args.end(), {"--key", k});
     SCOPED_TRACE(testing::PrintToString(c.keys));
-    const SimResult r = runSim(args);
+    const SimResult r = runSimWithTestScenes(args);
     ASSERT_EQ(r.status, 0) << r.err;
     const sim::ReportJson f = r.report()["fields"];
     EXPECT_EQ(f["SimTestLoader.upHeld"], c.upHeld);
     EXPECT_EQ(f["SimTestLoader.upPressed"], c.upPressed);
   }
-  EXPECT_EQ(runSim({"--frames", "4", "--key", "2:Escape:2"}).report()["fields"]["SimTestLoader.escapeHeld"], "0110");
+  EXPECT_EQ(runSimWithTestScenes({"--frames", "4", "--key", "2:Escape:2"}).report()["fields"]["SimTestLoader.escapeHeld"], "0110");
 }
 
 TEST(SimRun, TextThatIsNotUtf8IsReportedWithReplacementCharacters) {
-  const SimResult r = runSim({"--frames", "2", "--call", "1:SimTestLoader.Say(ok\xff\xfe!)"});
+  const SimResult r = runSimWithTestScenes({"--frames", "2", "--call", "1:SimTestLoader.Say(ok\xff\xfe!)"});
   ASSERT_EQ(r.status, 0) << r.err;
   const sim::ReportJson j = r.report();
   EXPECT_EQ(j["fields"]["SimTestLoader.said"], "ok\uFFFD\uFFFD!");
 }
 
 TEST(SimRun, LogLinesCarryTheirFrameAndAMissingInstanceIsAnErrorNotAStop) {
-  const SimResult r = runSim({"--frames", "4", "--call", "3:SimTestLoader.Fail"});
+  const SimResult r = runSimWithTestScenes({"--frames", "4", "--call", "3:SimTestLoader.Fail"});
   ASSERT_EQ(r.status, 0) << r.err;
   const sim::ReportJson log = r.report()["log"];
   ASSERT_EQ(log.size(), 1u);
