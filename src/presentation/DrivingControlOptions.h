@@ -2,7 +2,9 @@
 // The player's options for the level's on-screen driving controls, read when
 // the level starts: their size and the mirrored layout (see
 // presentation/ControlLayout.h), and the tilt's neutral, dead zone and
-// sensitivity, handed to the car. It places the controls at once and again
+// sensitivity, handed to the car. It sits on the canvas, which is always
+// active, so both are done before the play panel first shows the controls.
+// It places the controls at once and again
 // whenever the window's size or its screen's density changes (a resize, a
 // move to another display); on other frames it only compares those numbers.
 #include <array>

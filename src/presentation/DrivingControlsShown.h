@@ -8,6 +8,8 @@
 //
 // It also shows the level's tilt controls ("Set neutral") only while tilt
 // steers.
+#include <cstdint>
+
 #include "engine/Behaviour.h"
 #include "engine/ClassInfo.h"
 #include "engine/Ref.h"

@@ -19,7 +19,10 @@ void fitDrivingControlsToPlayer(engine::vehicle::OnScreenControls& controls, eng
       buildSetNeutralButton(tilt, {.label = "SET NEUTRAL", .anchor = {0, 1}, .at = {70, -60}, .size = {340, 120}});
   tilt.setActive(false);
 
-  auto& options = root.addComponent<presentation::DrivingControlOptions>();
+  // On the canvas, which is always active: the level's tilt options reach
+  // the car at the level's start, and the controls are placed before the
+  // play panel first shows them.
+  auto& options = canvas.object().addComponent<presentation::DrivingControlOptions>();
   options.controls = engine::refTo(controls);
   options.canvas = engine::refTo(canvas);
   options.tiltNeutral = engine::refTo(*neutral.object().getComponent<engine::ui::Rect>());

@@ -6,7 +6,9 @@
 // through an opacity group on the controls' root), and, while tilt steers, a
 // "Set neutral" button where the steering would be.
 //
-//   DrivingControls            OnScreenControls, OpacityGroup, DrivingControlOptions, DrivingControlsShown
+//   Canvas                     + DrivingControlOptions
+//   ...
+//   DrivingControls            OnScreenControls, OpacityGroup, DrivingControlsShown
 //   `- TiltControls            shown only while tilt steers
 //       `- SetNeutral          scenes/TiltNeutralButton.h
 #include "engine/ui/Rect.h"

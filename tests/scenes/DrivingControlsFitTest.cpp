@@ -20,12 +20,19 @@
 #include "engine/ui/Rect.h"
 #include "engine/vehicle/OnScreenControls.h"
 #include "engine/vehicle/VehicleController.h"
+#include "level/DesktopKeys.h"
+#include "level/GameManager.h"
+#include "level/ParkingDetector.h"
+#include "level/TargetPointer.h"
 #include "presentation/DrivingControlOptions.h"
 #include "presentation/DrivingControlsShown.h"
+#include "presentation/UIAnimatorGame.h"
 #include "presentation/TiltOptions.h"
 #include "scenes/InterfaceKit.h"
+#include "scenes/LevelInterface.h"
 #include "services/SqlitePreferenceStore.h"
 #include "support/StoreTestSupport.h"
+#include "support/UiFixture.h"
 #include "support/WorldFixture.h"
 
 namespace {
@@ -57,7 +64,7 @@ class FittedControls : public testing_support::WorldFixture {
     frame();
   }
   presentation::DrivingControlOptions& options() const {
-    return *controls->object().getComponent<presentation::DrivingControlOptions>();
+    return *world.findByPath("Canvas")->getComponent<presentation::DrivingControlOptions>();
   }
   presentation::DrivingControlsShown& shown() const {
     return *controls->object().getComponent<presentation::DrivingControlsShown>();
@@ -255,6 +262,43 @@ TEST_F(FittedControls, TheLevelStartsWithTheStoredOptions) {
   const glm::vec4 pedal = edges().at("Accelerate");
   EXPECT_LT(pedal.z, 640) << "mirrored: the pedals on the left";
   EXPECT_NEAR(pedal.z - pedal.x, 190.0f * 2 / 3 * 1.25f, 1) << "a quarter larger";
+}
+
+// The level's own interface, where the controls sit on a play panel that is
+// hidden until the level's opening cards are sent away.
+class LevelControls : public ui_testing::UiFixture {
+ protected:
+  void buildLevel() {
+    build([this](engine::World& w) {
+      engine::Object& users = w.createObject("Users");
+      users.setActive(false);
+      auto& manager = w.createObject("GameManager", &users).addComponent<level::GameManager>();
+      auto& pointer = w.createObject("TargetPointer", &users).addComponent<level::TargetPointer>();
+      auto& keys = w.createObject("DesktopKeys", &users).addComponent<level::DesktopKeys>();
+      auto& detector = w.createObject("ParkingZone", &users).addComponent<level::ParkingDetector>();
+      const std::vector<engine::Ref<level::ParkingDetector>> detectors{engine::refTo(detector)};
+      level = scenes::buildLevelInterface(w, {manager, pointer, keys, detectors});
+    });
+    frame();
+  }
+  scenes::LevelInterface level;
+};
+
+TEST_F(LevelControls, TheOptionsApplyAtTheLevelsStartBeforeThePlayPanelShows) {
+  core::writeSlider(prefs, core::options::TiltDeadZone, 7.5f);
+  input.windowSize = {2400, 1080};
+  input.dpi = 440;
+  buildLevel();
+  frame();
+  engine::Object& playPanel = level.animator->playPanel->object();
+  ASSERT_FALSE(playPanel.activeSelf());
+  EXPECT_FLOAT_EQ(VehicleController::tiltResponse.get().deadZoneDegrees, 7.5f) << "tilt may steer under the cards";
+  // The first frame the panel shows, the pedals are a phone's size already.
+  playPanel.setActive(true);
+  frame();
+  glm::vec2 c[4];
+  level.onScreenControls->accelerate->object().getComponent<engine::ui::Rect>()->worldCorners(c);
+  EXPECT_NEAR((c[2].x - c[0].x) / 440 * 25.4f, 10.96f, 0.05f);
 }
 
 // Storing a neutral hands it to the car's class-wide tilt response: put it back.
