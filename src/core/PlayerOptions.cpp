@@ -14,6 +14,20 @@ using platform::PrefKind;
 
 constexpr std::array<std::string_view, 3> kCameraViews{"Chase", "Top-down", "Bumper"};
 
+constexpr OptionInfo tiltNeutralAxis(std::string_view name, std::string_view meaning) {
+  return OptionInfo{.name = name,
+                    .kind = OptionKind::Slider,
+                    .section = OptionSection::Controls,
+                    .label = "Tilt neutral",
+                    .meaning = meaning,
+                    .defaultValue = 0,
+                    .min = -2,
+                    .max = 2,
+                    .step = 0,  // a reading, kept as read
+                    .choices = {},
+                    .onCard = false};
+}
+
 // One section after another, in the card's order. Keep each section's rows
 // together: the card puts a heading over each run of rows.
 constexpr std::array kOptions{
@@ -39,6 +53,51 @@ constexpr std::array kOptions{
                .choices = {}},
     // Guides
     // Controls
+    OptionInfo{.name = options::ControlSize.name,
+               .kind = OptionKind::Slider,
+               .section = OptionSection::Controls,
+               .label = "Control size",
+               .meaning = "size of the on-screen driving controls, 0.75 to 1.5 (1 as designed)",
+               .defaultValue = 1,
+               .min = 0.75f,
+               .max = 1.5f,
+               .step = 0.05f,
+               .choices = {}},
+    OptionInfo{.name = options::MirroredControls.name,
+               .kind = OptionKind::Toggle,
+               .section = OptionSection::Controls,
+               .label = "Left-handed layout",
+               .meaning = "1 swaps the on-screen driving controls left for right",
+               .defaultValue = 0,
+               .min = 0,
+               .max = 1,
+               .step = 1,
+               .choices = {}},
+    OptionInfo{.name = options::TiltSensitivity.name,
+               .kind = OptionKind::Slider,
+               .section = OptionSection::Controls,
+               .label = "Tilt sensitivity",
+               .meaning = "how far tilt steers, 0.5 to 2 (1: full lock at 30 degrees of lean)",
+               .defaultValue = 1,
+               .min = 0.5f,
+               .max = 2,
+               .step = 0.05f,
+               .choices = {}},
+    OptionInfo{.name = options::TiltDeadZone.name,
+               .kind = OptionKind::Slider,
+               .section = OptionSection::Controls,
+               .label = "Tilt dead zone",
+               .meaning = "degrees of lean either side of neutral that do not steer, 0 to 10",
+               .defaultValue = 2,
+               .min = 0,
+               .max = 10,
+               .step = 0.5f,
+               .choices = {}},
+    // The neutral is set by its own button ("Set neutral"), not a row: the
+    // accelerometer's reading, in g, when the player pressed it; 0, 0, 0 for none.
+    tiltNeutralAxis(options::TiltNeutralX.name, "tilt neutral: gravity along the device's x axis, in g (0: none set)"),
+    tiltNeutralAxis(options::TiltNeutralY.name, "tilt neutral: gravity along the device's y axis, in g (0: none set)"),
+    tiltNeutralAxis(options::TiltNeutralZ.name, "tilt neutral: gravity along the device's z axis, in g (0: none set)"),
     // Desktop
 };
 

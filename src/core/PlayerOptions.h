@@ -66,6 +66,15 @@ namespace options {
 inline constexpr IntKey CameraView{"CameraView"};
 inline constexpr FloatKey InterfaceScale{"InterfaceScale"};
 
+// Controls: the on-screen driving controls and tilt.
+inline constexpr FloatKey ControlSize{"ControlSize"};
+inline constexpr IntKey MirroredControls{"MirroredControls"};
+inline constexpr FloatKey TiltSensitivity{"TiltSensitivity"};
+inline constexpr FloatKey TiltDeadZone{"TiltDeadZone"};
+inline constexpr FloatKey TiltNeutralX{"TiltNeutralX"};
+inline constexpr FloatKey TiltNeutralY{"TiltNeutralY"};
+inline constexpr FloatKey TiltNeutralZ{"TiltNeutralZ"};
+
 }  // namespace options
 
 // Reads and writes by typed key: the table entry is found by the key's name.

@@ -24,6 +24,7 @@
 #include "presentation/Settings.h"
 #include "presentation/UIAnimatorGame.h"
 #include "scenes/BannerStrip.h"
+#include "scenes/DrivingControlsFit.h"
 #include "scenes/MenuSettings.h"
 #include "scenes/SteeringOptions.h"
 
@@ -408,6 +409,8 @@ LevelInterface buildLevelInterface(engine::World& world, const LevelInterfaceFil
   buildTopBand(canvas, fills.manager);
   buildPlayPanel(canvas, out, users);
   buildParkingMeter(canvas, users);
+  // Sized for the player's hands, and clear of the meter between them with a thumb's room either side.
+  fitDrivingControlsToPlayer(*out.onScreenControls.get(), *canvas.getComponent<ui::Canvas>(), kMeterBar.x + 2 * 24);
   buildRewardOffer(canvas, out);
   // The tutorial card lies under the outcome dialogs: a level won or lost
   // before the player sent it away shows its panel on top of it.

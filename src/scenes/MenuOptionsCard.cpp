@@ -1,5 +1,7 @@
 #include "scenes/MenuOptionsCard.h"
 
+#include "scenes/TiltNeutralButton.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -250,6 +252,10 @@ MenuOptionsCard buildMenuOptionsCard(const MenuInterface& menu, std::span<const 
   made.back = engine::refTo(labelledButton(p.object, "Back", "BACK", ButtonLook{palette::green, 44, std::nullopt},
                                            {1, 1}, {-40, -36}, {300, 100}));
   made.back->addBinding("OptionsCard.CloseCard", options);
+  // Controls that are actions rather than stored rows sit along the foot of
+  // every page, opposite the way back.
+  buildSetNeutralButton(
+      p.object, {.label = "Set neutral", .anchor = {0, 1}, .at = {40, -36}, .size = {300, 100}, .fontSize = 38});
   return made;
 }
 

@@ -27,6 +27,9 @@ struct Pointer {
 
 struct InputState {
   glm::vec2 windowSize{1280, 720};  // pixels
+  // The display's density in dots per inch, as the system reports it for the
+  // screen the window is on; 0 when it does not say (and headless).
+  float dpi = 0;
   std::vector<Pointer> pointers;
   std::array<bool, static_cast<std::size_t>(Key::Count)> keys{};         // held now
   std::array<bool, static_cast<std::size_t>(Key::Count)> keysPressed{};  // went down this frame

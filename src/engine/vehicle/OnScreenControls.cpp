@@ -120,7 +120,8 @@ void OnScreenControls::turnWheel(const VehicleController* car) {
   const Pointer* held = nullptr;
   for (const Pointer& p : input->pointers) {
     if (p.id == wheelPointer_ && p.down) held = &p;
-    if (wheelPointer_ < 0 && p.pressed && rect->containsWindowPoint(p.position)) {
+    // A wheel hidden with its group (the player drives by keys) takes no touch.
+    if (wheelPointer_ < 0 && p.pressed && rect->groupsInteractable() && rect->containsWindowPoint(p.position)) {
       wheelPointer_ = p.id;
       lastPointerAngle_ = angleAround(centre, p.position);
       held = &p;

@@ -122,7 +122,7 @@ DriveInput VehicleController::combinedInput() const {
     pad.throttle = in->padThrottle - in->padBrake;
     pad.steer = in->padSteer;
     pad.handbrake = in->padHandbrake;
-    if (useAccelerometer.get() && !useSteeringWheel.get()) tilt.steer = std::clamp(in->tilt.x * 2.0f, -1.0f, 1.0f);
+    if (useAccelerometer.get() && !useSteeringWheel.get()) tilt.steer = tiltSteer(in->tilt, tiltResponse.get());
   }
   DriveInput out;
   out.throttle =

@@ -16,6 +16,7 @@
 #include "engine/Math.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/vehicle/CarTuning.h"
+#include "engine/vehicle/TiltSteering.h"
 
 namespace engine::vehicle {
 
@@ -32,6 +33,9 @@ class VehicleController : public Behaviour, private physics::PhysicsWorld::StepL
   // a scene load. Mode 0 (the steering wheel) gives wheel true, tilt false.
   inline static ClassWide<bool> useSteeringWheel{true};
   inline static ClassWide<bool> useAccelerometer{false};
+  // How tilt steers: the player's neutral, dead zone and sensitivity, set
+  // when a level starts and when the player sets a new neutral.
+  inline static ClassWide<TiltResponse> tiltResponse{};
 
   static void describe(ClassBuilder<VehicleController>& c);
 

@@ -155,6 +155,12 @@ void Window::pollEvents(InputState& input) {
 void Window::measure(InputState& input) {
   viewport_ = viewportFor(drawableSize(), windowSize());
   input.windowSize = viewport_.interfaceSize;
+  if (const int display = SDL_GetWindowDisplayIndex(sdl(sdlWindow_)); display != dpiDisplay_) {
+    dpiDisplay_ = display;
+    float diagonal = 0;  // what the system knows of the screen's density; 0 where it does not say
+    dpi_ = display >= 0 && SDL_GetDisplayDPI(display, &diagonal, nullptr, nullptr) == 0 ? diagonal : 0;
+  }
+  input.dpi = dpi_;
 }
 
 void Window::present() { SDL_GL_SwapWindow(sdl(sdlWindow_)); }

@@ -84,6 +84,10 @@ class Window {
     int x = 0, y = 0, w = 0, h = 0;
   } windowed_;  // where the window was before fullscreen
   Viewport viewport_;
+  // The display the window was last on (-2 before any) and its density,
+  // asked again only when the window moves to another display.
+  int dpiDisplay_ = -2;
+  float dpi_ = 0;
 };
 
 class WindowSystem : public FrameSystem {

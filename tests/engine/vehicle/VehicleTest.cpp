@@ -3,6 +3,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include <glm/trigonometric.hpp>
+
 #include "engine/input/InputState.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -121,13 +125,14 @@ TEST_F(Vehicle, TheLargestMagnitudeWinsAcrossSources) {
 }
 
 TEST_F(Vehicle, TiltSteersOnlyWhenTheFlagsChooseIt) {
-  input.tilt = {0.4f, -1, 0};
+  // Leant 15 degrees to the right: half of a full lock.
+  input.tilt = {std::sin(glm::radians(15.0f)), -std::cos(glm::radians(15.0f)), 0};
   step(2);
   EXPECT_FLOAT_EQ(controller->appliedInput().steer, 0.0f) << "mode 0: the steering wheel";
   VehicleController::useSteeringWheel = false;
   VehicleController::useAccelerometer = true;
   step(2);
-  EXPECT_FLOAT_EQ(controller->appliedInput().steer, 0.8f);
+  EXPECT_NEAR(controller->appliedInput().steer, 0.5f, 1e-5f);
 }
 
 TEST_F(Vehicle, CrossesAKerbAtAnAngleWithoutRollingOver) {
