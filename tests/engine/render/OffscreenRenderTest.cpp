@@ -217,6 +217,23 @@ TEST_F(Offscreen, TheInterfaceIsDrawnLastInOrderWithAlphaBlending) {
   EXPECT_EQ(image.at(120, 30).a, 255);  // the frame stays opaque under blending
 }
 
+// A font sheet goes up as one byte a texel and draws as white with that
+// alpha, tinted by the quad's colour, as its RGBA twin would.
+TEST_F(Offscreen, AnAlphaSheetDrawsAsWhiteWithItsBytesAsAlpha) {
+  build([&](engine::World& w) { addCamera(w, {0, 0, 0}, {0, 0, 0}, Color{0, 0, 0, 1}); });
+  engine::UiTexture sheet;
+  sheet.width = 2;
+  sheet.height = 1;
+  sheet.format = engine::TexelFormat::Alpha;
+  sheet.rgba = {255, 128};
+  engine::UiDrawList ui;
+  ui.textures = {&whiteTexture_, &sheet};
+  addQuad(ui, {0, 0}, {80, 40}, Color{1, 1, 0, 1}, 1);
+  const Image image = shot(&ui);
+  EXPECT_TRUE(near(image.at(20, 20), 255, 255, 0)) << show(image.at(20, 20));
+  EXPECT_TRUE(near(image.at(60, 20), 128, 128, 0)) << show(image.at(60, 20));
+}
+
 TEST_F(Offscreen, InterfaceTexturesAreUploadedWhenTheirVersionChanges) {
   build([&](engine::World& w) { addCamera(w, {0, 0, 0}, {0, 0, 0}); });
   engine::UiTexture image;
@@ -230,6 +247,41 @@ TEST_F(Offscreen, InterfaceTexturesAreUploadedWhenTheirVersionChanges) {
   EXPECT_TRUE(near(shot(&ui).at(20, 20), 255, 0, 0));
   ++image.version;
   EXPECT_TRUE(near(shot(&ui).at(20, 20), 0, 0, 255));
+}
+
+// Pixels that a painter can make again go once they are on the GPU; a
+// texture uploaded anew (after the renderer let its GL copy go, as after
+// frames that did not draw it) is painted again and drawn the same. Others
+// keep their pixels.
+TEST_F(Offscreen, PaintedPixelsGoOnceUploadedAndArePaintedAgainWhenWanted) {
+  build([&](engine::World& w) { addCamera(w, {0, 0, 0}, {0, 0, 0}, Color{0, 0, 0, 1}); });
+  int painted = 0;
+  engine::UiTexture shape;
+  shape.rgba.clear();
+  shape.releasedAfterUpload = true;
+  shape.painter = [&painted](std::vector<std::uint8_t>& rgba) {
+    ++painted;
+    rgba = {0, 0, 255, 255};
+  };
+  engine::UiTexture kept;
+  kept.rgba = {255, 0, 0, 255};
+  engine::UiDrawList ui;
+  ui.textures = {&whiteTexture_, &shape, &kept};
+  addQuad(ui, {0, 0}, {40, 40}, Color::white(), 1);
+  addQuad(ui, {50, 0}, {90, 40}, Color::white(), 2);
+  offscreen().renderer().forgetUiTextures();
+  for (int upload = 1; upload <= 2; ++upload) {
+    SCOPED_TRACE(testing::Message() << "upload " << upload);
+    for (int frame = 0; frame < 2; ++frame) {
+      const Image image = shot(&ui);
+      EXPECT_TRUE(near(image.at(20, 20), 0, 0, 255)) << show(image.at(20, 20));
+      EXPECT_TRUE(near(image.at(70, 20), 255, 0, 0)) << show(image.at(70, 20));
+    }
+    EXPECT_EQ(painted, upload) << "painted for the upload only";
+    EXPECT_TRUE(shape.rgba.empty()) << "let go once on the GPU";
+    EXPECT_EQ(kept.rgba.size(), 4u) << "nothing to paint it again with: kept";
+    offscreen().renderer().forgetUiTextures();
+  }
 }
 
 TEST_F(Offscreen, ABrokenDrawListIsSkippedAndNamed) {
