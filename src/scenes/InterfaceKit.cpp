@@ -148,7 +148,7 @@ std::shared_ptr<UiTexture> paint(int width, int height, Colour colour) {
   t->width = std::max(width, 1);
   t->height = std::max(height, 1);
   t->rgba.clear();
-  t->releasedAfterUpload = true;
+  t->keepOnGpuOnly();
   t->painter = [w = t->width, h = t->height, colour](std::vector<std::uint8_t>& rgba) {
     rgba.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
     for (int y = 0; y < h; ++y)

@@ -207,6 +207,7 @@ struct UiTextureEntry {
   GLuint texture = 0;
   std::uint32_t version = 0;
   std::int64_t lastUsed = 0;
+  std::weak_ptr<const void> keptWhile;  // the texture's pixels live here alone while this does
 };
 
 struct Plane {
@@ -744,6 +745,7 @@ GLuint Renderer::Impl::uiTextureFor(const UiTexture& texture) {
   glTexImage2D(GL_TEXTURE_2D, 0, alpha ? GL_R8 : GL_RGBA8, texture.width, texture.height, 0, alpha ? GL_RED : GL_RGBA,
                GL_UNSIGNED_BYTE, texture.pixels().data());
   texture.releasePixels();
+  e.keptWhile = texture.gpuCopyKeptWhile;
   e.version = texture.version;
   return e.texture;
 }
@@ -784,9 +786,10 @@ void Renderer::Impl::drawInterface(const UiDrawList& ui, glm::vec2 size, bool in
     ++stats.drawCalls;
     ++stats.uiBatches;
   }
-  // Textures the interface no longer lists go.
+  // Textures the interface no longer lists go, but for those whose pixels
+  // live here alone, which stay while their texture does.
   for (auto it = uiTextures.begin(); it != uiTextures.end();) {
-    if (it->second.lastUsed != frameCount) {
+    if (it->second.lastUsed != frameCount && it->second.keptWhile.expired()) {
       glDeleteTextures(1, &it->second.texture);
       it = uiTextures.erase(it);
     } else {

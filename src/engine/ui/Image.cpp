@@ -82,7 +82,7 @@ std::shared_ptr<UiTexture> shapeTexture(int width, int height, float radius) {
   const float halfW = static_cast<float>(texture->width) * 0.5f, halfH = static_cast<float>(texture->height) * 0.5f;
   radius = std::clamp(radius, 0.0f, std::min(halfW, halfH));
   texture->rgba.clear();
-  texture->releasedAfterUpload = true;
+  texture->keepOnGpuOnly();
   texture->painter = [w = texture->width, h = texture->height, halfW, halfH, radius](std::vector<std::uint8_t>& rgba) {
     rgba.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4, 255);
     for (int y = 0; y < h; ++y) {

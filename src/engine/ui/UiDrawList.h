@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -48,10 +49,12 @@ struct UiTexture {
   // asked for, so that an interface built and never drawn (a headless run)
   // paints nothing; kept, to paint them again once they have been let go.
   mutable std::function<void(std::vector<std::uint8_t>& rgba)> painter;
-  // The pixels go once they are on the GPU, and are painted again should the
-  // texture be uploaded anew (after frames that did not draw it): for
-  // painters that are quick to run again, never for pictures read from files.
-  bool releasedAfterUpload = false;
+  // Set (see keepOnGpuOnly) when the pixels may go once they are on the GPU:
+  // the renderer then keeps its copy for as long as this token lives, over
+  // frames that do not draw the texture too, and the painter makes the pixels
+  // again only for an upload anew (a new context). For painted textures, never
+  // for pictures read from files, which a painter would have to decode again.
+  std::shared_ptr<const void> gpuCopyKeptWhile;
 
   std::size_t bytesPerPixel() const { return format == TexelFormat::Alpha ? 1 : 4; }
 
@@ -60,9 +63,11 @@ struct UiTexture {
     if (rgba.empty() && painter) painter(rgba);
     return rgba;
   }
+  // The pixels of this texture live on the GPU alone once uploaded.
+  void keepOnGpuOnly() { gpuCopyKeptWhile = std::make_shared<const bool>(true); }
   // Lets the pixels go if the texture says so and its painter can make them again.
   void releasePixels() const {
-    if (releasedAfterUpload && painter) std::vector<std::uint8_t>().swap(rgba);
+    if (gpuCopyKeptWhile && painter) std::vector<std::uint8_t>().swap(rgba);
   }
 };
 

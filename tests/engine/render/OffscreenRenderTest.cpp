@@ -249,39 +249,51 @@ TEST_F(Offscreen, InterfaceTexturesAreUploadedWhenTheirVersionChanges) {
   EXPECT_TRUE(near(shot(&ui).at(20, 20), 0, 0, 255));
 }
 
-// Pixels that a painter can make again go once they are on the GPU; a
-// texture uploaded anew (after the renderer let its GL copy go, as after
-// frames that did not draw it) is painted again and drawn the same. Others
-// keep their pixels.
-TEST_F(Offscreen, PaintedPixelsGoOnceUploadedAndArePaintedAgainWhenWanted) {
+// Pixels that a painter can make again go once they are on the GPU, which
+// keeps its copy over frames that do not draw the texture (opening a panel
+// again paints nothing) for as long as the texture keeps it; uploaded anew
+// (a new context), the texture is painted again and drawn the same. Others
+// keep their pixels, and their GPU copy goes when they are not drawn.
+TEST_F(Offscreen, PaintedPixelsLiveOnTheGpuAloneOnceUploaded) {
   build([&](engine::World& w) { addCamera(w, {0, 0, 0}, {0, 0, 0}, Color{0, 0, 0, 1}); });
   int painted = 0;
   engine::UiTexture shape;
   shape.rgba.clear();
-  shape.releasedAfterUpload = true;
+  shape.keepOnGpuOnly();
   shape.painter = [&painted](std::vector<std::uint8_t>& rgba) {
     ++painted;
     rgba = {0, 0, 255, 255};
   };
   engine::UiTexture kept;
   kept.rgba = {255, 0, 0, 255};
-  engine::UiDrawList ui;
+  engine::UiDrawList ui, without;
   ui.textures = {&whiteTexture_, &shape, &kept};
   addQuad(ui, {0, 0}, {40, 40}, Color::white(), 1);
   addQuad(ui, {50, 0}, {90, 40}, Color::white(), 2);
+  addQuad(without, {0, 0}, {10, 10}, Color::white());
   offscreen().renderer().forgetUiTextures();
-  for (int upload = 1; upload <= 2; ++upload) {
-    SCOPED_TRACE(testing::Message() << "upload " << upload);
-    for (int frame = 0; frame < 2; ++frame) {
-      const Image image = shot(&ui);
-      EXPECT_TRUE(near(image.at(20, 20), 0, 0, 255)) << show(image.at(20, 20));
-      EXPECT_TRUE(near(image.at(70, 20), 255, 0, 0)) << show(image.at(70, 20));
-    }
-    EXPECT_EQ(painted, upload) << "painted for the upload only";
-    EXPECT_TRUE(shape.rgba.empty()) << "let go once on the GPU";
-    EXPECT_EQ(kept.rgba.size(), 4u) << "nothing to paint it again with: kept";
-    offscreen().renderer().forgetUiTextures();
-  }
+  const auto drawnRight = [&] {
+    const Image image = shot(&ui);
+    EXPECT_TRUE(near(image.at(20, 20), 0, 0, 255)) << show(image.at(20, 20));
+    EXPECT_TRUE(near(image.at(70, 20), 255, 0, 0)) << show(image.at(70, 20));
+  };
+  drawnRight();
+  EXPECT_EQ(painted, 1);
+  EXPECT_TRUE(shape.rgba.empty()) << "let go once on the GPU";
+  EXPECT_EQ(kept.rgba.size(), 4u) << "nothing to paint it again with: kept";
+  static_cast<void>(shot(&without));
+  drawnRight();
+  EXPECT_EQ(painted, 1) << "the GPU's copy stayed over a frame that did not draw it";
+
+  offscreen().renderer().forgetUiTextures();  // as a new context does
+  drawnRight();
+  EXPECT_EQ(painted, 2) << "painted again for the upload anew";
+  EXPECT_TRUE(shape.rgba.empty());
+
+  shape.gpuCopyKeptWhile.reset();  // the texture no longer keeps its GPU copy
+  static_cast<void>(shot(&without));
+  drawnRight();
+  EXPECT_EQ(painted, 3) << "its GPU copy went with the frame that did not draw it";
 }
 
 TEST_F(Offscreen, ABrokenDrawListIsSkippedAndNamed) {
