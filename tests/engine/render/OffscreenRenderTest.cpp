@@ -229,6 +229,7 @@ TEST_F(Offscreen, AnAlphaSheetDrawsAsWhiteWithItsBytesAsAlpha) {
   engine::UiDrawList ui;
   ui.textures = {&whiteTexture_, &sheet};
   addQuad(ui, {0, 0}, {80, 40}, Color{1, 1, 0, 1}, 1);
+  offscreen().renderer().forgetUiTextures();  // another test's texture may have had this address and version
   const Image image = shot(&ui);
   EXPECT_TRUE(near(image.at(20, 20), 255, 255, 0)) << show(image.at(20, 20));
   EXPECT_TRUE(near(image.at(60, 20), 128, 128, 0)) << show(image.at(60, 20));
