@@ -1,5 +1,5 @@
-// The level scene as the game runs it: loading it (all 45 levels built from
-// their files, the cars, the interface), and one headless frame of level 1
+// The level scene as the game runs it: loading it (the stored level built
+// from its file, the cars, the interface), and one headless frame of level 1
 // with the car turning circles, the interface laid out and the sound mixed,
 // beside one of the idle menu.
 // Building one level of many checkpoints or obstacles shows how building grows

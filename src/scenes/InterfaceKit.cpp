@@ -148,13 +148,15 @@ float iconDistance(Icon icon, vec2 p) {
 }
 
 // A texture painted pixel by pixel when it is first drawn: `colour(centre)`
-// gives straight RGBA in 0..1. It is kept, so it captures by value.
+// gives straight RGBA in 0..1. It is kept, so it captures by value; the
+// pixels go once on the GPU, and it paints them again if they are wanted.
 template <class Colour>
 std::shared_ptr<UiTexture> paint(int width, int height, Colour colour) {
   auto t = std::make_shared<UiTexture>();
   t->width = std::max(width, 1);
   t->height = std::max(height, 1);
   t->rgba.clear();
+  t->keepOnGpuOnly();
   t->painter = [w = t->width, h = t->height, colour](std::vector<std::uint8_t>& rgba) {
     rgba.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
     for (int y = 0; y < h; ++y)

@@ -54,18 +54,24 @@ std::vector<engine::ObjectRef> hiddenOnLevel21(engine::Object& level, const leve
   return out;
 }
 
-// Level n under the levels' root, left inactive; one that cannot be read is
-// left empty with its start point, and the reason kept.
-void buildOneLevel(engine::World& w, engine::Object& root, int n, const std::filesystem::path& folder,
-                   BuiltLevels& built) {
+// Level n under the levels' root, left inactive. Only the level to be played
+// is read and built: the scene is loaded anew for every level started, so the
+// other 44 courses would only hold their objects, colliders and looks for
+// nothing. Each other level, and one whose file cannot be read (its reason
+// kept), is its place in the lists: an empty object with its start point.
+void addLevel(engine::World& w, engine::Object& root, int n, int played, const std::filesystem::path& folder,
+              BuiltLevels& built) {
   std::string error;
-  const auto file = level::loadLevelFile(folder / level::levelFileName(n), n, error);
   engine::Object* lvl = nullptr;
-  if (file) {
-    lvl = &level::buildLevel(w, *file, &root);
-    if (n == level::kLevelWithHiddenObjects) built.level21Objects = hiddenOnLevel21(*lvl, *file);
-  } else {
-    engine::Log::error("level " + std::to_string(n) + " is left empty: " + error);
+  if (n == played) {
+    if (const auto file = level::loadLevelFile(folder / level::levelFileName(n), n, error)) {
+      lvl = &level::buildLevel(w, *file, &root);
+      if (n == level::kLevelWithHiddenObjects) built.level21Objects = hiddenOnLevel21(*lvl, *file);
+    } else {
+      engine::Log::error("level " + std::to_string(n) + " is left empty: " + error);
+    }
+  }
+  if (!lvl) {
     lvl = &w.createObject(level::levelObjectName(n), &root);
     w.createObject("StartPoint", lvl);
   }
@@ -204,6 +210,7 @@ std::vector<engine::SceneStep> levelSceneSteps(const LevelSceneContent& content)
   struct Build {
     LevelSceneContent content;
     engine::ObjectRef levelsRoot;
+    int played = 0;  // the level the store asks for, read once as the levels are made
     BuiltLevels built;
     std::vector<engine::ObjectRef> cars;
     engine::Ref<engine::Camera> fireworks;
@@ -217,10 +224,14 @@ std::vector<engine::SceneStep> levelSceneSteps(const LevelSceneContent& content)
   steps.emplace_back([](engine::World&) { prepareLevelClips(); });
   steps.emplace_back([](engine::World& w) { ads::AdsController::ensure(w); });  // kept: a run that starts here makes it
   steps.emplace_back([](engine::World& w) { addAdsStarter(w, AdsStart::AtItsOwnStartUp); });  // and starts the networks
-  steps.emplace_back([b](engine::World& w) { b->levelsRoot = w.createObject("Levels").ref(); });
+  steps.emplace_back([b](engine::World& w) {
+    b->levelsRoot = w.createObject("Levels").ref();
+    b->played = core::Prefs(w.service<platform::PreferenceStore>()).get(core::keys::Level);
+  });
   for (int n = 1; n <= level::kLevelCount; ++n)
-    steps.emplace_back(
-        [b, n](engine::World& w) { buildOneLevel(w, *b->levelsRoot.get(), n, b->content.levelFolder, b->built); });
+    steps.emplace_back([b, n](engine::World& w) {
+      addLevel(w, *b->levelsRoot.get(), n, b->played, b->content.levelFolder, b->built);
+    });
   steps.emplace_back([b](engine::World& w) {
     checkTheChosenStart(w, b->built, b->content.cars.size());
     b->cars = buildCars(w, b->content.cars);

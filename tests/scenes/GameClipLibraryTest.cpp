@@ -19,7 +19,7 @@ TEST(GameClipLibrary, HoldsEveryClipOfTheGameByName) {
                                             scenes::clips::kFireworkPop, scenes::clips::kFireworkCrackle,
                                             scenes::clips::kMenuMusic, scenes::clips::kGameMusic));
   // The shortest synthesis, to see each name holds its own sound.
-  EXPECT_EQ(library.get(scenes::clips::kClick).samples, scenes::synthesizeClick().samples);
+  EXPECT_EQ(library.get(scenes::clips::kClick).pcm, scenes::synthesizeClick().pcm);
 }
 
 TEST(GameClipLibrary, EveryCallerFromEveryThreadSharesTheOneLibrary) {

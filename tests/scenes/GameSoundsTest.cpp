@@ -27,14 +27,13 @@ class GameClips : public ::testing::Test {
   }
   static float peak(const AudioClip& c) {
     float p = 0;
-    for (float s : c.samples) p = std::max(p, std::fabs(s));
+    for (std::size_t i = 0; i < c.pcm.size(); ++i) p = std::max(p, std::fabs(c.sample(i)));
     return p;
   }
   // The largest jump between neighbouring frames, on either side.
   static float largestStep(const AudioClip& c) {
     float step = 0;
-    for (std::size_t i = 2; i < c.samples.size(); ++i)
-      step = std::max(step, std::fabs(c.samples[i] - c.samples[i - 2]));
+    for (std::size_t i = 2; i < c.pcm.size(); ++i) step = std::max(step, std::fabs(c.sample(i) - c.sample(i - 2)));
     return step;
   }
   static ClipLibrary* library;
@@ -71,10 +70,10 @@ TEST_F(GameClips, OneShotsStartAndEndInSilence) {
                                 scenes::clips::kFireworkPop, scenes::clips::kFireworkCrackle}) {
     SCOPED_TRACE(std::string(name));
     const AudioClip& c = library->get(name);
-    EXPECT_LT(std::fabs(c.samples[0]), 1e-3f);
-    EXPECT_LT(std::fabs(c.samples[1]), 1e-3f);
-    EXPECT_LT(std::fabs(c.samples[c.samples.size() - 1]), 1e-3f);
-    EXPECT_LT(std::fabs(c.samples[c.samples.size() - 2]), 1e-3f);
+    EXPECT_LT(std::fabs(c.sample(0)), 1e-3f);
+    EXPECT_LT(std::fabs(c.sample(1)), 1e-3f);
+    EXPECT_LT(std::fabs(c.sample(c.pcm.size() - 1)), 1e-3f);
+    EXPECT_LT(std::fabs(c.sample(c.pcm.size() - 2)), 1e-3f);
   }
 }
 
@@ -82,17 +81,17 @@ TEST_F(GameClips, MusicLoopsWithoutASeam) {
   for (std::string_view name : {scenes::clips::kMenuMusic, scenes::clips::kGameMusic}) {
     SCOPED_TRACE(std::string(name));
     const AudioClip& c = library->get(name);
-    const std::size_t n = c.samples.size();
+    const std::size_t n = c.pcm.size();
     // From the last frame back to the first is no bigger a jump than any inside the music.
-    const float seam = std::max(std::fabs(c.samples[0] - c.samples[n - 2]), std::fabs(c.samples[1] - c.samples[n - 1]));
+    const float seam = std::max(std::fabs(c.sample(0) - c.sample(n - 2)), std::fabs(c.sample(1) - c.sample(n - 1)));
     EXPECT_LE(seam, largestStep(c));
-    EXPECT_GT(std::fabs(c.samples[0]) + std::fabs(c.samples[n - 2]), 0.0f);  // it does ring across the seam
+    EXPECT_GT(std::fabs(c.sample(0)) + std::fabs(c.sample(n - 2)), 0.0f);  // it does ring across the seam
   }
 }
 
 TEST_F(GameClips, TheSameSoundsOnEveryRun) {
   const AudioClip again = scenes::synthesizeFireworkCrackle();
-  EXPECT_EQ(again.samples, library->get(scenes::clips::kFireworkCrackle).samples);
+  EXPECT_EQ(again.pcm, library->get(scenes::clips::kFireworkCrackle).pcm);
 }
 
 // Made ahead on their own thread, the clips are the ones the game takes by
@@ -102,7 +101,7 @@ TEST(GameClipsAhead, PreparedClipsAreTheOnesTakenLaterAndUnknownNamesAreRefused)
   scenes::prepareGameClips({scenes::clips::kWin, scenes::clips::kFail});
   const AudioClip& win = scenes::gameClip(scenes::clips::kWin);  // waits for the thread if it is still at it
   EXPECT_EQ(&win, &scenes::gameClip(scenes::clips::kWin));
-  EXPECT_EQ(win.samples, scenes::synthesizeWin().samples);
+  EXPECT_EQ(win.pcm, scenes::synthesizeWin().pcm);
   EXPECT_THROW(scenes::prepareGameClips({scenes::clips::kWin, "Horn"}), engine::ProgrammerError);
   scenes::prepareGameClips({scenes::clips::kWin});  // made already: nothing to do
 }

@@ -75,19 +75,14 @@ class LevelPlay : public testing_support::WorldFixture {
   host::GameSystems& runtime = gameHost.addGameSystems();
 };
 
-TEST_F(LevelPlay, EveryBayFillsTheOneMeterAndEveryCarCarriesItsRules) {
+TEST_F(LevelPlay, ThePlayedBayFillsTheOneMeterAndEveryCarCarriesItsRules) {
   start(3, 0);
-  int bays = 0;
-  for (int n = 1; n <= level::kLevelCount; ++n) {
-    Object* zone = level(n).findChild("ParkingZone");
-    if (!zone) continue;
-    SCOPED_TRACE(zone->path());
-    ++bays;
-    auto* detector = zone->getComponent<ParkingDetector>();
-    ASSERT_NE(detector, nullptr);
-    EXPECT_EQ(detector->parkingSlider.get(), &meter());
-  }
-  EXPECT_GE(bays, 6) << "the parking levels built so far";
+  auto* detector = level(3).findChild("ParkingZone")->getComponent<ParkingDetector>();
+  ASSERT_NE(detector, nullptr);
+  EXPECT_EQ(detector->parkingSlider.get(), &meter());
+  int detectors = 0;
+  for (const Object* o : world.objects()) detectors += o->getComponent<ParkingDetector>() != nullptr;
+  EXPECT_EQ(detectors, 1) << "only the level played is built";
   for (const engine::ObjectRef& c : manager().playerCars) {
     SCOPED_TRACE(c->name());
     EXPECT_NE(c->getComponent<PlayerCheckPoints>(), nullptr);

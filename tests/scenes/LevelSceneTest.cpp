@@ -1,7 +1,8 @@
-// The level scene as the game builds it: every level from its file, the
-// chosen one and the chosen car made real by start-up, the camera behind the
-// car, the heads-up display filled; and a missing or bad file, or a stored
-// choice that names nothing, refused before a broken level starts.
+// The level scene as the game builds it: the chosen level from its file (the
+// others only their places), made real by start-up with the chosen car, the
+// camera behind the car, the heads-up display filled; and a missing or bad
+// file, or a stored choice that names nothing, refused before a broken level
+// starts.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -116,39 +117,56 @@ TEST_F(LevelScene, HoldsEveryLevelAndFillsTheHeadsUpDisplay) {
   EXPECT_TRUE(presentation::UIAnimatorGame::Instance->infoPanel->object().activeSelf()) << "level 1's welcome";
 }
 
-TEST_F(LevelScene, AMissingLevelIsLeftEmptyWithAnErrorNamingItsFile) {
-  LevelFolder folder({1});
-  start(1, 0, folder.path);
+// Only the level played is read and built: the others are their places in
+// the lists, an empty object with its start point, and their files are never
+// opened (here, they are not even there).
+TEST_F(LevelScene, OnlyThePlayedLevelIsReadAndBuilt) {
+  LevelFolder folder({3});
+  start(3, 0, folder.path);
   step();
-  EXPECT_TRUE(manager().levels[0]->activeSelf());
-  EXPECT_TRUE(manager().levels[1]->children().size() == 1) << "only its start point";
-  EXPECT_THAT(logTexts(engine::LogLevel::Error), testing::Contains(HasSubstr("level02.json")));
-  EXPECT_THAT(logTexts(engine::LogLevel::Error), testing::Contains(HasSubstr(".json")).Times(44))
-      << "one line per missing file";
+  GameManager& gm = manager();
+  EXPECT_TRUE(gm.levels[2]->activeSelf());
+  EXPECT_GT(gm.levels[2]->children().size(), 1u) << "level 3 is built";
+  for (int n = 1; n <= level::kLevelCount; ++n) {
+    if (n == 3) continue;
+    EXPECT_EQ(gm.levels[n - 1]->children().size(), 1u) << "level " << n << " is only its start point";
+    EXPECT_EQ(gm.levels[n - 1]->name(), level::levelObjectName(n));
+  }
+  EXPECT_THAT(logTexts(engine::LogLevel::Error), testing::Not(testing::Contains(HasSubstr(".json"))));
+  int bays = 0, chains = 0;
+  for (const engine::Object* o : world.objects()) {
+    bays += o->name() == "ParkingZone";
+    chains += o->name() == "CheckPoints";
+  }
+  EXPECT_EQ(bays, 1);
+  EXPECT_EQ(chains, 1);
 }
 
 // Files that once crashed the loader (and so the whole scene) or the
-// simulator's report: each level is left empty with a short error naming its
-// file, and the others are played as ever.
-TEST_F(LevelScene, DeepHugeAndNonUtf8LevelFilesLeaveOnlyTheirOwnLevelEmpty) {
-  LevelFolder folder({1, 5});
-  folder.write(2, "{\"level\": 2, \"name\": " + std::string(20000, '[') + std::string(20000, ']') + "}");
-  folder.write(3, "{\"level\": 3, \"name\": \"" + std::string(2000000, 'x') + "\"}");
-  folder.write(4, "{\"level\": 4, \"name\": \"Yard \xff\xfe\"}");
-  start(5, 0, folder.path);
-  step(2);
-  EXPECT_TRUE(manager().levels[4]->activeInHierarchy()) << "level 5 starts";
-  EXPECT_GT(manager().levels[0]->children().size(), 1u) << "level 1 is built";
-  for (const char* file : {"level02.json", "level03.json", "level04.json"}) {
-    SCOPED_TRACE(file);
-    std::vector<std::string> lines;
-    for (const std::string& line : logTexts(engine::LogLevel::Error))
-      if (line.find(file) != std::string::npos) lines.push_back(line);
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_LE(lines[0].size(), 300u);
-    EXPECT_NO_THROW(static_cast<void>(nlohmann::json(lines[0]).dump())) << "valid UTF-8, as the report needs";
-  }
+// simulator's report: the level is refused with a short error naming its
+// file, as valid UTF-8 as the report needs.
+class BadLevelFiles : public LevelScene, public testing::WithParamInterface<int> {};
+
+TEST_P(BadLevelFiles, AreRefusedWithAShortErrorNamingTheFile) {
+  const int n = GetParam();
+  LevelFolder folder({1});
+  const std::string texts[] = {
+      "{\"level\": 2, \"name\": " + std::string(20000, '[') + std::string(20000, ']') + "}",
+      "{\"level\": 3, \"name\": \"" + std::string(2000000, 'x') + "\"}",
+      "{\"level\": 4, \"name\": \"Yard \xff\xfe\"}",
+  };
+  folder.write(n, texts[n - 2]);
+  EXPECT_THROW(start(n, 0, folder.path), scenes::ContentError);
+  const std::string file = level::levelFileName(n);
+  std::vector<std::string> lines;
+  for (const std::string& line : logTexts(engine::LogLevel::Error))
+    if (line.find(file) != std::string::npos) lines.push_back(line);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_LE(lines[0].size(), 300u);
+  EXPECT_NO_THROW(static_cast<void>(nlohmann::json(lines[0]).dump())) << "valid UTF-8, as the report needs";
 }
+INSTANTIATE_TEST_SUITE_P(, BadLevelFiles, testing::Values(2, 3, 4),
+                         [](const auto& caseInfo) { return "Level" + std::to_string(caseInfo.param); });
 
 struct Refusal {
   const char* name;

@@ -52,9 +52,9 @@ std::string threadMadeClipsAreTheInLineOnes() {
     if (std::chrono::steady_clock::now() > deadline) return "the thread did not make the menu's clips in 60 s";
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
-  if (scenes::gameClip(kMenuMusic).samples != scenes::synthesizeMenuMusic().samples)
+  if (scenes::gameClip(kMenuMusic).pcm != scenes::synthesizeMenuMusic().pcm)
     return "the menu music made on the thread differs from the one made in line";
-  if (scenes::gameClip(kClick).samples != scenes::synthesizeClick().samples)
+  if (scenes::gameClip(kClick).pcm != scenes::synthesizeClick().pcm)
     return "the click made on the thread differs from the one made in line";
   return {};
 }
@@ -68,9 +68,9 @@ std::string aMenuBuiltBeforeTheClipsAreMadePlaysThem() {
   if (!manager) return "the menu has no audio manager";
   const engine::AudioSource* music = manager->soundsAudio.get();
   if (!music || !music->isPlaying() || !music->clip()) return "the menu music does not play";
-  if (music->clip()->samples != scenes::synthesizeMenuMusic().samples)
+  if (music->clip()->pcm != scenes::synthesizeMenuMusic().pcm)
     return "the menu plays music that is not the whole menu music";
-  if (!manager->buttonClickSound || manager->buttonClickSound->samples != scenes::synthesizeClick().samples)
+  if (!manager->buttonClickSound || manager->buttonClickSound->pcm != scenes::synthesizeClick().pcm)
     return "the menu's click is not the whole click";
   bool heard = false;
   for (const engine::AudioPlay& p : game.systems().audio.plays())

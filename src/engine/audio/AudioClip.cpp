@@ -1,21 +1,30 @@
 #include "engine/audio/AudioClip.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/ClassInfo.h"
 
 namespace engine {
 
+AudioClip AudioClip::fromSamples(std::string name, std::span<const float> samples) {
+  AudioClip clip{std::move(name), {}};
+  clip.pcm.resize(samples.size());
+  for (std::size_t i = 0; i < samples.size(); ++i) {
+    if (!std::isfinite(samples[i]))
+      throw ProgrammerError("audio clip '" + clip.name + "': sample " + std::to_string(i) + " is not a finite number");
+    clip.pcm[i] = static_cast<std::int16_t>(std::lround(std::clamp(samples[i], -1.0f, 1.0f) * kPcmFullScale));
+  }
+  return clip;
+}
+
 const AudioClip& ClipLibrary::add(AudioClip clip) {
   if (clip.name.empty()) throw ProgrammerError("an audio clip needs a name");
   if (find(clip.name)) throw ProgrammerError("the clip library already has a clip named '" + clip.name + "'");
-  if (clip.samples.empty()) throw ProgrammerError("audio clip '" + clip.name + "' has no samples");
-  if (clip.samples.size() % kAudioChannels != 0)
-    throw ProgrammerError("audio clip '" + clip.name + "' has " + std::to_string(clip.samples.size()) +
+  if (clip.pcm.empty()) throw ProgrammerError("audio clip '" + clip.name + "' has no samples");
+  if (clip.pcm.size() % kAudioChannels != 0)
+    throw ProgrammerError("audio clip '" + clip.name + "' has " + std::to_string(clip.pcm.size()) +
                           " samples, not a whole number of stereo frames");
-  for (std::size_t i = 0; i < clip.samples.size(); ++i)
-    if (!std::isfinite(clip.samples[i]))
-      throw ProgrammerError("audio clip '" + clip.name + "': sample " + std::to_string(i) + " is not a finite number");
   clips_.push_back(std::move(clip));
   return clips_.back();
 }

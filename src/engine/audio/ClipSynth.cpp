@@ -47,7 +47,9 @@ AudioClip Canvas::finish(std::string_view name, float peak) {
   for (float s : samples_) loudest = std::max(loudest, std::fabs(s));
   if (loudest > 0)
     for (float& s : samples_) s *= peak / loudest;
-  return AudioClip{std::string(name), std::move(samples_)};
+  AudioClip clip = AudioClip::fromSamples(std::string(name), samples_);
+  samples_ = {};  // the float canvas goes as soon as its clip is kept
+  return clip;
 }
 
 void addTone(Canvas& c, double start, const Tone& t) {

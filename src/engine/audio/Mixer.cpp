@@ -156,12 +156,13 @@ std::int64_t Mixer::framesAdvanced() const {
 
 void Mixer::mixVoice(Voice& v, float gain, float* out, std::size_t frames) {
   const std::size_t clipFrames = v.clip->frames();
+  const float pcmGain = gain / kPcmFullScale;  // a stored sample to the float it stands for, at the voice's gain
   std::size_t done = 0;
   while (done < frames) {
     const std::size_t n = std::min(clipFrames - v.position, frames - done);
-    const float* src = v.clip->samples.data() + v.position * kAudioChannels;
+    const std::int16_t* src = v.clip->pcm.data() + v.position * kAudioChannels;
     float* dst = out + done * kAudioChannels;
-    for (std::size_t i = 0; i < n * kAudioChannels; ++i) dst[i] += src[i] * gain;
+    for (std::size_t i = 0; i < n * kAudioChannels; ++i) dst[i] += static_cast<float>(src[i]) * pcmGain;
     v.position += n;
     done += n;
     if (v.position == clipFrames) {

@@ -207,6 +207,7 @@ struct UiTextureEntry {
   GLuint texture = 0;
   std::uint32_t version = 0;
   std::int64_t lastUsed = 0;
+  std::weak_ptr<const void> keptWhile;  // the texture's pixels live here alone while this does
 };
 
 struct Plane {
@@ -704,9 +705,11 @@ bool Renderer::Impl::uiListUsable(const UiDrawList& ui) {
   for (std::size_t t = 0; t < ui.textures.size() && problem.empty(); ++t) {
     const UiTexture* tex = ui.textures[t];
     if (!tex) continue;  // drawn white
+    if (const auto up = uiTextures.find(tex); up != uiTextures.end() && up->second.version == tex->version)
+      continue;  // on the GPU already, checked when it went; its pixels may have gone since
     const std::size_t bytes = tex->pixels().size();
     if (tex->width <= 0 || tex->height <= 0 ||
-        bytes != static_cast<std::size_t>(tex->width) * static_cast<std::size_t>(tex->height) * 4)
+        bytes != static_cast<std::size_t>(tex->width) * static_cast<std::size_t>(tex->height) * tex->bytesPerPixel())
       problem = "texture " + std::to_string(t) + " is " + std::to_string(tex->width) + "x" +
                 std::to_string(tex->height) + " with " + std::to_string(bytes) + " bytes of pixels";
   }
@@ -734,8 +737,15 @@ GLuint Renderer::Impl::uiTextureFor(const UiTexture& texture) {
     glBindTexture(GL_TEXTURE_2D, e.texture);
   }
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.width, texture.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-               texture.pixels().data());
+  // An alpha sheet goes up as one channel and is read as white with that alpha.
+  const bool alpha = texture.format == TexelFormat::Alpha;
+  const GLint swizzle[4] = {alpha ? GL_ONE : GL_RED, alpha ? GL_ONE : GL_GREEN, alpha ? GL_ONE : GL_BLUE,
+                            alpha ? GL_RED : GL_ALPHA};
+  glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+  glTexImage2D(GL_TEXTURE_2D, 0, alpha ? GL_R8 : GL_RGBA8, texture.width, texture.height, 0, alpha ? GL_RED : GL_RGBA,
+               GL_UNSIGNED_BYTE, texture.pixels().data());
+  texture.releasePixels();
+  e.keptWhile = texture.gpuCopyKeptWhile;
   e.version = texture.version;
   return e.texture;
 }
@@ -776,9 +786,10 @@ void Renderer::Impl::drawInterface(const UiDrawList& ui, glm::vec2 size, bool in
     ++stats.drawCalls;
     ++stats.uiBatches;
   }
-  // Textures the interface no longer lists go.
+  // Textures the interface no longer lists go, but for those whose pixels
+  // live here alone, which stay while their texture does.
   for (auto it = uiTextures.begin(); it != uiTextures.end();) {
-    if (it->second.lastUsed != frameCount) {
+    if (it->second.lastUsed != frameCount && it->second.keptWhile.expired()) {
       glDeleteTextures(1, &it->second.texture);
       it = uiTextures.erase(it);
     } else {

@@ -112,14 +112,10 @@ const FontAtlas* FontCache::atlas(const std::string& path, int pixelSize) {
   a->lineHeight_ = static_cast<float>(ascent - descent + gap) * scale;
   a->texture_.width = w;
   a->texture_.height = h;
-  // Kept as coverage, a byte a pixel, until the renderer first asks for the
-  // sheet: white with that coverage as alpha is four times the size, and a
-  // headless run, which lays texts out but never draws them, never needs it.
-  a->texture_.rgba.clear();
-  a->texture_.painter = [coverage = std::move(bitmap)](std::vector<std::uint8_t>& rgba) {
-    rgba.assign(coverage.size() * 4, 255);
-    for (std::size_t i = 0; i < coverage.size(); ++i) rgba[i * 4 + 3] = coverage[i];
-  };
+  // Kept and uploaded as coverage, a byte a pixel, drawn as white with that
+  // alpha: the same sheet in RGBA is four times the size, here and on the GPU.
+  a->texture_.format = TexelFormat::Alpha;
+  a->texture_.rgba = std::move(bitmap);
   a->texture_.version = freshTextureVersion();
 
   const auto toGlyph = [w, h](const stbtt_packedchar& c) {

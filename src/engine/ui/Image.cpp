@@ -73,24 +73,30 @@ std::uint8_t coverage(float signedDistance) {
   return static_cast<std::uint8_t>(std::lround(a * 255.0f));
 }
 
+// Painted when first drawn, and let go once on the GPU: a few multiplies a
+// pixel to paint again, should it be uploaded anew.
 std::shared_ptr<UiTexture> shapeTexture(int width, int height, float radius) {
   auto texture = std::make_shared<UiTexture>();
   texture->width = std::max(width, 1);
   texture->height = std::max(height, 1);
   const float halfW = static_cast<float>(texture->width) * 0.5f, halfH = static_cast<float>(texture->height) * 0.5f;
   radius = std::clamp(radius, 0.0f, std::min(halfW, halfH));
-  texture->rgba.assign(static_cast<std::size_t>(texture->width) * static_cast<std::size_t>(texture->height) * 4, 255);
-  for (int y = 0; y < texture->height; ++y) {
-    for (int x = 0; x < texture->width; ++x) {
-      // Distance to a rounded box centred in the image.
-      const float px = std::fabs(static_cast<float>(x) + 0.5f - halfW) - (halfW - radius);
-      const float py = std::fabs(static_cast<float>(y) + 0.5f - halfH) - (halfH - radius);
-      const float outside = std::hypot(std::max(px, 0.0f), std::max(py, 0.0f));
-      const float inside = std::min(std::max(px, py), 0.0f);
-      const float d = outside + inside - radius;
-      texture->rgba[(static_cast<std::size_t>(y) * texture->width + x) * 4 + 3] = coverage(d);
+  texture->rgba.clear();
+  texture->keepOnGpuOnly();
+  texture->painter = [w = texture->width, h = texture->height, halfW, halfH, radius](std::vector<std::uint8_t>& rgba) {
+    rgba.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4, 255);
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) {
+        // Distance to a rounded box centred in the image.
+        const float px = std::fabs(static_cast<float>(x) + 0.5f - halfW) - (halfW - radius);
+        const float py = std::fabs(static_cast<float>(y) + 0.5f - halfH) - (halfH - radius);
+        const float outside = std::hypot(std::max(px, 0.0f), std::max(py, 0.0f));
+        const float inside = std::min(std::max(px, py), 0.0f);
+        const float d = outside + inside - radius;
+        rgba[(static_cast<std::size_t>(y) * w + x) * 4 + 3] = coverage(d);
+      }
     }
-  }
+  };
   texture->version = freshTextureVersion();
   return texture;
 }

@@ -39,7 +39,10 @@ void showFirstFrame(Window& window, const FirstFrameLook& look) {
   // Measured here: the window's own sizes come with its first events, which
   // are the game's to read.
   const Viewport v = viewportFor(window.drawableSize(), window.windowSize());
-  const render::RenderTarget target{v.framebuffer.x, v.framebuffer.y, v.interfaceSize, 0};
+  // Into the back buffer itself where it keeps its frame, as the game's frames
+  // are drawn: a frame buffer of the renderer's own, made for these two
+  // frames alone, would be the largest thing in memory at the start.
+  const render::RenderTarget target{v.framebuffer.x, v.framebuffer.y, v.interfaceSize, 0, window.keepsLastFrame()};
   // The background alone first: a clear costs nothing, while the first text
   // drawn makes the driver build its interface shader (tens of milliseconds
   // on a software renderer). The title follows in the next frame.

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <thread>
 
 #include "engine/OperationCall.h"
@@ -20,17 +21,21 @@ using engine::AudioSource;
 
 constexpr std::size_t kFrameSamples = 800;  // 48 kHz × 1/60 s
 
+// Frame f holds (f + 1) steps of 8 on the left and as many below zero on the
+// right: every frame tells where a voice is, and is stored exactly.
+constexpr std::int16_t kRampStep = 8;
+
 engine::AudioClip ramp(std::string name, std::size_t frames) {
   engine::AudioClip clip{std::move(name), {}};
   for (std::size_t i = 0; i < frames; ++i) {
-    const float v = static_cast<float>(i + 1) / 2000.0f;
-    clip.samples.push_back(v);
-    clip.samples.push_back(-v);
+    const auto v = static_cast<std::int16_t>((i + 1) * kRampStep);
+    clip.pcm.push_back(v);
+    clip.pcm.push_back(static_cast<std::int16_t>(-v));
   }
   return clip;
 }
 
-float rampLeft(std::size_t frame) { return static_cast<float>(frame + 1) / 2000.0f; }
+float rampLeft(std::size_t frame) { return static_cast<float>((frame + 1) * kRampStep) / engine::kPcmFullScale; }
 
 class Audio : public testing_support::WorldFixture {
  protected:
@@ -410,11 +415,31 @@ TEST(Mixer, AStaleHandleTouchesNothing) {
   EXPECT_FLOAT_EQ(out[0], rampLeft(0));
 }
 
+// Clips are kept at two bytes a sample, half of what floats take, and the
+// mixer plays back what was made to within one step of 16 bits; beyond full
+// scale is held at full scale.
+TEST(Mixer, AClipIsKeptAsSixteenBitsAndMixedBackWithinOneStep) {
+  std::vector<float> made;
+  for (int i = 0; i < 400; ++i) made.push_back(0.7f * std::sin(static_cast<float>(i) * 0.37f));
+  made.insert(made.end(), {1e-6f, -0.49999f, 0.74f, -0.74f});  // below the limiter's knee, as all of these
+  const engine::AudioClip clip = engine::AudioClip::fromSamples("Made", made);
+  EXPECT_EQ(sizeof(clip.pcm[0]), 2u);
+  ASSERT_EQ(clip.pcm.size(), made.size());
+  engine::Mixer mixer;
+  mixer.start(clip, 1, false, AudioGroup::Effects);
+  std::vector<float> out(made.size());
+  mixer.mix(out.data(), made.size() / 2);
+  for (std::size_t i = 0; i < made.size(); ++i) EXPECT_NEAR(out[i], made[i], 1.0f / 32768) << "sample " << i;
+
+  const engine::AudioClip loud = engine::AudioClip::fromSamples("Loud", std::vector<float>{1.0f, -1.0f, 1.5f, -3.0f});
+  for (std::size_t i = 0; i < 4; ++i) EXPECT_FLOAT_EQ(loud.sample(i), i % 2 ? -1.0f : 1.0f) << "sample " << i;
+}
+
 TEST(Mixer, AClipWithNoWholeFrameIsNotPlayed) {
   engine::Log::setEcho(false);
   engine::Log::clearCapture();
   engine::Mixer mixer;
-  const engine::AudioClip empty{"Empty", {0.5f}};
+  const engine::AudioClip empty = engine::AudioClip::fromSamples("Empty", std::vector<float>{0.5f});
   EXPECT_FALSE(mixer.start(empty, 1, true, AudioGroup::Effects));
   std::vector<float> out(20, 1.0f);
   mixer.mix(out.data(), 10);  // returns: a looping empty clip would spin here for ever
@@ -426,8 +451,8 @@ TEST(Mixer, AClipWithNoWholeFrameIsNotPlayed) {
 
 TEST(Mixer, ManyLoudSoundsRoundOffBelowFullScale) {
   engine::Mixer mixer;
-  engine::AudioClip loud{"Loud", std::vector<float>(2000, 0.6f)};
-  engine::AudioClip quiet{"Quiet", std::vector<float>(2000, 0.3f)};
+  const engine::AudioClip loud = engine::AudioClip::fromSamples("Loud", std::vector<float>(2000, 0.6f));
+  const engine::AudioClip quiet = engine::AudioClip::fromSamples("Quiet", std::vector<float>(2000, 0.3f));
   std::vector<float> out(200);
   for (int sources : {2, 16}) {
     SCOPED_TRACE(testing::Message() << sources << " sources");
@@ -440,7 +465,7 @@ TEST(Mixer, ManyLoudSoundsRoundOffBelowFullScale) {
   mixer.stopAll();
   mixer.start(quiet, 1, false, AudioGroup::Effects);
   mixer.mix(out.data(), 100);
-  EXPECT_FLOAT_EQ(out[0], 0.3f);  // below the knee: untouched
+  EXPECT_NEAR(out[0], 0.3f, 1.0f / 32768);  // below the knee: untouched
 }
 
 // --- Devices -------------------------------------------------------------------

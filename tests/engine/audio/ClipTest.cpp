@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "engine/ClassInfo.h"
 #include "engine/audio/ClipSynth.h"
@@ -17,10 +18,14 @@ namespace {
 using engine::AudioClip;
 using engine::ClipLibrary;
 
+// A stored sample is within this of the float it was made from.
+constexpr float kOneStep = 1.0f / 32768;
+
 TEST(ClipLibrary, FindsClipsByNameAndKeepsThemInPlace) {
   ClipLibrary library;
-  const AudioClip& first = library.add(AudioClip{"Beep", {0.1f, 0.1f}});
-  for (int i = 0; i < 100; ++i) library.add(AudioClip{"Tone" + std::to_string(i), {0.2f, 0.2f}});
+  const AudioClip& first = library.add(AudioClip::fromSamples("Beep", std::vector<float>{0.1f, 0.1f}));
+  for (int i = 0; i < 100; ++i)
+    library.add(AudioClip::fromSamples("Tone" + std::to_string(i), std::vector<float>{0.2f, 0.2f}));
   EXPECT_EQ(library.find("Beep"), &first);  // adding more never moves a clip
   EXPECT_EQ(library.find("Boop"), nullptr);
   EXPECT_EQ(&library.get("Tone7"), library.find("Tone7"));
@@ -30,30 +35,31 @@ TEST(ClipLibrary, FindsClipsByNameAndKeepsThemInPlace) {
 TEST(ClipLibrary, RefusesBadClipsNamingThem) {
   struct Case {
     const char* what;
-    AudioClip clip;
+    const char* name;
+    std::vector<float> samples;
     const char* message;
   };
   const Case cases[] = {
-      {"no name", AudioClip{"", {0, 0}}, "needs a name"},
-      {"a taken name", AudioClip{"Beep", {0, 0}}, "already has a clip named 'Beep'"},
-      {"no samples", AudioClip{"Empty", {}}, "'Empty' has no samples"},
-      {"half a frame", AudioClip{"Odd", {0, 0, 0}}, "'Odd' has 3 samples"},
-      {"not a number", AudioClip{"Bad", {0, std::nanf("")}}, "'Bad': sample 1"},
-      {"infinite", AudioClip{"Loud", {INFINITY, 0}}, "'Loud': sample 0"},
+      {"no name", "", {0, 0}, "needs a name"},
+      {"a taken name", "Beep", {0, 0}, "already has a clip named 'Beep'"},
+      {"no samples", "Empty", {}, "'Empty' has no samples"},
+      {"half a frame", "Odd", {0, 0, 0}, "'Odd' has 3 samples"},
+      {"not a number", "Bad", {0, std::nanf("")}, "'Bad': sample 1"},
+      {"infinite", "Loud", {INFINITY, 0}, "'Loud': sample 0"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ClipLibrary library;
-    library.add(AudioClip{"Beep", {0, 0}});
+    library.add(AudioClip::fromSamples("Beep", std::vector<float>{0, 0}));
     try {
-      library.add(c.clip);
+      library.add(AudioClip::fromSamples(c.name, c.samples));
       ADD_FAILURE() << "accepted";
     } catch (const engine::ProgrammerError& e) {
       EXPECT_THAT(e.what(), testing::HasSubstr(c.message));
     }
   }
   ClipLibrary library;
-  library.add(AudioClip{"Beep", {0, 0}});
+  library.add(AudioClip::fromSamples("Beep", std::vector<float>{0, 0}));
   EXPECT_THROW(
       {
         try {
@@ -88,10 +94,10 @@ TEST(ClipCanvas, AFramePastTheEndWrapsOnALoopAndIsDroppedOnAOneShot) {
     for (std::int64_t f = 1; f < 10; ++f) {
       const auto i = static_cast<std::size_t>(f) * 2;
       if (f == c.landsAt) {
-        EXPECT_FLOAT_EQ(clip.samples[i], 1.0f);
-        EXPECT_FLOAT_EQ(clip.samples[i + 1], -0.5f);
+        EXPECT_FLOAT_EQ(clip.sample(i), 1.0f);
+        EXPECT_NEAR(clip.sample(i + 1), -0.5f, kOneStep);
       } else {
-        EXPECT_EQ(clip.samples[i], 0.0f) << "frame " << f;
+        EXPECT_EQ(clip.sample(i), 0.0f) << "frame " << f;
       }
     }
   }
@@ -102,11 +108,11 @@ TEST(ClipCanvas, FinishScalesTheLoudestSampleToThePeakAndLeavesSilenceSilent) {
   loud.add(1, 2.0, -4.0);
   const AudioClip scaled = loud.finish("Loud", 0.5f);
   EXPECT_EQ(scaled.name, "Loud");
-  EXPECT_FLOAT_EQ(scaled.samples[2], 0.25f);
-  EXPECT_FLOAT_EQ(scaled.samples[3], -0.5f);
+  EXPECT_NEAR(scaled.sample(2), 0.25f, kOneStep);
+  EXPECT_NEAR(scaled.sample(3), -0.5f, kOneStep);
   engine::synth::Canvas quiet(0.01, false);
   const AudioClip silence = quiet.finish("Quiet", 0.5f);
-  EXPECT_TRUE(std::all_of(silence.samples.begin(), silence.samples.end(), [](float s) { return s == 0.0f; }));
+  EXPECT_TRUE(std::all_of(silence.pcm.begin(), silence.pcm.end(), [](std::int16_t s) { return s == 0; }));
 }
 
 TEST(ClipSynthesis, TonesAndBurstsStartAndEndInSilenceAndPanByEqualPower) {
@@ -133,11 +139,11 @@ TEST(ClipSynthesis, TonesAndBurstsStartAndEndInSilenceAndPanByEqualPower) {
     engine::synth::Canvas canvas(0.2, false);
     c.draw(canvas);
     const AudioClip clip = canvas.finish("Sound", 1.0f);
-    const std::size_t n = clip.samples.size();
-    EXPECT_LT(std::fabs(clip.samples[0]), 1e-3f);
-    EXPECT_LT(std::fabs(clip.samples[n - 2]), 1e-3f);
+    const std::size_t n = clip.pcm.size();
+    EXPECT_LT(std::fabs(clip.sample(0)), 1e-3f);
+    EXPECT_LT(std::fabs(clip.sample(n - 2)), 1e-3f);
     float right = 0;
-    for (std::size_t i = 1; i < n; i += 2) right = std::max(right, std::fabs(clip.samples[i]));
+    for (std::size_t i = 1; i < n; i += 2) right = std::max(right, std::fabs(clip.sample(i)));
     EXPECT_LT(right, 1e-6f);  // fully left: nothing on the right
   }
 }

@@ -217,6 +217,24 @@ TEST_F(Offscreen, TheInterfaceIsDrawnLastInOrderWithAlphaBlending) {
   EXPECT_EQ(image.at(120, 30).a, 255);  // the frame stays opaque under blending
 }
 
+// A font sheet goes up as one byte a texel and draws as white with that
+// alpha, tinted by the quad's colour, as its RGBA twin would.
+TEST_F(Offscreen, AnAlphaSheetDrawsAsWhiteWithItsBytesAsAlpha) {
+  build([&](engine::World& w) { addCamera(w, {0, 0, 0}, {0, 0, 0}, Color{0, 0, 0, 1}); });
+  engine::UiTexture sheet;
+  sheet.width = 2;
+  sheet.height = 1;
+  sheet.format = engine::TexelFormat::Alpha;
+  sheet.rgba = {255, 128};
+  engine::UiDrawList ui;
+  ui.textures = {&whiteTexture_, &sheet};
+  addQuad(ui, {0, 0}, {80, 40}, Color{1, 1, 0, 1}, 1);
+  offscreen().renderer().forgetUiTextures();  // another test's texture may have had this address and version
+  const Image image = shot(&ui);
+  EXPECT_TRUE(near(image.at(20, 20), 255, 255, 0)) << show(image.at(20, 20));
+  EXPECT_TRUE(near(image.at(60, 20), 128, 128, 0)) << show(image.at(60, 20));
+}
+
 TEST_F(Offscreen, InterfaceTexturesAreUploadedWhenTheirVersionChanges) {
   build([&](engine::World& w) { addCamera(w, {0, 0, 0}, {0, 0, 0}); });
   engine::UiTexture image;
@@ -230,6 +248,53 @@ TEST_F(Offscreen, InterfaceTexturesAreUploadedWhenTheirVersionChanges) {
   EXPECT_TRUE(near(shot(&ui).at(20, 20), 255, 0, 0));
   ++image.version;
   EXPECT_TRUE(near(shot(&ui).at(20, 20), 0, 0, 255));
+}
+
+// Pixels that a painter can make again go once they are on the GPU, which
+// keeps its copy over frames that do not draw the texture (opening a panel
+// again paints nothing) for as long as the texture keeps it; uploaded anew
+// (a new context), the texture is painted again and drawn the same. Others
+// keep their pixels, and their GPU copy goes when they are not drawn.
+TEST_F(Offscreen, PaintedPixelsLiveOnTheGpuAloneOnceUploaded) {
+  build([&](engine::World& w) { addCamera(w, {0, 0, 0}, {0, 0, 0}, Color{0, 0, 0, 1}); });
+  int painted = 0;
+  engine::UiTexture shape;
+  shape.rgba.clear();
+  shape.keepOnGpuOnly();
+  shape.painter = [&painted](std::vector<std::uint8_t>& rgba) {
+    ++painted;
+    rgba = {0, 0, 255, 255};
+  };
+  engine::UiTexture kept;
+  kept.rgba = {255, 0, 0, 255};
+  engine::UiDrawList ui, without;
+  ui.textures = {&whiteTexture_, &shape, &kept};
+  addQuad(ui, {0, 0}, {40, 40}, Color::white(), 1);
+  addQuad(ui, {50, 0}, {90, 40}, Color::white(), 2);
+  addQuad(without, {0, 0}, {10, 10}, Color::white());
+  offscreen().renderer().forgetUiTextures();
+  const auto drawnRight = [&] {
+    const Image image = shot(&ui);
+    EXPECT_TRUE(near(image.at(20, 20), 0, 0, 255)) << show(image.at(20, 20));
+    EXPECT_TRUE(near(image.at(70, 20), 255, 0, 0)) << show(image.at(70, 20));
+  };
+  drawnRight();
+  EXPECT_EQ(painted, 1);
+  EXPECT_TRUE(shape.rgba.empty()) << "let go once on the GPU";
+  EXPECT_EQ(kept.rgba.size(), 4u) << "nothing to paint it again with: kept";
+  static_cast<void>(shot(&without));
+  drawnRight();
+  EXPECT_EQ(painted, 1) << "the GPU's copy stayed over a frame that did not draw it";
+
+  offscreen().renderer().forgetUiTextures();  // as a new context does
+  drawnRight();
+  EXPECT_EQ(painted, 2) << "painted again for the upload anew";
+  EXPECT_TRUE(shape.rgba.empty());
+
+  shape.gpuCopyKeptWhile.reset();  // the texture no longer keeps its GPU copy
+  static_cast<void>(shot(&without));
+  drawnRight();
+  EXPECT_EQ(painted, 3) << "its GPU copy went with the frame that did not draw it";
 }
 
 TEST_F(Offscreen, ABrokenDrawListIsSkippedAndNamed) {

@@ -148,7 +148,7 @@ TEST(UiTextures, GeneratedShapesAndPngFiles) {
   engine::Log::setEcho(false);
   engine::Log::clearCapture();
   auto circle = ui::circleTexture(32);
-  const auto alpha = [](const engine::UiTexture& t, int x, int y) { return t.rgba[(y * t.width + x) * 4 + 3]; };
+  const auto alpha = [](const engine::UiTexture& t, int x, int y) { return t.pixels()[(y * t.width + x) * 4 + 3]; };
   EXPECT_EQ(alpha(*circle, 16, 16), 255);
   EXPECT_EQ(alpha(*circle, 0, 0), 0);
   auto panel = ui::roundedPanelTexture(64, 32, 8);
@@ -229,17 +229,13 @@ class UiTextLayout : public ::testing::Test {
   int lineCount = 0;
 };
 
-// The sheet stays a byte a pixel until drawn (a headless run never asks),
-// then is white with the glyphs' coverage as alpha, where their corners say.
-TEST_F(UiTextLayout, TheSheetIsPaintedWhenFirstAskedWhiteWithTheGlyphsAsAlpha) {
+// The sheet is a byte a pixel, the glyphs' coverage, uploaded and drawn as
+// white with that alpha (a quarter of an RGBA sheet), where their corners say.
+TEST_F(UiTextLayout, TheSheetIsOneByteAPixelOfTheGlyphsCoverage) {
   const engine::UiTexture& sheet = atlas->texture();
-  EXPECT_TRUE(sheet.rgba.empty()) << "painted before it is drawn";
-  const std::vector<std::uint8_t>& rgba = sheet.pixels();
-  ASSERT_EQ(rgba.size(), static_cast<std::size_t>(sheet.width) * static_cast<std::size_t>(sheet.height) * 4);
-  bool allWhite = true;
-  for (std::size_t i = 0; i < rgba.size(); i += 4)
-    allWhite = allWhite && rgba[i] == 255 && rgba[i + 1] == 255 && rgba[i + 2] == 255;
-  EXPECT_TRUE(allWhite);
+  EXPECT_EQ(sheet.format, engine::TexelFormat::Alpha);
+  const std::vector<std::uint8_t>& coverage = sheet.pixels();
+  ASSERT_EQ(coverage.size(), static_cast<std::size_t>(sheet.width) * static_cast<std::size_t>(sheet.height));
   const auto alphaInside = [&](char32_t c) {
     const ui::Glyph& g = atlas->glyph(c);
     int most = 0;
@@ -247,11 +243,11 @@ TEST_F(UiTextLayout, TheSheetIsPaintedWhenFirstAskedWhiteWithTheGlyphsAsAlpha) {
          y < static_cast<int>(g.uvMax.y * static_cast<float>(sheet.height)); ++y)
       for (int x = static_cast<int>(g.uvMin.x * static_cast<float>(sheet.width));
            x < static_cast<int>(g.uvMax.x * static_cast<float>(sheet.width)); ++x)
-        most = std::max(most, static_cast<int>(rgba[(static_cast<std::size_t>(y) * sheet.width + x) * 4 + 3]));
+        most = std::max(most, static_cast<int>(coverage[static_cast<std::size_t>(y) * sheet.width + x]));
     return most;
   };
   EXPECT_GT(alphaInside(U'W'), 200) << "the W's strokes are solid";
-  EXPECT_EQ(rgba[3], 0) << "the sheet's corner is clear";
+  EXPECT_EQ(coverage[0], 0) << "the sheet's corner is clear";
 }
 
 TEST_F(UiTextLayout, LineBreaksGiveMoreLinesEachOneLineHeightLower) {
