@@ -16,6 +16,7 @@
 #include "level/LevelFile.h"
 #include "level/ReactionDelay.h"
 #include "level/ReferenceRoute.h"
+#include "level/RouteDriver.h"
 #include "level/SteeringWobble.h"
 #include "scenes/CarFleet.h"
 #include "support/WorldFixture.h"
@@ -189,6 +190,27 @@ TEST_F(HumanDriverOnALevel, TheSameSeedDrivesTheSameWayFrameForFrameAndAnotherSe
   const level::PlayerStyle style;
   EXPECT_GT(first.topSpeed, style.cruiseSpeed * 0.85f);
   EXPECT_LT(first.topSpeed, style.cruiseSpeed * 1.15f) << "a late foot overshoots its pace a little, no more";
+}
+
+// The front ends' route driver, given a seed, puts a player at the wheel of
+// the level the run loads; without one, the plain autopilot.
+TEST_F(HumanDriverOnALevel, TheRouteDriverWithASeedDrivesAsAPlayerAndWithoutOneAsTheAutopilot) {
+  ASSERT_TRUE(file);
+  for (const bool asPlayer : {true, false}) {
+    SCOPED_TRACE(asPlayer ? "with a seed" : "without");
+    level::RouteDriver driver = asPlayer ? level::RouteDriver(4) : level::RouteDriver();
+    inOwnWorld(0, [&](engine::World& w, VehicleController& car) {
+      const engine::AddedSystem added(w, driver, engine::SystemSlot::RouteDriver);
+      for (int i = 0; i < 60; ++i) w.frame(kFrame);
+      const auto* player = w.findFirst<level::HumanDriver>();
+      ASSERT_EQ(player != nullptr, asPlayer);
+      if (player) {
+        EXPECT_EQ(player->seed(), 4u);
+      }
+      ASSERT_NE(w.findFirst<Autopilot>(), nullptr);
+      EXPECT_GT(car.transform().position().z, file->start.position.z + 0.1f) << "the car should be on its way";
+    });
+  }
 }
 
 // The car stands turned 30° off the route, so the autopilot's first ask is a
