@@ -43,31 +43,42 @@ engine::vehicle::VehicleController& setUp(engine::World& world, const level::Lev
 
 }  // namespace
 
-DriveResult driveLevel(const level::LevelFile& file, int carIndex, double limitSeconds) {
+void inLevelWorld(const level::LevelFile& file, int carIndex,
+                  const std::function<void(engine::World&, engine::vehicle::VehicleController&)>& drive) {
   host::GameHost bare = bareHost();
   engine::World& world = bare.world();
-  engine::vehicle::VehicleController& car = setUp(world, file, carIndex);
-  HitCounter& counter = car.object().addComponent<HitCounter>();
-  auto& pilot = car.object().addComponent<engine::vehicle::Autopilot>();
-  pilot.drive(car, level::autopilotRoute(file.route));
+  drive(world, setUp(world, file, carIndex));
+}
 
-  const auto frames = static_cast<long>(limitSeconds / engine::World::kHeadlessStep);
-  for (long i = 0; i < frames && !pilot.finished(); ++i) world.frame(engine::World::kHeadlessStep);
-  return {pilot.finished(), world.time().time, counter.hits};
+DriveResult driveLevel(const level::LevelFile& file, int carIndex, double limitSeconds) {
+  DriveResult result;
+  inLevelWorld(file, carIndex, [&](engine::World& world, engine::vehicle::VehicleController& car) {
+    HitCounter& counter = car.object().addComponent<HitCounter>();
+    auto& pilot = car.object().addComponent<engine::vehicle::Autopilot>();
+    pilot.drive(car, level::autopilotRoute(file.route));
+    const auto frames = static_cast<long>(limitSeconds / engine::World::kHeadlessStep);
+    for (long i = 0; i < frames && !pilot.finished(); ++i) world.frame(engine::World::kHeadlessStep);
+    result = {pilot.finished(), world.time().time, counter.hits};
+  });
+  return result;
 }
 
 HeldResult holdInput(const level::LevelFile& file, int carIndex, const engine::vehicle::DriveInput& input, int frames,
                      const std::function<bool(const engine::Vec3&)>& stop) {
-  host::GameHost bare = bareHost();
-  engine::World& world = bare.world();
-  engine::vehicle::VehicleController& car = setUp(world, file, carIndex);
-  car.setCodeInput(input);
-  for (int i = 1; i <= frames; ++i) {
-    world.frame(engine::World::kHeadlessStep);
-    const engine::Vec3 at = car.transform().position();
-    if (stop(at)) return {true, i, at};
-  }
-  return {false, frames, car.transform().position()};
+  HeldResult result{false, frames, engine::Vec3(0)};
+  inLevelWorld(file, carIndex, [&](engine::World& world, engine::vehicle::VehicleController& car) {
+    car.setCodeInput(input);
+    for (int i = 1; i <= frames; ++i) {
+      world.frame(engine::World::kHeadlessStep);
+      const engine::Vec3 at = car.transform().position();
+      if (stop(at)) {
+        result = {true, i, at};
+        return;
+      }
+    }
+    result.where = car.transform().position();
+  });
+  return result;
 }
 
 }  // namespace tools

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "engine/Math.h"
+#include "engine/World.h"
 #include "engine/vehicle/VehicleController.h"
 #include "level/LevelFile.h"
 
@@ -19,6 +20,11 @@ struct DriveResult {
   double seconds = 0;   // game time until then (or until the limit)
   int hits = 0;         // touches of what costs the attempt
 };
+
+// Sets the level and the car up as driveLevel does, in a bare world of the
+// game that lives for the call, and hands both to `drive`.
+void inLevelWorld(const level::LevelFile& file, int carIndex,
+                  const std::function<void(engine::World&, engine::vehicle::VehicleController&)>& drive);
 
 DriveResult driveLevel(const level::LevelFile& file, int carIndex, double limitSeconds = kDriveLimit);
 

@@ -2,7 +2,10 @@
 
 #include <cstdio>
 #include <exception>
+#include <map>
 #include <sstream>
+
+#include "tools/PlayerRun.h"
 
 namespace tools {
 namespace {
@@ -33,6 +36,19 @@ std::string barrierCell(const LevelRow& r) {
   return std::to_string(r.barriers) + (r.barriersCostChance ? ", cost a chance" : ", free");
 }
 
+// The commonest way of losing, by its kind ("hit" and the part, "outside
+// the bay", ...), and how many runs lost that way; ties go to the first seen.
+std::string commonestLoss(const std::vector<PlayResult>& runs) {
+  std::map<std::string, int> counts;
+  std::string best;
+  for (const PlayResult& r : runs) {
+    if (r.won) continue;
+    const int n = ++counts[r.lost];
+    if (best.empty() || n > counts[best]) best = r.lost;
+  }
+  return best.empty() ? std::string() : best + " (" + std::to_string(counts[best]) + ")";
+}
+
 std::string driveCell(const DriveResult& d) {
   std::string out = d.atRest ? fixed(d.seconds, 1) : "not at rest after " + fixed(d.seconds, 0) + " s";
   if (d.hits > 0) out += " (hit " + std::to_string(d.hits) + ")";
@@ -61,7 +77,18 @@ LevelRow measureLevel(const LevelEntry& entry, const TableSettings& settings) {
   } catch (const std::exception& e) {  // the autopilot refuses a route it cannot follow
     row.driveError = e.what();
     row.drives.clear();
+    return row;
   }
+  std::vector<PlayResult> runs;
+  for (int seed = 1; seed <= settings.playerRuns; ++seed) {
+    runs.push_back(playLevel(file, settings.playerCar.index, static_cast<std::uint32_t>(seed)));
+    if (runs.back().won) ++row.playerWins;
+    if (settings.runLog)
+      *settings.runLog << "level " << file.level << ", seed " << seed << ": "
+                       << (runs.back().won ? std::string("won") : "lost, " + runs.back().lost) << " after "
+                       << fixed(runs.back().seconds, 1) << " s\n";
+  }
+  row.playerLoss = commonestLoss(runs);
   return row;
 }
 
@@ -92,18 +119,27 @@ std::string levelTable(const std::vector<LevelRow>& rows, const std::vector<std:
         "world as tests/level/LevelRouteTest.cpp drives it";
   for (std::size_t i = 0; i < settings.cars.size(); ++i)
     md << (i == 0 ? ", with " : " and ") << settings.cars[i].name << " (car " << settings.cars[i].index << ")";
-  md << "; \"hit N\" counts touches of what costs the attempt.\n\n";
+  md << "; \"hit N\" counts touches of what costs the attempt.\n";
+  md << "- **Player wins**: how many of " << settings.playerRuns << " runs a human-like driver wins, with "
+     << settings.playerCar.name << " (car " << settings.playerCar.index << "), seeds 1 to " << settings.playerRuns
+     << ", headless as the autopilot's drives: the autopilot's way along the route, seen a quarter of a second late, "
+        "with seeded unsteady steering, at a player's 2.0 m/s forwards and 1.0 m/s backing (src/level/HumanDriver.h). "
+        "A run is won as the route proof wins: every checkpoint in order, at rest wholly inside the bay or into the "
+        "finish, and no touch that costs a chance (levels 1 and 2 are practice: touches are free). **Player lost "
+        "by** gives the commonest way a run was lost, and in how many runs.\n\n";
 
   md << "| Level | Name | Kind | Route (m) | Reversals | Clearance (m) | Nearest | Barriers |";
   for (const TimedCar& car : settings.cars) md << " Autopilot, " << cell(car.name) << " (s) |";
+  md << " Player wins | Player lost by |";
   md << "\n| ---: | --- | --- | ---: | ---: | ---: | --- | --- |";
   for (std::size_t i = 0; i < settings.cars.size(); ++i) md << " ---: |";
+  md << " ---: | --- |";
   md << '\n';
   for (const LevelRow& r : rows) {
     md << "| " << r.number << " | ";
     if (!r.error.empty()) {
       md << "**does not load**: " << cell(r.error) << " | | | | | | |";
-      for (std::size_t i = 0; i < settings.cars.size(); ++i) md << " |";
+      for (std::size_t i = 0; i < settings.cars.size() + 2; ++i) md << " |";
       md << '\n';
       continue;
     }
@@ -113,9 +149,10 @@ std::string levelTable(const std::vector<LevelRow>& rows, const std::vector<std:
        << " | " << barrierCell(r) << " |";
     if (!r.driveError.empty()) {
       md << " route refused: " << cell(r.driveError) << " |";
-      for (std::size_t i = 1; i < settings.cars.size(); ++i) md << " |";
+      for (std::size_t i = 1; i < settings.cars.size() + 2; ++i) md << " |";
     } else {
       for (const DriveResult& d : r.drives) md << ' ' << driveCell(d) << " |";
+      md << ' ' << r.playerWins << '/' << settings.playerRuns << " | " << cell(r.playerLoss) << " |";
     }
     md << '\n';
   }

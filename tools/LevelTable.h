@@ -3,8 +3,12 @@
 // designer weighs a level by: its kind, the route's length, its changes of
 // direction, the tightest clearance along it for the widest car, and the game
 // time the autopilot needs with the smallest and the biggest car, and its
-// barriers with whether they cost a chance. A level
-// that fails to load gets a row saying so.
+// barriers with whether they cost a chance, and how often a player wins it:
+// the human-like driver (level/HumanDriver.h) plays it with seeds 1 to
+// `playerRuns` (tools/PlayerRun.h). A level that fails to load gets a row
+// saying so.
+#include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -20,10 +24,13 @@ struct TimedCar {
 };
 
 struct TableSettings {
-  float halfWidth = 0;         // half the widest car's width: the band the clearance is measured from
-  std::string widestCar;       // its name, for the header
-  std::vector<TimedCar> cars;  // the cars the autopilot drives each level with
-  std::string command;         // the command that writes the table, named in its first line
+  float halfWidth = 0;             // half the widest car's width: the band the clearance is measured from
+  std::string widestCar;           // its name, for the header
+  std::vector<TimedCar> cars;      // the cars the autopilot drives each level with
+  std::string command;             // the command that writes the table, named in its first line
+  TimedCar playerCar;              // the car the human-like driver plays each level with
+  int playerRuns = 20;             // its runs of each level, with seeds 1 to this
+  std::ostream* runLog = nullptr;  // where each run's outcome is told, if anywhere
 };
 
 struct LevelRow {
@@ -38,6 +45,8 @@ struct LevelRow {
   bool barriersCostChance = false;  // the level's choice
   std::vector<DriveResult> drives;  // one per timed car
   std::string driveError;           // a route the autopilot refused
+  int playerWins = 0;               // of settings.playerRuns
+  std::string playerLoss;           // the commonest way the player lost, with how often
 };
 
 LevelRow measureLevel(const LevelEntry& entry, const TableSettings& settings);

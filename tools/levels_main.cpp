@@ -27,7 +27,8 @@
 
 namespace {
 
-// The cars whose drives the table times: the first of the garage and the pickup.
+// The cars whose drives the table times: the first of the garage and the
+// pickup. A player plays with the first, the car every player starts with.
 constexpr int kFirstCar = 0;
 constexpr int kPickup = 7;
 
@@ -82,7 +83,8 @@ int runCheck(const std::filesystem::path& folder, const std::vector<int>& only) 
   return problems.empty() ? 0 : 1;
 }
 
-int runTable(const std::filesystem::path& folder, const std::string& out) {
+int runTable(const std::filesystem::path& folder, const std::string& out, const std::vector<int>& only, int playerRuns,
+             bool tellRuns) {
   const tools::LevelSet set = tools::loadLevels(folder);
   const auto& cars = scenes::fleetCars();
   tools::TableSettings settings;
@@ -93,9 +95,14 @@ int runTable(const std::filesystem::path& folder, const std::string& out) {
   for (int index : {kFirstCar, kPickup})
     settings.cars.push_back({index, cars.at(static_cast<std::size_t>(index)).name});
   settings.command = "curbside-levels table --out docs/level-table.md";
+  settings.playerCar = {kFirstCar, cars.at(static_cast<std::size_t>(kFirstCar)).name};
+  settings.playerRuns = playerRuns;
+  if (tellRuns) settings.runLog = &std::cerr;
 
   std::vector<tools::LevelRow> rows;
-  for (const tools::LevelEntry& e : set.levels) rows.push_back(tools::measureLevel(e, settings));
+  for (const tools::LevelEntry& e : set.levels)
+    if (only.empty() || std::find(only.begin(), only.end(), e.number) != only.end())
+      rows.push_back(tools::measureLevel(e, settings));
   const std::string table = tools::levelTable(rows, set.strays, settings);
   if (out.empty()) {
     std::cout << table;
@@ -170,6 +177,15 @@ int main(int argc, char** argv) {
   CLI::App* table = app.add_subcommand("table", "write the level table (Markdown)");
   std::string tableOut;
   table->add_option("--out", tableOut, "file to write, e.g. docs/level-table.md (default: standard output)");
+  std::vector<int> tableOnly;
+  table->add_option("--only", tableOnly, "rows for only these levels (numbers), for a quick look while designing")
+      ->check(CLI::Range(1, level::kLevelCount));
+  int playerRuns = 20;
+  table->add_option("--player-runs", playerRuns, "runs of each level by the human-like driver, seeds 1 to this")
+      ->check(CLI::Range(1, 1000))
+      ->capture_default_str();
+  bool tellRuns = false;
+  table->add_flag("--tell-runs", tellRuns, "tell each of the player's runs on standard error: won, or how it was lost");
   CLI::App* thumbnails = app.add_subcommand("thumbnails", "write a PNG of each level seen from above, levelNN.png");
   std::string thumbOut, size = "256x144";
   thumbnails->add_option("--out", thumbOut, "folder for the pictures (default: the assets folder's thumbnails/)");
@@ -192,7 +208,7 @@ int main(int argc, char** argv) {
   try {
     const std::filesystem::path folder = levelsFolder(levels);
     if (*check) return runCheck(folder, only);
-    if (*table) return runTable(folder, tableOut);
+    if (*table) return runTable(folder, tableOut, tableOnly, playerRuns, tellRuns);
     if (*houseAds) return runHouseAds(houseOut);
     return runThumbnails(folder, thumbOut, size);
   } catch (const UsageError& e) {

@@ -19,7 +19,9 @@ void RouteDriver::input(engine::World& world) {
   loadedAt_.reset();
   const bool startingScene = !triedBefore_;
   triedBefore_ = true;
-  if (!driveReferenceRoute(world) && startingScene)
+  const bool driven = playerSeed_ ? driveReferenceRouteAsPlayer(world, *playerSeed_, style_) != nullptr
+                                  : driveReferenceRoute(world) != nullptr;
+  if (!driven && startingScene)
     engine::Log::error("--autopilot: scene " + std::to_string(world.activeScene()) + " (" + world.activeSceneName() +
                        ") has no active car on a level with a reference route; nothing is driven until a level loads");
 }

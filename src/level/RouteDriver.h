@@ -11,22 +11,33 @@
 // goes with the scene, and the next level the run loads is driven again. A
 // starting scene with nothing to drive (the menu) is said once in the log;
 // the run goes on, and a level opened from there is driven.
+//
+// Made with a seed, it puts a player at the wheel instead of the plain
+// autopilot (level/HumanDriver.h): late reactions, unsteady hands and a
+// player's pace, the same way for the same seed.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 
 #include "engine/FrameSystem.h"
+#include "level/HumanDriver.h"
 
 namespace level {
 
 class RouteDriver : public engine::FrameSystem {
  public:
+  RouteDriver() = default;
+  explicit RouteDriver(std::uint32_t playerSeed, const PlayerStyle& style = {})
+      : playerSeed_(playerSeed), style_(style) {}
+
   void input(engine::World& world) override;
 
  private:
   std::size_t seenEvents_ = 0;
   std::optional<std::int64_t> loadedAt_;  // the frame of the last scene load not yet looked at
   bool triedBefore_ = false;
+  std::optional<std::uint32_t> playerSeed_;  // drive as a player with this seed
+  PlayerStyle style_;
 };
 
 }  // namespace level

@@ -94,6 +94,9 @@ std::optional<RunOptions> readCommandLine(int argc, const char* const* argv, int
   runCmd->add_flag("--autopilot", autopilot,
                    "drive the level's reference route: the active car, through a player's inputs, in each level the "
                    "run loads (not with --drive)");
+  bool asPlayer = false;
+  runCmd->add_flag("--as-player", asPlayer,
+                   "with --autopilot: a human-like driver instead, late, unsteady and slower, seeded by --seed");
   auto values = [&texts](std::string_view name) -> const std::vector<std::string>& {
     for (const Text& t : texts)
       if (name == t.name) return t.values;
@@ -112,6 +115,7 @@ std::optional<RunOptions> readCommandLine(int argc, const char* const* argv, int
     if (autopilot > 1)
       throw BadArgument("--autopilot is given " + std::to_string(autopilot) + " times; it is given once");
     options.autopilot = autopilot == 1;
+    options.asPlayer = asPlayer;
     if (auto v = single("--scene", values("--scene"))) options.scene = parseScene(*v);
     if (auto v = single("--prefs", values("--prefs"))) options.prefsFile = parsePrefsFile(*v);
     for (const std::string& s : values("--set")) options.settings.push_back(parseSetting(s));

@@ -129,7 +129,7 @@ int run(const RunOptions& options, const SceneSetup& addScenes, const StopSignal
   // the world before they go.
   ScheduledInput input(options, game->systems().input);
   engine::AddedSystem inputAdded(world, input, engine::SystemSlot::ScriptedInput);
-  level::RouteDriver routeDriver;
+  level::RouteDriver routeDriver = options.asPlayer ? level::RouteDriver(options.seed) : level::RouteDriver();
   std::optional<engine::AddedSystem> routeDriverAdded;
   if (options.autopilot) routeDriverAdded.emplace(world, routeDriver, engine::SystemSlot::RouteDriver);
   ScheduledScreenshots screenshots(options.screenshots, offscreenPngWriter(options.width, options.height));

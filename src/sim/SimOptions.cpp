@@ -175,6 +175,8 @@ void parseSize(const std::string& text, RunOptions& options) {
 }
 
 void checkTogether(const RunOptions& options) {
+  if (options.asPlayer && !options.autopilot)
+    throw BadArgument("--as-player without --autopilot: it says who drives the route; give --autopilot too");
   if (options.autopilot && !options.drives.empty())
     throw BadArgument("--autopilot with --drive: both would drive the car; give one or the other");
   for (const ScheduledScreenshot& shot : options.screenshots)

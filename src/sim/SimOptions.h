@@ -69,6 +69,9 @@ struct RunOptions {
   // The active level's reference route drives the active car, in each level
   // the run reaches (level/RouteDriver.h).
   bool autopilot = false;
+  // With it, a human-like driver at the wheel instead, seeded by `seed`
+  // (level/HumanDriver.h).
+  bool asPlayer = false;
   // The scripted ad networks' list (`--ads`, services/AdScript.h), checked.
   std::string adScript;
 };

@@ -12,11 +12,10 @@ namespace {
 
 constexpr float kMinLeg = 0.01f;  // m: shorter legs have no direction to follow
 
-// Speed is held by a proportional term and a slowly learnt one: what this car
-// needs to keep going (a slope, a heavy car, a chassis scraping the ground).
-constexpr float kPedalPerMps = 1.5f;        // pedal per m/s off the asked speed
-constexpr float kLearnPerMpsSecond = 1.5f;  // the learnt pedal's growth per m/s off, per second
-constexpr float kLeastPedal = 0.03f;        // above the controller's dead zone, so its hold brake stays off
+// Speed is held by a proportional term (pedalPerMps) and a slowly learnt one
+// (learnPerMpsSecond): what this car needs to keep going (a slope, a heavy
+// car, a chassis scraping the ground).
+constexpr float kLeastPedal = 0.03f;  // above the controller's dead zone, so its hold brake stays off
 
 constexpr float kStillSpeed = 0.05f;    // m/s: the park lock's own threshold
 constexpr float kStillSeconds = 0.15f;  // of game time below it that count as at rest
@@ -142,9 +141,9 @@ void Autopilot::steerAndHoldSpeed(VehicleController& car) {
   const float topSpeed = run.reverse ? reverseSpeed : cruiseSpeed;
   const float wanted = std::clamp(slowing * distanceToStop_, creepSpeed, topSpeed);
   const float error = wanted - car.forwardSpeed() * sense;
-  const float pedal = kPedalPerMps * error + learntPedal_;
+  const float pedal = pedalPerMps * error + learntPedal_;
   if (std::fabs(pedal) < 1.0f)  // no learning while the pedal is floored: it would only wind up
-    learntPedal_ = std::clamp(learntPedal_ + kLearnPerMpsSecond * error * world().time().deltaTime, -1.0f, 1.0f);
+    learntPedal_ = std::clamp(learntPedal_ + learnPerMpsSecond * error * world().time().deltaTime, -1.0f, 1.0f);
   DriveInput in;
   in.steer = steer;
   if (pedal >= 0)

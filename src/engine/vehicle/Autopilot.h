@@ -49,6 +49,11 @@ class Autopilot : public Behaviour {
   float creepSpeed = 0.25f;    // m/s: the least speed asked while a stop is still ahead
   float slowing = 0.8f;        // 1/s: speed asked per metre left to the stop
   float arriveWithin = 0.03f;  // m short of a stop counts as there
+  // How hard it corrects its speed: pedal per m/s off the asked speed, and the
+  // learnt pedal's growth per m/s off, per second. A driver that reacts late
+  // needs both gentler, or it pumps the pedals.
+  float pedalPerMps = 1.5f;
+  float learnPerMpsSecond = 1.5f;
 
   // Starts driving `car` along `route`. A route needs at least two waypoints,
   // finite coordinates and no leg shorter than a centimetre; anything else is

@@ -47,6 +47,7 @@ class VehicleController : public Behaviour, private physics::PhysicsWorld::StepL
 
   // A driver in code (simulator, autopilot): held until changed.
   void setCodeInput(const DriveInput& input) { codeInput_ = input; }
+  const DriveInput& codeInput() const { return codeInput_; }
   // The on-screen controls of this frame (buttons or wheel).
   void setOnScreenInput(const DriveInput& input) { screenInput_ = input; }
   // What drove the car in the last step, after combining the sources.
