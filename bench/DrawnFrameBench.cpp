@@ -49,7 +49,7 @@ void drawnFrames(benchmark::State& state, int scene, int warmFrames) {
   if (scene == scenes::kLevelScene) level::driveReferenceRoute(world);
   const auto* ui = world.findService<const engine::UiDrawList>();
   std::string error;
-  double interfaceDrawn = 0, redrawn = 0;
+  double interfaceDrawn = 0, redrawn = 0, held = 0, shadowMaps = 0;
   for (auto _ : state) {
     world.frame();
     if (!offscreen->render(world, ui, 1280, 720, error)) {
@@ -59,6 +59,8 @@ void drawnFrames(benchmark::State& state, int scene, int warmFrames) {
     offscreen->finish();
     interfaceDrawn += renderer.stats().interfaceDrawn ? 1 : 0;
     redrawn += renderer.stats().pixelsRedrawn;
+    held += renderer.stats().sceneHeld ? 1 : 0;
+    shadowMaps += renderer.stats().shadowMapDrawn ? 1 : 0;
   }
   const auto frames = static_cast<double>(state.iterations());
   const engine::render::FrameStats& s = renderer.stats();
@@ -69,6 +71,9 @@ void drawnFrames(benchmark::State& state, int scene, int warmFrames) {
   // Of the frames, how often the interface was drawn, and how much of the frame was redrawn.
   state.counters["interface%"] = 100.0 * interfaceDrawn / frames;
   state.counters["redrawn%"] = 100.0 * redrawn / frames / (1280.0 * 720.0);
+  // How often the 3D picture was kept as drawn, and the shadow map drawn anew.
+  state.counters["held%"] = 100.0 * held / frames;
+  state.counters["shadowMap%"] = 100.0 * shadowMaps / frames;
   state.SetLabel(state.range(0) == 1 ? engine::render::describeBudget(renderer.budget()) : "full quality");
   renderer.setBudget(kept);
 }
