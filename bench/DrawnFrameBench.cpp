@@ -30,13 +30,16 @@ engine::render::OffscreenRenderer* singleThreadedRenderer(benchmark::State& stat
 }
 
 // Arg 0: everything drawn every frame at full quality (screenshots); 1: with
-// the budget the window sets for this GL.
+// the budget the window sets for this GL; 2: that budget drawing every
+// motion at once (what holding a slow one saves).
 void drawnFrames(benchmark::State& state, int scene, int warmFrames) {
   engine::render::OffscreenRenderer* offscreen = singleThreadedRenderer(state);
   if (!offscreen) return;
   engine::render::Renderer& renderer = offscreen->renderer();
   const engine::render::RenderBudget kept = renderer.budget();
-  if (state.range(0) == 1) renderer.setBudget(engine::render::budgetFor(offscreen->description()));
+  engine::render::RenderBudget budget = engine::render::budgetFor(offscreen->description());
+  if (state.range(0) == 2) budget.heldSceneFrames = 1;
+  if (state.range(0) >= 1) renderer.setBudget(budget);
   engine::Log::setEcho(false);
   engine::Log::setCapture(false);
   host::GameHost game;
@@ -74,14 +77,14 @@ void drawnFrames(benchmark::State& state, int scene, int warmFrames) {
   // How often the 3D picture was kept as drawn, and the shadow map drawn anew.
   state.counters["held%"] = 100.0 * held / frames;
   state.counters["shadowMap%"] = 100.0 * shadowMaps / frames;
-  state.SetLabel(state.range(0) == 1 ? engine::render::describeBudget(renderer.budget()) : "full quality");
+  state.SetLabel(state.range(0) >= 1 ? engine::render::describeBudget(renderer.budget()) : "full quality");
   renderer.setBudget(kept);
 }
 
 void BM_DrawnMenuFrame(benchmark::State& state) { drawnFrames(state, scenes::kMenuScene, 300); }
-BENCHMARK(BM_DrawnMenuFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_DrawnMenuFrame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_DrawnLevelFrame(benchmark::State& state) { drawnFrames(state, scenes::kLevelScene, 120); }
-BENCHMARK(BM_DrawnLevelFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_DrawnLevelFrame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace

@@ -1111,7 +1111,6 @@ void Renderer::Impl::composeFrame(const RenderTarget& target, const UiDrawList* 
   }
   const DamageRegion changed = damage.region();
   stats.pixelsRedrawn = changed.area();
-  stats.redrawn = changed;
   if (!changed.empty()) {
     glBindFramebuffer(GL_FRAMEBUFFER, drawInto);
     glViewport(0, 0, target.width, target.height);
@@ -1257,8 +1256,6 @@ void Renderer::Impl::render(World& world, const UiDrawList* ui, const RenderTarg
     glDisable(GL_SCISSOR_TEST);
     drawScene(registry);
     stats.pixelsRedrawn = target.width * target.height;
-    stats.redrawn = DamageRegion{};
-    stats.redrawn.include(PixelRect{0, 0, target.width, target.height});
     stats.interfaceDrawn = ui != nullptr;
     if (ui) drawInterface(*ui, interfaceSize);
   }

@@ -20,8 +20,6 @@
 
 #include <glm/vec2.hpp>
 
-#include "engine/render/FrameDamage.h"
-
 namespace engine {
 class World;
 struct UiDrawList;
@@ -50,7 +48,6 @@ struct FrameStats {
   int uiBatches = 0;
   bool shadowMapDrawn = false;  // false: last frame's map still held
   int pixelsRedrawn = 0;        // of the frame, where only changes are redrawn (otherwise all of it)
-  DamageRegion redrawn;         // those pixels: what a window that shows only changes copies
   bool interfaceDrawn = false;  // false: the interface's kept layer was laid over the frame
   bool sceneHeld = false;       // the 3D picture kept as last drawn (only the interface's changes drawn)
 };

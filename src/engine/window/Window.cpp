@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <string_view>
 
 #include "engine/Log.h"
 #include "engine/World.h"
@@ -87,16 +86,9 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& 
   Log::info("window: " + render::Renderer::describeContext() +
             (w->vsyncAccepted_ ? ", vertical sync asked for" : ", no vertical sync"));
   w->renderer_->setBudget(render::budgetFor(render::Renderer::describeContext()));
-  // Where only changes are redrawn, only they are shown: the back buffer is
-  // then never swapped, and keeps its frame for the next to be drawn into.
-  const char* driver = SDL_GetCurrentVideoDriver();
-  if (w->renderer_->budget().redrawOnlyChanges && driver && std::string_view(driver) == "x11")
-    w->regionPresent_ = RegionPresent::forCurrentContext();
-  w->keepsLastFrame_ = w->renderer_->budget().redrawOnlyChanges && (w->regionPresent_ || w->backBufferOutlivesSwaps());
-  const char* kept = w->regionPresent_    ? ", into the back buffer, showing only the rectangles drawn anew"
-                     : w->keepsLastFrame_ ? ", into the back buffer, which keeps its frame over a swap"
-                                          : "";
-  Log::info("window: drawing with " + render::describeBudget(w->renderer_->budget()) + kept);
+  w->keepsLastFrame_ = w->renderer_->budget().redrawOnlyChanges && w->backBufferOutlivesSwaps();
+  Log::info("window: drawing with " + render::describeBudget(w->renderer_->budget()) +
+            (w->keepsLastFrame_ ? ", into the back buffer, which keeps its frame over a swap" : ""));
 
   for (int i = 0; i < SDL_NumSensors(); ++i) {
     if (SDL_SensorGetDeviceType(i) != SDL_SENSOR_ACCEL) continue;
@@ -151,8 +143,6 @@ void Window::pollEvents(InputState& input) {
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) releaseAll(input);
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) measure(input);
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) closeRequested_ = true;
-        // Uncovered: what was copied to the window before may be gone.
-        if (e.window.event == SDL_WINDOWEVENT_EXPOSED) presentWhole_ = true;
         break;
       default: break;
     }
@@ -167,15 +157,7 @@ void Window::measure(InputState& input) {
   input.windowSize = viewport_.interfaceSize;
 }
 
-void Window::present() {
-  if (!regionPresent_) {
-    SDL_GL_SwapWindow(sdl(sdlWindow_));
-    return;
-  }
-  const glm::ivec2 size = drawableSize();
-  regionPresent_->present(renderer_->stats().redrawn, presentWhole_, size.x, size.y);
-  presentWhole_ = false;
-}
+void Window::present() { SDL_GL_SwapWindow(sdl(sdlWindow_)); }
 
 // Two frames of all but black, each cleared, swapped and read back: a back
 // buffer that is handed over at a swap (a flip between buffers) reads back

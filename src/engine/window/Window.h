@@ -19,7 +19,6 @@
 #include "engine/FrameSystem.h"
 #include "engine/input/InputState.h"
 #include "engine/render/Renderer.h"
-#include "engine/window/RegionPresent.h"
 #include "engine/window/Viewport.h"
 
 namespace engine::window {
@@ -46,8 +45,7 @@ class Window {
 
   // Starts the input frame and applies every waiting event.
   void pollEvents(InputState& input);
-  // Shows the frame drawn since the last one: where the driver can, only
-  // the part of it the renderer drew anew, and nothing when it drew nothing.
+  // Shows the frame drawn since the last one.
   void present();
   void toggleFullscreen();
 
@@ -78,8 +76,6 @@ class Window {
   int accelerometerId_ = -1;
   std::vector<void*> controllers_;  // SDL_GameController
   std::unique_ptr<render::Renderer> renderer_;
-  std::unique_ptr<RegionPresent> regionPresent_;  // null: the whole frame swapped in each time
-  bool presentWhole_ = true;                      // the window shows none of the frame yet (opened, uncovered)
   bool closeRequested_ = false;
   bool vsyncAccepted_ = false;
   bool keepsLastFrame_ = false;
