@@ -30,13 +30,16 @@ engine::render::OffscreenRenderer* singleThreadedRenderer(benchmark::State& stat
 }
 
 // Arg 0: everything drawn every frame at full quality (screenshots); 1: with
-// the budget the window sets for this GL.
+// the budget the window sets for this GL; 2: that budget drawing every
+// motion at once (what holding a slow one saves).
 void drawnFrames(benchmark::State& state, int scene, int warmFrames) {
   engine::render::OffscreenRenderer* offscreen = singleThreadedRenderer(state);
   if (!offscreen) return;
   engine::render::Renderer& renderer = offscreen->renderer();
   const engine::render::RenderBudget kept = renderer.budget();
-  if (state.range(0) == 1) renderer.setBudget(engine::render::budgetFor(offscreen->description()));
+  engine::render::RenderBudget budget = engine::render::budgetFor(offscreen->description());
+  if (state.range(0) == 2) budget.heldSceneFrames = 1;
+  if (state.range(0) >= 1) renderer.setBudget(budget);
   engine::Log::setEcho(false);
   engine::Log::setCapture(false);
   host::GameHost game;
@@ -49,7 +52,7 @@ void drawnFrames(benchmark::State& state, int scene, int warmFrames) {
   if (scene == scenes::kLevelScene) level::driveReferenceRoute(world);
   const auto* ui = world.findService<const engine::UiDrawList>();
   std::string error;
-  double interfaceDrawn = 0, redrawn = 0;
+  double interfaceDrawn = 0, redrawn = 0, held = 0, shadowMaps = 0;
   for (auto _ : state) {
     world.frame();
     if (!offscreen->render(world, ui, 1280, 720, error)) {
@@ -59,6 +62,8 @@ void drawnFrames(benchmark::State& state, int scene, int warmFrames) {
     offscreen->finish();
     interfaceDrawn += renderer.stats().interfaceDrawn ? 1 : 0;
     redrawn += renderer.stats().pixelsRedrawn;
+    held += renderer.stats().sceneHeld ? 1 : 0;
+    shadowMaps += renderer.stats().shadowMapDrawn ? 1 : 0;
   }
   const auto frames = static_cast<double>(state.iterations());
   const engine::render::FrameStats& s = renderer.stats();
@@ -69,14 +74,17 @@ void drawnFrames(benchmark::State& state, int scene, int warmFrames) {
   // Of the frames, how often the interface was drawn, and how much of the frame was redrawn.
   state.counters["interface%"] = 100.0 * interfaceDrawn / frames;
   state.counters["redrawn%"] = 100.0 * redrawn / frames / (1280.0 * 720.0);
-  state.SetLabel(state.range(0) == 1 ? engine::render::describeBudget(renderer.budget()) : "full quality");
+  // How often the 3D picture was kept as drawn, and the shadow map drawn anew.
+  state.counters["held%"] = 100.0 * held / frames;
+  state.counters["shadowMap%"] = 100.0 * shadowMaps / frames;
+  state.SetLabel(state.range(0) >= 1 ? engine::render::describeBudget(renderer.budget()) : "full quality");
   renderer.setBudget(kept);
 }
 
 void BM_DrawnMenuFrame(benchmark::State& state) { drawnFrames(state, scenes::kMenuScene, 300); }
-BENCHMARK(BM_DrawnMenuFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_DrawnMenuFrame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_DrawnLevelFrame(benchmark::State& state) { drawnFrames(state, scenes::kLevelScene, 120); }
-BENCHMARK(BM_DrawnLevelFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_DrawnLevelFrame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace

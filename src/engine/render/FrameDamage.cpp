@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 
+#include <glm/geometric.hpp>
+
+#include "engine/render/Mesh.h"
 #include "engine/ui/UiDrawList.h"
 
 namespace engine::render {
@@ -24,6 +28,19 @@ PixelRect pixelsAround(float x0, float y0, float x1, float y1, float w, float h)
           static_cast<int>(std::floor(std::clamp(y0, -1.0f, h + 1))),
           static_cast<int>(std::ceil(std::clamp(x1, -1.0f, w + 1))),
           static_cast<int>(std::ceil(std::clamp(y1, -1.0f, h + 1)))};
+}
+
+bool close(const glm::vec3& a, const glm::vec3& b, float tolerance) { return glm::length(a - b) <= tolerance; }
+
+// `now` is `then` turned about the mesh's own Y axis: the same axis and
+// place, the same radii, and round (a spun ellipse would change).
+bool spinsAboutItsAxis(const glm::mat4& then, const glm::mat4& now) {
+  const glm::vec3 x0{then[0]}, y0{then[1]}, z0{then[2]}, x1{now[0]}, z1{now[2]};
+  const float radius = glm::length(x0), tolerance = 1e-4f * std::max({radius, glm::length(y0), 1.0f});
+  return close(y0, glm::vec3(now[1]), tolerance) && close(glm::vec3(then[3]), glm::vec3(now[3]), tolerance) &&
+         std::abs(glm::length(z0) - radius) <= tolerance && std::abs(glm::length(x1) - radius) <= tolerance &&
+         std::abs(glm::length(z1) - radius) <= tolerance && std::abs(glm::dot(x1, y0)) <= tolerance * radius &&
+         std::abs(glm::dot(z1, y0)) <= tolerance * radius;
 }
 
 }  // namespace
@@ -113,6 +130,9 @@ int DamageRegion::area() const {
 
 void FrameDamage::begin(const ViewKey& view, const glm::vec3& toSun) {
   viewChanged_ = !haveView_ || !(view == view_);
+  // The map sees the casters from the sun, whatever the camera does.
+  lightChanged_ = !haveView_ || view.lightViewProj != view_.lightViewProj || view.toSun != view_.toSun ||
+                  view.shadows != view_.shadows;
   all_ = viewChanged_ || forced_;
   resized_ = !haveView_ || view.width != view_.width || view.height != view_.height;
   view_ = view;
@@ -124,6 +144,56 @@ void FrameDamage::begin(const ViewKey& view, const glm::vec3& toSun) {
   uiAll_ = forced_;
   forced_ = false;
   lowestThisFrame_ = 1e30f;
+}
+
+bool FrameDamage::couldHold(const ViewKey& view) const {
+  if (!haveView_ || forced_ || hadParticles_) return false;
+  ViewKey moved = view;
+  moved.viewProj = view_.viewProj;
+  moved.lightViewProj = view_.lightViewProj;
+  return moved == view_;
+}
+
+float FrameDamage::motion(std::size_t index, const MeshKey& key, const glm::mat4& viewProj) const {
+  constexpr float kFar = std::numeric_limits<float>::infinity();
+  if (index >= meshes_.size()) return kFar;
+  const MeshKey& drawn = meshes_[index];
+  if (drawn.who != key.who || drawn.colour != key.colour || drawn.shape != key.shape || drawn.casts != key.casts ||
+      drawn.receives != key.receives)
+    return kFar;
+  if (drawn.model == key.model && view_.viewProj == viewProj) return 0;
+  // A round mesh that only spins about its own axis (a turntable's disc)
+  // looks as it did: for it only the view's motion counts.
+  const bool round =
+      key.shape == static_cast<int>(MeshShape::Cylinder) || key.shape == static_cast<int>(MeshShape::Cone);
+  const glm::mat4& drawnModel = round && spinsAboutItsAxis(drawn.model, key.model) ? key.model : drawn.model;
+  const glm::mat4 then = view_.viewProj * drawnModel, now = viewProj * key.model;
+  const float w = static_cast<float>(view_.width), h = static_cast<float>(view_.height);
+  const auto onScreen = [&](glm::vec2 p) { return p.x >= 0 && p.x <= w && p.y >= 0 && p.y <= h; };
+  float most = 0;
+  for (int i = 0; i < 8; ++i) {
+    const glm::vec4 corner{i & 1 ? 0.5f : -0.5f, i & 2 ? 0.5f : -0.5f, i & 4 ? 0.5f : -0.5f, 1.0f};
+    const glm::vec4 a = then * corner, b = now * corner;
+    const bool aInFront = a.w > 1e-4f, bInFront = b.w > 1e-4f;
+    const glm::vec2 pa =
+        aInFront ? glm::vec2{(a.x / a.w * 0.5f + 0.5f) * w, (a.y / a.w * 0.5f + 0.5f) * h} : glm::vec2{-1e9f, -1e9f};
+    const glm::vec2 pb =
+        bInFront ? glm::vec2{(b.x / b.w * 0.5f + 0.5f) * w, (b.y / b.w * 0.5f + 0.5f) * h} : glm::vec2{-1e9f, -1e9f};
+    const bool seen = (aInFront && onScreen(pa)) || (bInFront && onScreen(pb));
+    if (!seen) continue;
+    if (!aInFront || !bInFront) return kFar;
+    most = std::max(most, glm::length(pb - pa));
+  }
+  return most;
+}
+
+void FrameDamage::beginHeld() {
+  all_ = forced_;
+  forced_ = false;
+  viewChanged_ = lightChanged_ = resized_ = castersChanged_ = false;
+  damage_ = DamageRegion{};
+  uiDamage_ = DamageRegion{};
+  uiAll_ = all_;
 }
 
 void FrameDamage::damageAll() { all_ = uiAll_ = true; }

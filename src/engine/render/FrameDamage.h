@@ -87,6 +87,24 @@ glm::vec3 boxHalfExtents(const glm::mat4& model);
 
 class FrameDamage {
  public:
+  // A picture kept as last drawn: whether the frame's `view` differs from the
+  // last drawn one only in where it looks from (the camera's matrix and the
+  // sun's box that follows it), with no redraw asked for and no particles
+  // flying, so that what it shows could be held a while.
+  bool couldHold(const ViewKey& view) const;
+  // How far on screen, in pixels, the corners of listed mesh `index`'s box
+  // have moved since it was drawn: from where that frame's view and matrix
+  // put them to where `viewProj` and `key` do now. Corners off the frame both
+  // times do not count. Infinite where more than its place changed (another
+  // mesh, shape, colour or flags) or a corner on screen passed behind the eye.
+  float motion(std::size_t index, const MeshKey& key, const glm::mat4& viewProj) const;
+  // The meshes listed when the picture was last drawn.
+  std::size_t drawnMeshes() const { return meshes_.size(); }
+  // Starts a frame that keeps the scene as last drawn: only the interface's
+  // changes are damaged (interface() as usual after it), and the view and
+  // meshes stay as they were drawn for the next frame to compare with.
+  void beginHeld();
+
   // Starts a frame. `toSun` is the unit vector towards the sun (for the
   // shadows' sweep). Everything is damaged on the first frame and when the
   // key differs from the last frame's.
@@ -112,8 +130,9 @@ class FrameDamage {
   DamageRegion interfaceRegion(int pad = 2) const;
   // The rectangle around region(pad).
   PixelRect rect(int pad = 2) const { return region(pad).bounds(); }
-  // A caster changed or the light moved: the shadow map is out of date.
-  bool shadowsChanged() const { return viewChanged_ || castersChanged_; }
+  // A caster changed or the sun's box moved: the shadow map is out of date.
+  // The camera alone does not make it so.
+  bool shadowsChanged() const { return lightChanged_ || castersChanged_; }
 
  private:
   void damageBox(const glm::vec3& centre, const glm::vec3& half);
@@ -126,9 +145,10 @@ class FrameDamage {
   bool haveView_ = false;
   glm::vec3 toSun_{0, 1, 0};
   bool all_ = true;
-  bool forced_ = false;      // damageNextFrame() since the last begin()
-  bool viewChanged_ = true;  // the view or the light: the shadow map too
-  bool resized_ = true;      // the frame's size: the interface too
+  bool forced_ = false;       // damageNextFrame() since the last begin()
+  bool viewChanged_ = true;   // the view or the light
+  bool lightChanged_ = true;  // the sun's box or direction: the shadow map too
+  bool resized_ = true;       // the frame's size: the interface too
   bool castersChanged_ = true;
   DamageRegion damage_;    // of the scene
   DamageRegion uiDamage_;  // of the interface

@@ -112,6 +112,68 @@ void main() {
 }
 )";
 
+// The software budget's lit pass: one plain shadow tap and not a branch.
+// Everything but the shadow's lookup is worked out per vertex: what a pixel
+// shows in the sun's shadow, what the sun adds where it reaches, where it
+// looks the shadow up (the sun's view is parallel: no divide), and how far
+// into the fog it lies (a depth along the view, linear across a face, so
+// only its clamp is left to the pixel). Outside the map its border reads as
+// lit, as the filtered pass's bounds do. The same picture, fewer
+// instructions a pixel, and software GL runs both sides of a branch anyway.
+constexpr const char* kPlainLitVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aModel0;
+layout(location = 3) in vec4 aModel1;
+layout(location = 4) in vec4 aModel2;
+layout(location = 5) in vec4 aModel3;
+layout(location = 6) in vec4 aColor;
+layout(location = 7) in vec4 aFlags;  // x: receives shadows
+uniform mat4 uViewProj;
+uniform mat4 uLightViewProj;
+uniform float uNormalOffset;
+uniform vec3 uToLight;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform float uShadowOn;
+uniform float uShadowStrength;
+uniform vec3 uEye;
+uniform vec3 uForward;
+uniform vec3 uFog;  // start, end, on
+out vec3 vShaded;
+out vec3 vSunlit;
+out vec3 vShadowAt;
+out float vFog;
+void main() {
+  mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+  vec4 world = model * vec4(aPosition, 1.0);
+  vec3 n = normalize(transpose(inverse(mat3(model))) * aNormal);
+  vec3 sun = aColor.rgb * uLightColor * max(dot(n, uToLight), 0.0);
+  float strength = uShadowOn * aFlags.x * uShadowStrength;
+  vShaded = aColor.rgb * uAmbient + sun * (1.0 - strength);
+  vSunlit = sun * strength;
+  vShadowAt = (uLightViewProj * vec4(world.xyz + n * uNormalOffset, 1.0)).xyz * 0.5 + 0.5;
+  vShadowAt.z -= 0.0002;
+  vFog = uFog.z * (dot(world.xyz - uEye, uForward) - uFog.x) / max(uFog.y - uFog.x, 0.001);
+  gl_Position = uViewProj * world;
+}
+)";
+
+constexpr const char* kPlainLitFragment = R"(#version 330 core
+in vec3 vShaded;
+in vec3 vSunlit;
+in vec3 vShadowAt;
+in float vFog;
+uniform sampler2DShadow uShadowMap;
+uniform vec3 uFogColor;
+out vec4 fragColor;
+void main() {
+  // Beyond the far side of the sun's box nothing is shadowed.
+  float visible = min(texture(uShadowMap, vShadowAt) + step(0.9998, vShadowAt.z), 1.0);
+  fragColor = vec4(mix(vShaded + vSunlit * visible, uFogColor, clamp(vFog, 0.0, 1.0)), 1.0);
+}
+)";
+
 constexpr const char* kDepthVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 2) in vec4 aModel0;
@@ -263,7 +325,7 @@ void setInstanceAttributes(std::size_t firstInstance) {
 }  // namespace
 
 struct Renderer::Impl {
-  GLuint litProgram = 0, depthProgram = 0, particleProgram = 0, uiProgram = 0;
+  GLuint depthProgram = 0, particleProgram = 0, uiProgram = 0;
   std::array<GpuMesh, kShapes> meshes{};
   GLuint instanceBuffer = 0;
   std::size_t instanceCapacity = 0;
@@ -297,16 +359,36 @@ struct Renderer::Impl {
   std::vector<UiVertex> layerVertices;
   std::vector<std::uint32_t> layerIndices;
 
-  // Uniform locations, looked up once.
-  struct {
+  // The two lit passes (filtered shadow taps, one plain tap) and their
+  // uniform locations, looked up once; a pass without one has -1.
+  struct LitPass {
+    GLuint program = 0;
     GLint viewProj, lightViewProj, normalOffset, toLight, lightColor, ambient, shadowMap, shadowOn, shadowStrength,
         shadowTexel, shadowTaps, eye, forward, fogColor, fog;
-  } lit{};
+  };
+  LitPass filteredLit{}, plainLit{};
   GLint depthLightViewProj = -1;
   struct {
     GLint viewProj, right, up, eye, fog;
   } particle{};
   GLint uiSize = -1, uiTexture = -1;
+
+  // What the lit pass draws the meshes with: set from the camera and the sun
+  // on a frame that draws the scene anew, kept as it was on one that holds it.
+  struct Scene {
+    const Camera* camera = nullptr;  // for the particles, which are never held
+    bool lit = false;                // a camera, and meshes in its view
+    Color sky = Color::black();
+    glm::mat4 viewProj{1.0f}, lightViewProj{1.0f};
+    float texelWorld = 0;
+    glm::vec3 fog{0, 1, 0}, fogColour{0};
+    glm::vec3 eye{0}, forward{0, 0, 1};
+    glm::vec3 toLight{0, 1, 0}, lightColour{0}, ambient{1};
+    float shadowStrength = 0;
+    bool shadows = false;
+  };
+  Scene scene;
+  int heldFrames = 0;  // frames the scene has been held since it was drawn
 
   // Per-frame lists, kept between frames so that they do not allocate.
   std::array<std::vector<Instance>, kShapes> litLists, shadowLists;
@@ -318,6 +400,8 @@ struct Renderer::Impl {
   FrameStats stats;
 
   bool init(std::string& error);
+  static bool buildLitPass(LitPass& pass, const char* what, const char* vertex, const char* fragment,
+                           std::string& error);
   void destroy();
   void ensureShadowMap(int size, bool filtered);
   void ensureBuffer(Buffer& b, int width, int height);
@@ -336,20 +420,44 @@ struct Renderer::Impl {
   void findLayerTiles(const UiDrawList* ui, glm::vec2 interfaceSize);
   void drawLayer(glm::vec2 interfaceSize);
   void drawShadowMap(const glm::mat4& lightViewProj, std::size_t firstInstance);
-  void drawScene(const Camera* camera, const Light* sun, bool shadows, const glm::mat4& viewProj,
-                 const glm::mat4& lightViewProj, float texelWorld, const glm::vec3& fog, std::size_t litCount,
-                 const RenderRegistry& registry);
-  void composeFrame(const RenderTarget& target, const UiDrawList* ui, glm::vec2 interfaceSize, const Camera* camera,
-                    const Light* sun, bool shadows, const glm::mat4& viewProj, const glm::mat4& lightViewProj,
-                    float texelWorld, const glm::vec3& fog, std::size_t litCount, const RenderRegistry& registry);
+  void sceneFor(const Camera* camera, const Light* sun, bool shadows, const glm::mat4& viewProj,
+                const glm::mat4& lightViewProj, float texelWorld, const glm::vec3& fog, std::size_t litCount);
+  bool holdScene(const RenderRegistry& registry, const ViewKey& key, const glm::mat4& viewProj, bool anyParticles,
+                 const RenderTarget& target);
+  void drawScene(const RenderRegistry& registry);
+  void composeFrame(const RenderTarget& target, const UiDrawList* ui, glm::vec2 interfaceSize,
+                    const RenderRegistry& registry);
   GLuint uiTextureFor(const UiTexture& texture);
   bool uiListUsable(const UiDrawList& ui);
   void render(World& world, const UiDrawList* ui, const RenderTarget& target);
 };
 
+bool Renderer::Impl::buildLitPass(LitPass& pass, const char* what, const char* vertex, const char* fragment,
+                                  std::string& error) {
+  pass.program = buildProgram(what, vertex, fragment, error);
+  if (!pass.program) return false;
+  const auto at = [&](const char* name) { return glGetUniformLocation(pass.program, name); };
+  pass.viewProj = at("uViewProj");
+  pass.lightViewProj = at("uLightViewProj");
+  pass.normalOffset = at("uNormalOffset");
+  pass.toLight = at("uToLight");
+  pass.lightColor = at("uLightColor");
+  pass.ambient = at("uAmbient");
+  pass.shadowMap = at("uShadowMap");
+  pass.shadowOn = at("uShadowOn");
+  pass.shadowStrength = at("uShadowStrength");
+  pass.shadowTexel = at("uShadowTexel");
+  pass.shadowTaps = at("uShadowTaps");
+  pass.eye = at("uEye");
+  pass.forward = at("uForward");
+  pass.fogColor = at("uFogColor");
+  pass.fog = at("uFog");
+  return true;
+}
+
 bool Renderer::Impl::init(std::string& error) {
-  litProgram = buildProgram("lit", kLitVertex, kLitFragment, error);
-  if (!litProgram) return false;
+  if (!buildLitPass(filteredLit, "lit", kLitVertex, kLitFragment, error)) return false;
+  if (!buildLitPass(plainLit, "plain lit", kPlainLitVertex, kPlainLitFragment, error)) return false;
   depthProgram = buildProgram("shadow", kDepthVertex, kDepthFragment, error);
   if (!depthProgram) return false;
   particleProgram = buildProgram("particle", kParticleVertex, kParticleFragment, error);
@@ -357,21 +465,6 @@ bool Renderer::Impl::init(std::string& error) {
   uiProgram = buildProgram("interface", kUiVertex, kUiFragment, error);
   if (!uiProgram) return false;
 
-  lit.viewProj = glGetUniformLocation(litProgram, "uViewProj");
-  lit.lightViewProj = glGetUniformLocation(litProgram, "uLightViewProj");
-  lit.normalOffset = glGetUniformLocation(litProgram, "uNormalOffset");
-  lit.toLight = glGetUniformLocation(litProgram, "uToLight");
-  lit.lightColor = glGetUniformLocation(litProgram, "uLightColor");
-  lit.ambient = glGetUniformLocation(litProgram, "uAmbient");
-  lit.shadowMap = glGetUniformLocation(litProgram, "uShadowMap");
-  lit.shadowOn = glGetUniformLocation(litProgram, "uShadowOn");
-  lit.shadowStrength = glGetUniformLocation(litProgram, "uShadowStrength");
-  lit.shadowTexel = glGetUniformLocation(litProgram, "uShadowTexel");
-  lit.shadowTaps = glGetUniformLocation(litProgram, "uShadowTaps");
-  lit.eye = glGetUniformLocation(litProgram, "uEye");
-  lit.forward = glGetUniformLocation(litProgram, "uForward");
-  lit.fogColor = glGetUniformLocation(litProgram, "uFogColor");
-  lit.fog = glGetUniformLocation(litProgram, "uFog");
   depthLightViewProj = glGetUniformLocation(depthProgram, "uLightViewProj");
   particle.viewProj = glGetUniformLocation(particleProgram, "uViewProj");
   particle.right = glGetUniformLocation(particleProgram, "uRight");
@@ -459,7 +552,7 @@ bool Renderer::Impl::init(std::string& error) {
 }
 
 void Renderer::Impl::destroy() {
-  for (GLuint p : {litProgram, depthProgram, particleProgram, uiProgram})
+  for (GLuint p : {filteredLit.program, plainLit.program, depthProgram, particleProgram, uiProgram})
     if (p) glDeleteProgram(p);
   for (GpuMesh& m : meshes) {
     glDeleteVertexArrays(1, &m.vao);
@@ -515,6 +608,14 @@ void Renderer::Impl::ensureShadowMap(int size, bool filtered) {
   glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
   const GLint filter = filtered ? GL_LINEAR : GL_NEAREST;
   setSampling(filter);
+  if (!filtered) {
+    // The plain pass has no bounds test: beyond the map its border, the
+    // farthest depth, reads as lit.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);
+    const float farthest[] = {1, 1, 1, 1};
+    glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, farthest);
+  }
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
@@ -823,58 +924,74 @@ void Renderer::Impl::drawShadowMap(const glm::mat4& lightViewProj, std::size_t f
   shadowValid = true;
 }
 
+// What the frame's scene is drawn with, from its camera and sun.
+void Renderer::Impl::sceneFor(const Camera* camera, const Light* sun, bool shadows, const glm::mat4& viewProj,
+                              const glm::mat4& lightViewProj, float texelWorld, const glm::vec3& fog,
+                              std::size_t litCount) {
+  scene = Scene{};
+  scene.camera = camera;
+  if (!camera) return;
+  scene.lit = litCount > 0;
+  scene.sky = camera->skyColor;
+  scene.viewProj = viewProj;
+  scene.lightViewProj = lightViewProj;
+  scene.texelWorld = texelWorld;
+  scene.fog = fog;
+  scene.fogColour = rgb(camera->fog.color);
+  scene.eye = camera->transform().position();
+  scene.forward = glm::normalize(camera->transform().forward());
+  scene.shadows = shadows;
+  if (sun) {
+    scene.toLight = -sun->direction();
+    scene.lightColour = rgb(sun->color) * std::max(sun->intensity, 0.0f);
+    scene.ambient = rgb(sun->ambient);
+    scene.shadowStrength = std::clamp(sun->shadowStrength, 0.0f, 1.0f);
+  } else {
+    // No sun: colours as they are.
+    scene.lightColour = glm::vec3(0);
+    scene.ambient = glm::vec3(1);
+  }
+}
+
 // The sky, the lit meshes and the particles into the bound framebuffer (its
 // viewport and scissor already set).
-void Renderer::Impl::drawScene(const Camera* camera, const Light* sun, bool shadows, const glm::mat4& viewProj,
-                               const glm::mat4& lightViewProj, float texelWorld, const glm::vec3& fog,
-                               std::size_t litCount, const RenderRegistry& registry) {
+void Renderer::Impl::drawScene(const RenderRegistry& registry) {
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
-  const Color sky = camera ? camera->skyColor : Color::black();
-  glClearColor(sky.r, sky.g, sky.b, 1.0f);
+  glClearColor(scene.sky.r, scene.sky.g, scene.sky.b, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  if (camera && litCount) {
+  if (scene.lit) {
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     // Meshes wind counter-clockwise about their outward normals; the view's
     // left-handed axes mirror that on screen.
     glFrontFace(GL_CW);
-    glUseProgram(litProgram);
-    glUniformMatrix4fv(lit.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-    glUniformMatrix4fv(lit.lightViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
-    glUniform1f(lit.normalOffset, texelWorld * 1.5f);
-    if (sun) {
-      const glm::vec3 toLight = -sun->direction();
-      glUniform3fv(lit.toLight, 1, glm::value_ptr(toLight));
-      const glm::vec3 light = rgb(sun->color) * std::max(sun->intensity, 0.0f);
-      glUniform3fv(lit.lightColor, 1, glm::value_ptr(light));
-      const glm::vec3 ambient = rgb(sun->ambient);
-      glUniform3fv(lit.ambient, 1, glm::value_ptr(ambient));
-    } else {
-      // No sun: colours as they are.
-      glUniform3f(lit.toLight, 0, 1, 0);
-      glUniform3f(lit.lightColor, 0, 0, 0);
-      glUniform3f(lit.ambient, 1, 1, 1);
-    }
+    // The budget's pass: a map made for filtered taps is read by them.
+    const LitPass& lit = shadowFiltered || !scene.shadows ? filteredLit : plainLit;
+    glUseProgram(lit.program);
+    glUniformMatrix4fv(lit.viewProj, 1, GL_FALSE, glm::value_ptr(scene.viewProj));
+    glUniformMatrix4fv(lit.lightViewProj, 1, GL_FALSE, glm::value_ptr(scene.lightViewProj));
+    glUniform1f(lit.normalOffset, scene.texelWorld * 1.5f);
+    glUniform3fv(lit.toLight, 1, glm::value_ptr(scene.toLight));
+    glUniform3fv(lit.lightColor, 1, glm::value_ptr(scene.lightColour));
+    glUniform3fv(lit.ambient, 1, glm::value_ptr(scene.ambient));
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, shadows ? shadowTexture : 0);
+    glBindTexture(GL_TEXTURE_2D, scene.shadows ? shadowTexture : 0);
     glUniform1i(lit.shadowMap, 0);
-    glUniform1f(lit.shadowOn, shadows ? 1.0f : 0.0f);
-    glUniform1f(lit.shadowStrength, sun ? std::clamp(sun->shadowStrength, 0.0f, 1.0f) : 0.0f);
+    glUniform1f(lit.shadowOn, scene.shadows ? 1.0f : 0.0f);
+    glUniform1f(lit.shadowStrength, scene.shadowStrength);
     const float texel = shadowSize ? 1.0f / static_cast<float>(shadowSize) : 0.0f;
     glUniform2f(lit.shadowTexel, texel, texel);
     glUniform1f(lit.shadowTaps, shadowFiltered ? 4.0f : 1.0f);
-    const glm::vec3 eye = camera->transform().position();
-    glUniform3fv(lit.eye, 1, glm::value_ptr(eye));
-    const glm::vec3 forward = glm::normalize(camera->transform().forward());
-    glUniform3fv(lit.forward, 1, glm::value_ptr(forward));
-    glUniform3fv(lit.fogColor, 1, glm::value_ptr(rgb(camera->fog.color)));
-    glUniform3fv(lit.fog, 1, glm::value_ptr(fog));
+    glUniform3fv(lit.eye, 1, glm::value_ptr(scene.eye));
+    glUniform3fv(lit.forward, 1, glm::value_ptr(scene.forward));
+    glUniform3fv(lit.fogColor, 1, glm::value_ptr(scene.fogColour));
+    glUniform3fv(lit.fog, 1, glm::value_ptr(scene.fog));
     drawLists(litLists, 0);
   }
-  drawParticles(registry, camera, viewProj, fog);
+  drawParticles(registry, scene.camera, scene.viewProj, scene.fog);
 }
 
 // [interface layer] ---------------------------------------------------------
@@ -985,9 +1102,7 @@ void Renderer::Impl::drawLayer(glm::vec2 interfaceSize) {
 // to the target (which software GL pays for pixel by pixel where the formats
 // differ, as a window's do).
 void Renderer::Impl::composeFrame(const RenderTarget& target, const UiDrawList* ui, glm::vec2 interfaceSize,
-                                  const Camera* camera, const Light* sun, bool shadows, const glm::mat4& viewProj,
-                                  const glm::mat4& lightViewProj, float texelWorld, const glm::vec3& fog,
-                                  std::size_t litCount, const RenderRegistry& registry) {
+                                  const RenderRegistry& registry) {
   const bool inPlace = target.keepsLastFrame;
   if (inPlace) {
     dropBuffer(frame);
@@ -1014,7 +1129,7 @@ void Renderer::Impl::composeFrame(const RenderTarget& target, const UiDrawList* 
     for (std::size_t i = 0; i < changed.count; ++i) {
       const PixelRect& r = changed.rects[i];
       glScissor(r.x0, r.y0, r.width(), r.height());
-      drawScene(camera, sun, shadows, viewProj, lightViewProj, texelWorld, fog, litCount, registry);
+      drawScene(registry);
       drawLayer(interfaceSize);
     }
     glDisable(GL_SCISSOR_TEST);
@@ -1025,6 +1140,39 @@ void Renderer::Impl::composeFrame(const RenderTarget& target, const UiDrawList* 
   glBlitFramebuffer(0, 0, frame.width, frame.height, 0, 0, target.width, target.height, GL_COLOR_BUFFER_BIT,
                     GL_NEAREST);
   glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+}
+
+// [held scene] --------------------------------------------------------------
+
+// Whether this frame keeps the 3D picture as last drawn: the budget holds a
+// picture that only moves, it has not been held its most frames yet, it goes
+// to the buffer that holds it, and nothing in it has moved the budget's
+// pixels on screen since it was drawn. A still picture is not "held": it
+// costs nothing to draw already.
+bool Renderer::Impl::holdScene(const RenderRegistry& registry, const ViewKey& key, const glm::mat4& viewProj,
+                               bool anyParticles, const RenderTarget& target) {
+  if (!budget.redrawOnlyChanges || heldFrames + 1 >= budget.heldSceneFrames || anyParticles) return false;
+  if (!damage.couldHold(key) || (key.shadows && !shadowValid)) return false;
+  const bool sameBuffer = target.keepsLastFrame ? target.framebuffer == lastTarget
+                                                : lastTarget == kOwnFrame && frame.fbo != 0 &&
+                                                      frame.width == target.width && frame.height == target.height;
+  if (!sameBuffer) return false;
+  const std::vector<MeshRenderer*>& listed = registry.meshRenderers();
+  if (listed.size() != damage.drawnMeshes()) return false;
+  float most = 0;
+  for (std::size_t i = 0; i < listed.size(); ++i) {
+    const MeshRenderer* r = listed[i];
+    const Color& c = r->sharedMaterial()->color;
+    const MeshKey mesh{r,
+                       r->transform().worldMatrix(),
+                       {c.r, c.g, c.b, c.a},
+                       static_cast<int>(r->shape),
+                       r->castShadows,
+                       r->receiveShadows};
+    most = std::max(most, damage.motion(i, mesh, viewProj));
+    if (most >= budget.heldMotionPixels) return false;
+  }
+  return most > 0;
 }
 
 void Renderer::Impl::render(World& world, const UiDrawList* ui, const RenderTarget& target) {
@@ -1071,6 +1219,24 @@ void Renderer::Impl::render(World& world, const UiDrawList* ui, const RenderTarg
     key.ambient = {rgb(sun->ambient), 0};
     key.shadowStrength = sun->shadowStrength;
   }
+  bool anyParticles = false;
+  for (const ParticleSystem* ps : registry.particleSystems()) anyParticles = anyParticles || !ps->particles().empty();
+  if (holdScene(registry, key, viewProj, anyParticles, target)) {
+    // The picture as last drawn, the interface over it as it is now.
+    ++heldFrames;
+    stats.sceneHeld = true;
+    damage.beginHeld();
+    damage.interface(ui, interfaceSize);
+    std::size_t held = 0;
+    for (const auto& l : litLists) held += l.size();
+    if (camera) stats.meshesDrawn = static_cast<int>(held);
+    composeFrame(target, ui, interfaceSize, registry);
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
+    glEnable(GL_DEPTH_TEST);
+    return;
+  }
+  heldFrames = 0;
   damage.begin(key, toSun);
   if (camera) {
     const Frustum view = frustumOf(viewProj);
@@ -1079,8 +1245,6 @@ void Renderer::Impl::render(World& world, const UiDrawList* ui, const RenderTarg
     uploadInstances();
   }
   damage.endMeshes(registry.meshRenderers().size());
-  bool anyParticles = false;
-  for (const ParticleSystem* ps : registry.particleSystems()) anyParticles = anyParticles || !ps->particles().empty();
   damage.particles(anyParticles);
   // Only a frame that redraws its changes looks at the interface's; the
   // budget's change damages all, so a stale copy is never compared.
@@ -1092,16 +1256,16 @@ void Renderer::Impl::render(World& world, const UiDrawList* ui, const RenderTarg
   // The casters and the light as last frame: the map already holds their shadows.
   if (shadows && (damage.shadowsChanged() || !shadowValid)) drawShadowMap(lightViewProj, litCount);
   if (!shadows) shadowValid = false;
+  sceneFor(camera, sun, shadows, viewProj, lightViewProj, texelWorld, fog, litCount);
 
   if (budget.redrawOnlyChanges) {
-    composeFrame(target, ui, interfaceSize, camera, sun, shadows, viewProj, lightViewProj, texelWorld, fog, litCount,
-                 registry);
+    composeFrame(target, ui, interfaceSize, registry);
   } else {
     dropBuffer(frame);
     glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
     glViewport(0, 0, target.width, target.height);
     glDisable(GL_SCISSOR_TEST);
-    drawScene(camera, sun, shadows, viewProj, lightViewProj, texelWorld, fog, litCount, registry);
+    drawScene(registry);
     stats.pixelsRedrawn = target.width * target.height;
     stats.interfaceDrawn = ui != nullptr;
     if (ui) drawInterface(*ui, interfaceSize);
@@ -1132,18 +1296,34 @@ void Renderer::setBudget(const RenderBudget& budget) {
 
 const RenderBudget& Renderer::budget() const { return impl_->budget; }
 
+// A slow motion on software GL, the menu's orbit and turntable (about a pixel
+// a frame), is drawn at a third of the frame rate in steps of at most 3 px;
+// anything faster (a camera move, driving) is drawn at every frame.
+constexpr int kSoftwareHeldFrames = 4;
+constexpr float kSoftwareHeldPixels = 6.0f;
+
 RenderBudget budgetFor(const std::string& glRenderer) {
   const bool software = glRenderer.find("llvmpipe") != std::string::npos ||
                         glRenderer.find("softpipe") != std::string::npos ||
                         glRenderer.find("swrast") != std::string::npos;
   if (!software) return RenderBudget{};
-  return RenderBudget{.maxShadowMap = 1024, .filteredShadowTaps = false, .redrawOnlyChanges = true};
+  return RenderBudget{.maxShadowMap = 1024,
+                      .filteredShadowTaps = false,
+                      .redrawOnlyChanges = true,
+                      .heldSceneFrames = kSoftwareHeldFrames,
+                      .heldMotionPixels = kSoftwareHeldPixels};
 }
 
 std::string describeBudget(const RenderBudget& b) {
+  std::string held;
+  if (b.redrawOnlyChanges && b.heldSceneFrames > 1) {
+    const int pixels = static_cast<int>(std::lround(b.heldMotionPixels));
+    held = ", a slowly moving 3D picture held up to " + std::to_string(b.heldSceneFrames) + " frames or " +
+           std::to_string(pixels) + " px";
+  }
   return "shadow map up to " + std::to_string(b.maxShadowMap) +
          (b.filteredShadowTaps ? ", filtered shadow taps" : ", plain shadow taps") +
-         (b.redrawOnlyChanges ? ", only changes redrawn" : ", every frame redrawn");
+         (b.redrawOnlyChanges ? ", only changes redrawn" : ", every frame redrawn") + held;
 }
 
 void Renderer::forgetUiTextures() {

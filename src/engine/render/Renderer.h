@@ -49,6 +49,7 @@ struct FrameStats {
   bool shadowMapDrawn = false;  // false: last frame's map still held
   int pixelsRedrawn = 0;        // of the frame, where only changes are redrawn (otherwise all of it)
   bool interfaceDrawn = false;  // false: the interface's kept layer was laid over the frame
+  bool sceneHeld = false;       // the 3D picture kept as last drawn (only the interface's changes drawn)
 };
 
 // How much drawing the renderer spends on a frame, set for the GL it runs on.
@@ -56,6 +57,13 @@ struct RenderBudget {
   int maxShadowMap = 4096;         // texels a side at most, whatever the sun asks
   bool filteredShadowTaps = true;  // four filtered taps (soft edges); false: one bilinear tap made of four plain ones
   bool redrawOnlyChanges = false;  // keep the last frame and redraw only where it changed
+  // Where only changes are redrawn: a 3D picture that only moves (the camera,
+  // the meshes; nothing comes, goes or changes colour) is kept as drawn for up
+  // to this many frames in a row, all told, while no corner of a mesh on
+  // screen has moved `heldMotionPixels` since; the interface is drawn over it
+  // at every frame. 1: the picture follows every motion at once.
+  int heldSceneFrames = 1;
+  float heldMotionPixels = 0;
   bool operator==(const RenderBudget&) const = default;
 };
 

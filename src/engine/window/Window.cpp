@@ -22,11 +22,14 @@ bool envSet(const char* name) {
   return v && *v;
 }
 
-// Mesa's software rasteriser starts a thread per core; four draw a busy
-// level at 60 frames a second, and each one more is CPU spent waking and
-// sharing out tiles for nothing (15 cost a fifth more than 4, measured). A
-// GPU's driver does not read it; a player's own setting is kept.
-constexpr const char* kSoftwareRasterThreads = "4";
+// Mesa's software rasteriser starts a thread per core; each one more than
+// the frame needs is CPU spent waking and sharing out tiles for nothing (15
+// cost a fifth more than 4). With a slow motion drawn at a lower rate and the
+// lit pass branch-free, two draw a level as fast as four did, for an eighth
+// less CPU a frame in the menu and a fifth less in a level (measured on a
+// busy machine, where fewer threads also wait less for a core). A GPU's
+// driver does not read it; a player's own setting is kept.
+constexpr const char* kSoftwareRasterThreads = "2";
 
 }  // namespace
 

@@ -3,6 +3,8 @@
 // shadows' reach too) and the interface triangles that changed.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/render/FrameDamage.h"
@@ -86,7 +88,10 @@ TEST(FrameDamage, MeshChangesDamageTheirBoxesOrTheWholeFrame) {
     const char* change;
     void (*apply)(Scene& s);
     bool whole, shadows;
+    ViewKey view = lookingAhead();  // the changed frame's
   };
+  ViewKey sunBoxMoved = lookingAhead();
+  sunBoxMoved.lightViewProj = glm::translate(glm::mat4(1.0f), {0.1f, 0, 0});
   const Case cases[] = {
       {"the box slides",
        [](Scene& s) {
@@ -106,7 +111,9 @@ TEST(FrameDamage, MeshChangesDamageTheirBoxesOrTheWholeFrame) {
        },
        true, false},
       {"another mesh takes the box's slot", [](Scene& s) { s.boxKey.who = &s.ground + 100; }, true, true},
-      {"the view moves", [](Scene&) {}, true, true},
+      // The camera alone leaves the shadow map as it was; the sun's box does not.
+      {"the view moves", [](Scene&) {}, true, false, lookingAhead(0.5f)},
+      {"the sun's box moves", [](Scene&) {}, true, true, sunBoxMoved},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.change);
@@ -114,7 +121,7 @@ TEST(FrameDamage, MeshChangesDamageTheirBoxesOrTheWholeFrame) {
     s.frame();
     s.frame();
     c.apply(s);
-    s.frame(std::string(c.change) == "the view moves" ? lookingAhead(0.5f) : lookingAhead());
+    s.frame(c.view);
     const PixelRect r = s.damage.rect();
     if (c.whole) {
       EXPECT_EQ(r, kWhole);
@@ -261,3 +268,155 @@ TEST(DamageRegion, FarChangesStayApartNearOnesMergeAndAFifthJoinsTheClosest) {
 }
 
 }  // namespace
+
+namespace holding {
+
+using engine::render::MeshKey;
+
+constexpr float kFar = std::numeric_limits<float>::infinity();
+
+// How far the picture moved, measured at the corners of what is on screen.
+TEST(FrameDamage, MotionIsHowFarAMeshsCornersMovedOnScreenSinceItWasDrawn) {
+  const glm::mat4 disc = glm::scale(glm::translate(glm::mat4(1.0f), {0, 0.5f, 0}), {2, 0.2f, 2});
+  const glm::mat4 oval = glm::scale(glm::translate(glm::mat4(1.0f), {0, 0.5f, 0}), {3, 0.2f, 1});
+  const glm::mat4 spin = glm::rotate(glm::mat4(1.0f), glm::radians(20.0f), {0, 1, 0});
+  struct Case {
+    const char* change;
+    int shape;  // engine::MeshShape
+    glm::mat4 drawn, now;
+    ViewKey view;
+    float least, most;  // pixels
+  };
+  const int box = 0, cylinder = 1;
+  const glm::mat4 behind = glm::translate(glm::mat4(1.0f), {0, 0.5f, -12});
+  const Case cases[] = {
+      {"nothing moved", box, disc, disc, lookingAhead(), 0, 0},
+      // 5 cm at 10 m, 60 degrees over 200 rows: a focal length of 173 px.
+      {"the box slid 5 cm", box, disc, glm::translate(glm::mat4(1.0f), {0.05f, 0, 0}) * disc, lookingAhead(), 0.6f,
+       1.2f},
+      {"the eye slid 5 cm", box, disc, disc, lookingAhead(0.05f), 0.6f, 1.2f},
+      {"a disc spun about its axis", cylinder, disc, disc * spin, lookingAhead(), 0, 0},
+      {"a box spun as the disc did", box, disc, disc * spin, lookingAhead(), 5, 100},
+      {"an oval disc spun", cylinder, oval, oval * spin, lookingAhead(), 5, 100},
+      {"a box behind the eye both times", box, behind, glm::translate(glm::mat4(1.0f), {1, 0, 0}) * behind,
+       lookingAhead(), 0, 0},
+      {"a box came from behind the eye", box, behind, disc, lookingAhead(), kFar, kFar},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.change);
+    FrameDamage damage;
+    int who = 0;
+    MeshKey drawn{&who, c.drawn, {1, 1, 1, 1}, c.shape, true, true};
+    damage.begin(lookingAhead(), kOverhead);
+    damage.mesh(0, drawn, glm::vec3(c.drawn[3]), {3, 1, 3});
+    damage.endMeshes(1);
+    MeshKey now = drawn;
+    now.model = c.now;
+    const float moved = damage.motion(0, now, c.view.viewProj);
+    EXPECT_GE(moved, c.least);
+    EXPECT_LE(moved, c.most);
+  }
+}
+
+TEST(FrameDamage, MoreThanAPlaceChangedCannotBeHeld) {
+  struct Case {
+    const char* change;
+    void (*apply)(MeshKey& key);
+  };
+  const Case cases[] = {
+      {"repainted",
+       [](MeshKey& k) {
+         k.colour = {1, 0, 0, 1};
+       }},
+      {"another shape", [](MeshKey& k) { k.shape = 2; }},
+      {"stops casting", [](MeshKey& k) { k.casts = false; }},
+      {"another mesh in its slot", [](MeshKey& k) { k.who = nullptr; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.change);
+    Scene s;
+    s.frame();
+    MeshKey now = s.boxKey;
+    c.apply(now);
+    EXPECT_EQ(s.damage.motion(1, now, lookingAhead().viewProj), kFar);
+  }
+}
+
+TEST(FrameDamage, OnlyAViewThatMovedCouldBeHeld) {
+  struct Case {
+    const char* change;
+    bool (*check)(Scene& s);
+    bool holds;
+  };
+  const Case cases[] = {
+      {"the eye moved", [](Scene& s) { return s.damage.couldHold(lookingAhead(1)); }, true},
+      {"the sun's box moved",
+       [](Scene& s) {
+         ViewKey v = lookingAhead();
+         v.lightViewProj = glm::translate(glm::mat4(1.0f), {1, 0, 0});
+         return s.damage.couldHold(v);
+       },
+       true},
+      {"the sky changed",
+       [](Scene& s) {
+         ViewKey v = lookingAhead();
+         v.sky = {1, 0, 0, 1};
+         return s.damage.couldHold(v);
+       },
+       false},
+      {"the frame's size changed",
+       [](Scene& s) {
+         ViewKey v = lookingAhead();
+         v.width = kW / 2;
+         return s.damage.couldHold(v);
+       },
+       false},
+      {"a redraw was asked for",
+       [](Scene& s) {
+         s.damage.damageNextFrame();
+         return s.damage.couldHold(lookingAhead(1));
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.change);
+    Scene s;
+    s.frame();
+    EXPECT_EQ(c.check(s), c.holds);
+  }
+  FrameDamage fresh;
+  EXPECT_FALSE(fresh.couldHold(lookingAhead())) << "nothing drawn yet";
+}
+
+// A held frame damages only the interface's changes and leaves the drawn
+// state for the next frame to compare with: the frame after the hold redraws
+// where things are against where they were drawn, not where they were held.
+TEST(FrameDamage, AHeldFrameDamagesTheInterfaceAloneAndKeepsWhatWasDrawn) {
+  engine::UiDrawList ui;
+  ui.textures = {nullptr};
+  const auto quad = [&](float x) {
+    ui.vertices = {{{x, 10}, {0, 0}, engine::Color::white()},
+                   {{x + 20, 10}, {1, 0}, engine::Color::white()},
+                   {{x + 20, 30}, {1, 1}, engine::Color::white()},
+                   {{x, 30}, {0, 1}, engine::Color::white()}};
+    ui.indices = {0, 1, 2, 0, 2, 3};
+    ui.batches = {{0, 0, 6}};
+  };
+  quad(10);
+  Scene s;
+  s.frame(lookingAhead(), &ui);
+  s.frame(lookingAhead(), &ui);
+  quad(300);
+  s.damage.beginHeld();
+  s.damage.interface(&ui, {kW, kH});
+  const PixelRect held = s.damage.rect();
+  EXPECT_FALSE(held.empty());
+  EXPECT_LT(held.width(), kW) << "the quad's old and new places, not the scene";
+  EXPECT_FALSE(s.damage.shadowsChanged());
+  s.boxKey.model = glm::translate(glm::mat4(1.0f), {1, 0.5f, 0});
+  s.frame(lookingAhead(), &ui);
+  EXPECT_FALSE(s.damage.rect().empty()) << "the box moved since it was drawn";
+  EXPECT_TRUE(s.damage.shadowsChanged());
+}
+
+}  // namespace holding

@@ -24,6 +24,33 @@ namespace {
 
 using namespace offscreen_parts;  // the tests' own parts
 
+// The two lit passes: the full budget's filtered one and the software
+// budget's plain one, which must light, shadow and fog alike.
+struct LitPassCase {
+  const char* name;
+  engine::render::RenderBudget budget;
+};
+const LitPassCase kLitPasses[] = {
+    {"filtered", {}},
+    {"plain", {.maxShadowMap = 1024, .filteredShadowTaps = false}},
+};
+
+// Draws with a pass's budget while it lives.
+class WithBudget {
+ public:
+  WithBudget(engine::render::Renderer& renderer, const engine::render::RenderBudget& budget)
+      : renderer_(renderer), kept_(renderer.budget()) {
+    renderer_.setBudget(budget);
+  }
+  ~WithBudget() { renderer_.setBudget(kept_); }
+  WithBudget(const WithBudget&) = delete;
+  WithBudget& operator=(const WithBudget&) = delete;
+
+ private:
+  engine::render::Renderer& renderer_;
+  engine::render::RenderBudget kept_;
+};
+
 TEST_F(Offscreen, TheTestSceneShowsTheLitBoxWhereTheCameraPutsIt) {
   build(scenes::buildTestScene);
   step(20);  // the fountain is going
@@ -102,28 +129,31 @@ TEST_F(Offscreen, ShadowsFallOnlyFromCastersOntoReceivers) {
   struct Case {
     bool lightShadows, boxCasts, groundReceives, shaded;
   };
-  for (const Case c : {Case{true, true, true, true}, Case{false, true, true, false}, Case{true, false, true, false},
-                       Case{true, true, false, false}}) {
-    engine::World w;
-    engine::Camera& camera = addCamera(w, {0, 10, -8}, {51.34f, 0, 0});
-    auto& ground = addMesh(w, "Ground", engine::MeshShape::Plane, {0, 0, 0}, {30, 1, 30}, Color::white());
-    ground.receiveShadows = c.groundReceives;
-    auto& box = addMesh(w, "Box", engine::MeshShape::Box, {0, 3, 0}, {2, 2, 2}, Color::white());
-    box.castShadows = c.boxCasts;
-    addSun(w, {90, 0, 0}, 0.6f, 0.3f).shadows = c.lightShadows;
-    std::string error;
-    ASSERT_TRUE(offscreen().render(w, nullptr, kW, kH, error)) << error;
-    Image image;
-    offscreen().readPixels(image);
-    const auto under = at(image, camera, {0, 0, 0});
-    const auto open = at(image, camera, {4, 0, 0});
-    EXPECT_TRUE(near(open, byte(0.9f), byte(0.9f), byte(0.9f))) << show(open);
-    if (c.shaded)
-      EXPECT_TRUE(near(under, byte(0.3f), byte(0.3f), byte(0.3f))) << show(under);
-    else
-      EXPECT_TRUE(near(under, open.r, open.g, open.b)) << "shadows " << c.lightShadows << ", casts " << c.boxCasts
-                                                       << ", receives " << c.groundReceives << ": " << show(under);
-  }
+  for (const LitPassCase& pass : kLitPasses)
+    for (const Case c : {Case{true, true, true, true}, Case{false, true, true, false}, Case{true, false, true, false},
+                         Case{true, true, false, false}}) {
+      SCOPED_TRACE(pass.name);
+      const WithBudget budget(offscreen().renderer(), pass.budget);
+      engine::World w;
+      engine::Camera& camera = addCamera(w, {0, 10, -8}, {51.34f, 0, 0});
+      auto& ground = addMesh(w, "Ground", engine::MeshShape::Plane, {0, 0, 0}, {30, 1, 30}, Color::white());
+      ground.receiveShadows = c.groundReceives;
+      auto& box = addMesh(w, "Box", engine::MeshShape::Box, {0, 3, 0}, {2, 2, 2}, Color::white());
+      box.castShadows = c.boxCasts;
+      addSun(w, {90, 0, 0}, 0.6f, 0.3f).shadows = c.lightShadows;
+      std::string error;
+      ASSERT_TRUE(offscreen().render(w, nullptr, kW, kH, error)) << error;
+      Image image;
+      offscreen().readPixels(image);
+      const auto under = at(image, camera, {0, 0, 0});
+      const auto open = at(image, camera, {4, 0, 0});
+      EXPECT_TRUE(near(open, byte(0.9f), byte(0.9f), byte(0.9f))) << show(open);
+      if (c.shaded)
+        EXPECT_TRUE(near(under, byte(0.3f), byte(0.3f), byte(0.3f))) << show(under);
+      else
+        EXPECT_TRUE(near(under, open.r, open.g, open.b)) << "shadows " << c.lightShadows << ", casts " << c.boxCasts
+                                                         << ", receives " << c.groundReceives << ": " << show(under);
+    }
 }
 
 TEST_F(Offscreen, FogHidesFarThingsInItsColour) {
@@ -133,21 +163,24 @@ TEST_F(Offscreen, FogHidesFarThingsInItsColour) {
     float fogShare;
   };
   const Color fogColour{0.6f, 0.7f, 0.8f, 1};
-  for (const Case c : {Case{true, 200, 1.0f}, Case{true, 60, 0.5f}, Case{true, 15, 0.0f}, Case{false, 200, 0.0f}}) {
-    engine::World w;
-    engine::Camera& camera = addCamera(w, {0, 0, 0}, {0, 0, 0});
-    camera.fog = {c.fog, fogColour, 20.0f, 100.0f};
-    camera.farClip = 500;
-    addMesh(w, "Wall", engine::MeshShape::Box, {0, 0, c.distance + 0.5f}, {400, 400, 1}, Color{1, 0, 0, 1});
-    std::string error;
-    ASSERT_TRUE(offscreen().render(w, nullptr, kW, kH, error)) << error;
-    Image image;
-    offscreen().readPixels(image);
-    const auto p = image.at(kW / 2, kH / 2);
-    const float f = c.fogShare;
-    EXPECT_TRUE(near(p, byte(1 - f + fogColour.r * f), byte(fogColour.g * f), byte(fogColour.b * f)))
-        << "fog " << c.fog << " at " << c.distance << " m: " << show(p);
-  }
+  for (const LitPassCase& pass : kLitPasses)
+    for (const Case c : {Case{true, 200, 1.0f}, Case{true, 60, 0.5f}, Case{true, 15, 0.0f}, Case{false, 200, 0.0f}}) {
+      SCOPED_TRACE(pass.name);
+      const WithBudget budget(offscreen().renderer(), pass.budget);
+      engine::World w;
+      engine::Camera& camera = addCamera(w, {0, 0, 0}, {0, 0, 0});
+      camera.fog = {c.fog, fogColour, 20.0f, 100.0f};
+      camera.farClip = 500;
+      addMesh(w, "Wall", engine::MeshShape::Box, {0, 0, c.distance + 0.5f}, {400, 400, 1}, Color{1, 0, 0, 1});
+      std::string error;
+      ASSERT_TRUE(offscreen().render(w, nullptr, kW, kH, error)) << error;
+      Image image;
+      offscreen().readPixels(image);
+      const auto p = image.at(kW / 2, kH / 2);
+      const float f = c.fogShare;
+      EXPECT_TRUE(near(p, byte(1 - f + fogColour.r * f), byte(fogColour.g * f), byte(fogColour.b * f)))
+          << "fog " << c.fog << " at " << c.distance << " m: " << show(p);
+    }
 }
 
 TEST_F(Offscreen, OnlyWhatTheCameraSeesIsDrawnAndOnlyCastersGoIntoTheShadowMap) {
