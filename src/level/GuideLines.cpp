@@ -33,7 +33,27 @@ void lay(engine::Object& piece, const engine::Transform& car, glm::vec2 a, glm::
   t.setLocalScale({width, kThickness, glm::length(d)});
 }
 
+// A car settled on its springs still stirs by fractions of a millimetre.
+constexpr float kStillWithin = 1e-3f;  // metres
+constexpr float kStillTurn = 1e-5f;    // of a unit quaternion's parts: about a thousandth of a degree
+constexpr float kStillSteer = 0.01f;   // degrees
+
+bool sameTurn(const engine::Quat& p, engine::Quat q) {
+  if (glm::dot(p, q) < 0) q = -q;  // q and -q are the same turn
+  const glm::vec4 apart = glm::abs(glm::vec4(p.x - q.x, p.y - q.y, p.z - q.z, p.w - q.w));
+  return glm::max(glm::max(apart.x, apart.y), glm::max(apart.z, apart.w)) <= kStillTurn;
+}
+
+bool samePose(const engine::Vec3& a, const engine::Vec3& b, const engine::Quat& p, const engine::Quat& q) {
+  return glm::distance(a, b) <= kStillWithin && sameTurn(p, q);
+}
+
 }  // namespace
+
+bool GuideLines::LaidFor::near(const LaidFor& other) const {
+  return reversing == other.reversing && std::fabs(steer - other.steer) <= kStillSteer &&
+         samePose(carAt, other.carAt, carTurn, other.carTurn) && samePose(eyeAt, other.eyeAt, eyeTurn, other.eyeTurn);
+}
 
 void GuideLines::describe(engine::ClassBuilder<GuideLines>& c) {
   c.name("GuideLines");
@@ -66,6 +86,14 @@ void GuideLines::onLateUpdate() {
   const GuideCar size{car->tuning.wheelbase, car->tuning.width, car->tuning.length};
   const float steer = car->steeringDegrees();
   const bool reversing = watch_.reversing(*car);
+  const engine::Camera* camera = engine::RenderRegistry::of(world()).mainCamera();
+  LaidFor now{car->transform().position(), {}, car->transform().rotation(), {}, steer, reversing};
+  if (camera) {
+    now.eyeAt = camera->transform().position();
+    now.eyeTurn = camera->transform().rotation();
+  }
+  if (laidFor_ && laidFor_->near(now)) return;
+  laidFor_ = now;
   placeLine(leftLine, car->transform(), size, steer, reversing, GuideSide::Left);
   placeLine(rightLine, car->transform(), size, steer, reversing, GuideSide::Right);
   placeMarks(car->transform(), size, steer, reversing);
@@ -74,6 +102,7 @@ void GuideLines::onLateUpdate() {
 void GuideLines::show(bool shown) {
   if (shown == shown_) return;
   shown_ = shown;
+  laidFor_.reset();  // laid afresh when shown again
   if (engine::Object* root = path.get()) root->setActive(shown);
   for (const engine::Ref<engine::ui::Rect>& label : labels)
     if (engine::ui::Rect* rect = label.get()) rect->object().setActive(shown);

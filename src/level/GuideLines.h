@@ -7,10 +7,12 @@
 // each frame only moves them, so drawing the guides allocates nothing.
 // Hidden when not driving or with the option off (read at start-up and by
 // ReadOptions, never per frame).
+#include <optional>
 #include <vector>
 
 #include "engine/Behaviour.h"
 #include "engine/ClassInfo.h"
+#include "engine/Math.h"
 #include "engine/Ref.h"
 #include "engine/ui/Rect.h"
 #include "level/DrivingWatch.h"
@@ -48,7 +50,19 @@ class GuideLines : public engine::Behaviour {
                  float steer, bool reversing, GuideSide side);
   void placeMarks(const engine::Transform& car, const GuideCar& size, float steer, bool reversing);
 
+  // What the pieces were last laid for: a car standing still under a still
+  // camera (to within what a frame could show) leaves them, and the frame
+  // where only changes are redrawn, as they are.
+  struct LaidFor {
+    engine::Vec3 carAt{0}, eyeAt{0};
+    engine::Quat carTurn{1, 0, 0, 0}, eyeTurn{1, 0, 0, 0};
+    float steer = 0;
+    bool reversing = false;
+    bool near(const LaidFor& other) const;
+  };
+
   DrivingWatch watch_;
+  std::optional<LaidFor> laidFor_;
   bool on_ = true;
   bool shown_ = true;  // as built; the first frame settles it
 };

@@ -194,6 +194,17 @@ TEST_F(DrivingAids, GuidesLieAheadAndBendWithTheWheelsBothWays) {
   EXPECT_LT(lastPieceOf(guides->rightLine).z, -kHalfLength - 2.5f);
 }
 
+TEST_F(DrivingAids, ACarStandingStillLeavesItsGuidesWhereTheyLie) {
+  buildTrack(3.0f, 3.0f);
+  step(60);  // parked: the hold brake and the park lock keep it still
+  const unsigned laid = guides->rightLine.back()->transform().version();
+  step(10);
+  EXPECT_EQ(guides->rightLine.back()->transform().version(), laid) << "nothing moved, so nothing is laid again";
+  car->setCodeInput({.steer = 1});
+  step(2);
+  EXPECT_NE(guides->rightLine.back()->transform().version(), laid) << "the wheels turn: the guides follow";
+}
+
 TEST_F(DrivingAids, EachOptionTurnsItsOwnAidOff) {
   struct Case {
     bool guidesOn, sensorsOn;
