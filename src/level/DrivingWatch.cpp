@@ -1,5 +1,7 @@
 #include "level/DrivingWatch.h"
 
+#include <cmath>
+
 #include "engine/Object.h"
 #include "engine/World.h"
 #include "engine/physics/RigidBody.h"
@@ -39,14 +41,10 @@ bool DrivingWatch::driving(engine::World& world, engine::vehicle::VehicleControl
 bool DrivingWatch::reversing(const engine::vehicle::VehicleController& car) {
   const float speed = car.forwardSpeed();
   const float throttle = car.appliedInput().throttle;
-  if (speed < -kRolling)
-    reversing_ = true;
-  else if (speed > kRolling)
-    reversing_ = false;
-  else if (throttle < -kAsked)
-    reversing_ = true;
-  else if (throttle > kAsked)
-    reversing_ = false;
+  // A rolling car goes the way it rolls; a standing one the way it is asked to.
+  const bool rolling = std::fabs(speed) > kRolling;
+  const float way = rolling ? speed : (std::fabs(throttle) > kAsked ? throttle : 0.0f);
+  if (way != 0) reversing_ = way < 0;
   return reversing_;
 }
 

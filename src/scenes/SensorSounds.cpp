@@ -33,8 +33,8 @@ engine::AudioClip makeTone() {
   for (int frame = 0; frame < kFrames; ++frame) {
     const double phase = 2 * std::numbers::pi * kPitchHz * frame / engine::kAudioSampleRate;
     const auto sample = static_cast<float>(kPeak * 0.8 * (std::sin(phase) + 0.12 * std::sin(2 * phase)) / 1.12);
-    for (int channel = 0; channel < engine::kAudioChannels; ++channel)
-      clip.samples[static_cast<std::size_t>(frame * engine::kAudioChannels + channel)] = sample;
+    const auto first = static_cast<std::size_t>(frame) * engine::kAudioChannels;
+    for (std::size_t channel = 0; channel < engine::kAudioChannels; ++channel) clip.samples[first + channel] = sample;
   }
   return clip;
 }
