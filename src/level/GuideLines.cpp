@@ -130,7 +130,11 @@ void GuideLines::placeMarks(const engine::Transform& car, const GuideCar& size, 
     if (engine::Object* dash = i < dashes.size() ? dashes[i].get() : nullptr) lay(*dash, car, left, right, kDashWidth);
     engine::ui::Rect* label = i < labels.size() ? labels[i].get() : nullptr;
     if (!label) continue;
-    const glm::vec2 outward = right + glm::normalize(right - left) * kLabelOutward;
+    // Beside the right line, but the middle mark beside the left one, so that
+    // marks seen close together from behind the car never write over each other.
+    const bool onLeft = i == 1;
+    const glm::vec2 across = glm::normalize(right - left) * kLabelOutward;
+    const glm::vec2 outward = onLeft ? left - across : right + across;
     const glm::vec3 at =
         camera && onCanvas ? camera->worldToScreen(onGround(car, outward), onCanvas->size()) : glm::vec3(0, 0, -1);
     const bool seen = at.z > 0;

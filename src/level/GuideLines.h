@@ -30,8 +30,9 @@ class GuideLines : public engine::Behaviour {
   std::vector<engine::ObjectRef> leftLine, rightLine;
   // One dash across the path per mark of kGuideMarks, nearest first.
   std::vector<engine::ObjectRef> dashes;
-  // The words of each mark on the canvas ("0.5 m", "1 m", "3 m"), beside the
-  // right end of its dash; and the canvas they are laid out on.
+  // The words of each mark on the canvas ("0.5 m", "1 m", "3 m"), beside an
+  // end of its dash (the middle one's left, the others' right); and the
+  // canvas they are laid out on.
   std::vector<engine::Ref<engine::ui::Rect>> labels;
   engine::Ref<engine::ui::Canvas> canvas;
   // The driving controls' panel: the guides show while it is up.
