@@ -65,6 +65,10 @@ namespace options {
 
 inline constexpr IntKey CameraView{"CameraView"};
 inline constexpr FloatKey InterfaceScale{"InterfaceScale"};
+// Guides
+inline constexpr IntKey GuideLines{"GuideLines"};
+inline constexpr IntKey ParkingSensors{"ParkingSensors"};
+inline constexpr FloatKey SensorVolume{"SensorVolume"};
 
 // Controls: the on-screen driving controls and tilt.
 inline constexpr FloatKey ControlSize{"ControlSize"};

@@ -24,6 +24,7 @@
 #include "presentation/UIAnimatorGame.h"
 #include "scenes/AdSettings.h"
 #include "scenes/CarFleet.h"
+#include "scenes/DrivingAids.h"
 #include "scenes/LevelAudio.h"
 #include "scenes/LevelCameraViews.h"
 #include "scenes/LevelCelebration.h"
@@ -258,6 +259,7 @@ std::vector<engine::SceneStep> levelSceneSteps(const LevelSceneContent& content)
         .addComponent<level::Complete>();  // asks for the ad each time the panel comes in
     buildRewardOffer(w, ui);
     buildLevelCameraViews(w, ui, gm.fireWorksCam);
+    buildDrivingAids(w, *ui.canvas.get(), ui.animator->playPanel->object());  // guide lines and parking sensors
   });
   return steps;
 }

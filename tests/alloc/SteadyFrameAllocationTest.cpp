@@ -78,6 +78,9 @@ class SteadyFrame : public testing::Test {
     engine::resetClassWideState();
     engine::Log::setEcho(false);
     engine::Log::setCapture(false);
+    // As the windowed game runs: the log of sounds played is the simulator's
+    // report, and a parking sensor near a wall plays a beep every few frames.
+    host_.systems().audio.setRecordPlays(false);
   }
   ~SteadyFrame() override {
     engine::Log::setCapture(true);
