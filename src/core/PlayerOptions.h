@@ -65,6 +65,9 @@ namespace options {
 
 inline constexpr IntKey CameraView{"CameraView"};
 inline constexpr FloatKey InterfaceScale{"InterfaceScale"};
+// Desktop
+inline constexpr IntKey Fullscreen{"Fullscreen"};
+inline constexpr IntKey PauseOnFocusLoss{"PauseOnFocusLoss"};
 
 }  // namespace options
 
