@@ -31,7 +31,10 @@ std::optional<std::filesystem::path> writeNewFile(const std::filesystem::path& f
                                                   const std::string& extension, std::span<const std::uint8_t> bytes,
                                                   std::string& why) {
   for (int n = 1; n <= kMostNameTries; ++n) {
-    const std::filesystem::path path = folder / (stem + (n == 1 ? "" : "-" + std::to_string(n)) + extension);
+    std::string name = stem;
+    if (n > 1) name += "-" + std::to_string(n);
+    name += extension;
+    const std::filesystem::path path = folder / name;
     // NOLINTNEXTLINE(cppcoreguidelines-pro-type-vararg): open's mode is its third argument
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) {
