@@ -27,7 +27,37 @@ std::string quoted(const std::vector<std::string>& arguments) {
   return out;
 }
 
+// An ending for a refused argument, in the words CLI11 uses for its own.
+std::optional<GameOptions> refuse(const std::string& why, int& status) {
+  std::cerr << "curbside: " << why << "\n"
+            << "Run with --help for more information.\n";
+  status = static_cast<int>(CLI::ExitCodes::ArgumentMismatch);
+  return std::nullopt;
+}
+
 }  // namespace
+
+std::optional<WindowSize> parseWindowSize(const std::string& text, std::string& why) {
+  // Digits, an x, digits: nothing else (no sign, no space, no unit).
+  const std::size_t x = text.find_first_of("xX");
+  const auto digits = [](const std::string& part) {
+    return !part.empty() && part.size() <= 9 && part.find_first_not_of("0123456789") == std::string::npos;
+  };
+  const std::string w = x == std::string::npos ? text : text.substr(0, x);
+  const std::string h = x == std::string::npos ? std::string() : text.substr(x + 1);
+  if (x == std::string::npos || !digits(w) || !digits(h)) {
+    why = "'" + text + "' is not a size; give it as WIDTHxHEIGHT in pixels, such as 1280x720";
+    return std::nullopt;
+  }
+  const WindowSize size{std::stoi(w), std::stoi(h)};
+  for (const int side : {size.width, size.height})
+    if (side < kLeastWindowSide || side > kMostWindowSide) {
+      why = "'" + text + "' has a side of " + std::to_string(side) + " pixels; each side is " +
+            std::to_string(kLeastWindowSide) + " to " + std::to_string(kMostWindowSide);
+      return std::nullopt;
+    }
+  return size;
+}
 
 std::optional<GameOptions> readGameCommandLine(int argc, const char* const* argv, int& status) {
   GameOptions options;
@@ -62,6 +92,14 @@ std::optional<GameOptions> readGameCommandLine(int argc, const char* const* argv
   app.add_flag("--autopilot", autopilot,
                "Drive each level the game loads along its reference route, through a player's inputs (a "
                "demonstration; after the win the complete card stays, and the next level it opens is driven too)");
+  // The window of this run only: the kept fullscreen choice stays as it is.
+  bool fullscreen = false, windowed = false;
+  app.add_flag("--fullscreen", fullscreen, "Start fullscreen this run (the kept choice of F11 stays as it is)");
+  app.add_flag("--windowed", windowed, "Start in a window this run (the kept choice of F11 stays as it is)");
+  std::string size;
+  app.add_option("--size", size,
+                 "The window's size, WIDTHxHEIGHT in pixels (each side " + std::to_string(kLeastWindowSide) + " to " +
+                     std::to_string(kMostWindowSide) + "; default 1280x720)");
   try {
     app.parse(argc, argv);
   } catch (const CLI::ExtrasError& e) {
@@ -74,13 +112,16 @@ std::optional<GameOptions> readGameCommandLine(int argc, const char* const* argv
     status = app.exit(e);
     return std::nullopt;
   }
-  if (autopilot > 1) {
-    std::cerr << "curbside: --autopilot is given " << autopilot << " times; it is given once\n"
-              << "Run with --help for more information.\n";
-    status = static_cast<int>(CLI::ExitCodes::ArgumentMismatch);
-    return std::nullopt;
-  }
+  if (autopilot > 1)
+    return refuse("--autopilot is given " + std::to_string(autopilot) + " times; it is given once", status);
   options.autopilot = autopilot == 1;
+  if (fullscreen && windowed) return refuse("--fullscreen and --windowed are given together; give one", status);
+  if (fullscreen || windowed) options.fullscreen = fullscreen;
+  if (app.count("--size") > 0) {
+    std::string why;
+    options.windowSize = parseWindowSize(size, why);
+    if (!options.windowSize) return refuse("--size " + size + ": " + why, status);
+  }
   if (adLatency >= 0) options.ads.latencyMin = options.ads.latencyMax = adLatency;
   return options;
 }

@@ -4,10 +4,25 @@
 // line naming the option.
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "services/SimulatedAdWorker.h"
 
 namespace app {
+
+struct WindowSize {
+  int width = 0, height = 0;
+  bool operator==(const WindowSize&) const = default;
+};
+
+// The smallest and largest window --size accepts, on either side: below the
+// least the interface cannot be read, above the most no display exists.
+inline constexpr int kLeastWindowSide = 320;
+inline constexpr int kMostWindowSide = 16384;
+
+// "1280x720" as a size; nullopt with the reason in `why` (junk, a side of 0
+// or below, or outside kLeastWindowSide..kMostWindowSide).
+std::optional<WindowSize> parseWindowSize(const std::string& text, std::string& why);
 
 struct GameOptions {
   int fpsCap = 60;                    // most frames a second when vertical sync does not hold them; 0: no cap
@@ -17,6 +32,11 @@ struct GameOptions {
   bool autopilot = false;             // drive each level the run loads along its reference route
   services::SimulatedAdSettings ads;  // its seed is this launch's unless adSeed says
   std::optional<std::uint32_t> adSeed;
+  // --fullscreen / --windowed: this run's window, over the kept choice
+  // (which they leave as it is); nullopt: the kept choice.
+  std::optional<bool> fullscreen;
+  // --size WxH: the window's size in window pixels; nullopt: the game's own.
+  std::optional<WindowSize> windowSize;
 };
 
 // The options; nullopt when the program is to end here with `status`: 0

@@ -19,6 +19,8 @@
 #include "engine/window/FramePacer.h"
 #include "engine/window/Window.h"
 #include "host/GameHost.h"
+#include "host/KeptFullscreen.h"
+#include "host/ScreenshotSaver.h"
 #include "level/RouteDriver.h"
 #include "platform/PreferenceStore.h"
 #include "scenes/CarFleet.h"
@@ -26,6 +28,7 @@
 #include "scenes/InterfaceKit.h"
 #include "scenes/MenuAudio.h"
 #include "scenes/MenuShowroom.h"
+#include "scenes/ScreenshotNotice.h"
 #include "scenes/StoreStatusLine.h"
 #include "services/DataPaths.h"
 #include "services/SimulatedAdWorker.h"
@@ -39,12 +42,15 @@ double secondsNow() {
 
 // Frames until the window closes or the game quits: each frame's step is the
 // time since the last one (clamped), and the pacer holds the frame cap.
-void runGame(engine::World& world, engine::InputState& input, int fpsCap) {
+// After each frame the window's fullscreen state is kept, for the next start.
+void runGame(engine::World& world, engine::InputState& input, int fpsCap, const engine::window::Window& window,
+             host::KeptFullscreen& fullscreen) {
   engine::window::FramePacer pacer(fpsCap);
   double last = secondsNow();
   while (!input.quitRequested && !world.quitRequested()) {
     const double now = secondsNow();
     world.frame(engine::window::clampFrameStep(now - last));
+    fullscreen.follow(window.fullscreen());
     last = now;
     const double sleep = pacer.sleepAfterFrame(secondsNow());
     if (sleep > 0) std::this_thread::sleep_for(std::chrono::duration<double>(sleep));
@@ -114,6 +120,7 @@ int main(int argc, char** argv) {
   // Each launch draws its own rewards; the simulator keeps a fixed seed.
   const std::uint32_t seed = engine::launchSeed();
   ads.seed = options->adSeed.value_or(seed);
+  scenes::ScreenshotNotice* screenshotNotice = nullptr;  // kept across scenes: it lives as long as the world
   try {
     game.emplace(host::HostOptions{
         .seed = seed,
@@ -126,9 +133,10 @@ int main(int argc, char** argv) {
         .gameSystems = false,
         .audio = engine::AudioOutput::Speakers,
         .scenes =
-            [](engine::World& world) {
+            [&screenshotNotice](engine::World& world) {
               scenes::buildGameScenes(world);
               scenes::buildStoreStatusLine(world);
+              screenshotNotice = &scenes::buildScreenshotNotice(world);
             },
     });
   } catch (const scenes::ContentError& e) {
@@ -137,8 +145,16 @@ int main(int argc, char** argv) {
     return failToStart(std::string("cannot open the preferences: ") + e.what());
   }
 
+  // The kept fullscreen choice, unless this run's command line chose.
+  host::KeptFullscreen fullscreen(game->store(), options->fullscreen);
+  engine::window::WindowOptions windowOptions;
+  windowOptions.fullscreen = fullscreen.startFullscreen();
+  if (options->windowSize) {
+    windowOptions.width = options->windowSize->width;
+    windowOptions.height = options->windowSize->height;
+  }
   std::string error;
-  window = engine::window::Window::open(engine::window::WindowOptions{}, error);
+  window = engine::window::Window::open(windowOptions, error);
   if (!window) return fail(error);
   // A frame at once: the first scene's build (its levels, textures, fonts and
   // sounds) and its first frame come after it, behind it.
@@ -151,6 +167,9 @@ int main(int argc, char** argv) {
   // The window's events are the frame's first input; it shows the drawn frame.
   engine::window::WindowSystem windowSystem(*window, systems.input);
   engine::AddedSystem windowAdded(world, windowSystem, engine::SystemSlot::WindowInput);
+  // F12: the frame the window read back goes to the pictures folder.
+  host::ScreenshotSaver screenshots(windowSystem, *screenshotNotice);
+  engine::AddedSystem screenshotsAdded(world, screenshots, engine::SystemSlot::Screenshot);
   // --autopilot: each level the run loads drives itself along its route.
   level::RouteDriver routeDriver;
   std::optional<engine::AddedSystem> routeDriverAdded;
@@ -159,7 +178,7 @@ int main(int argc, char** argv) {
   if (levelNumber > 0) core::Prefs(game->store()).set(core::keys::Level, levelNumber);
   try {
     world.loadSceneNow(startScene);
-    runGame(world, systems.input, fpsCap);
+    runGame(world, systems.input, fpsCap, *window, fullscreen);
   } catch (const scenes::ContentError& e) {
     return fail(std::string("cannot start: ") + e.what());
   }

@@ -123,6 +123,23 @@ constexpr std::array kOptions{
     tiltNeutralAxis(options::TiltNeutralY.name, "tilt neutral: gravity along the device's y axis, in g (0: none set)"),
     tiltNeutralAxis(options::TiltNeutralZ.name, "tilt neutral: gravity along the device's z axis, in g (0: none set)"),
     // Desktop
+    // F11 is its control (and --fullscreen / --windowed override it for one
+    // run): a row would change the window only at the next start.
+    OptionInfo{.name = options::Fullscreen.name,
+               .kind = OptionKind::Toggle,
+               .section = OptionSection::Desktop,
+               .label = "Fullscreen",
+               .meaning = "1 when the game starts fullscreen, as F11 last left it",
+               .defaultValue = 0,
+               .choices = {},
+               .onCard = false},
+    OptionInfo{.name = options::PauseOnFocusLoss.name,
+               .kind = OptionKind::Toggle,
+               .section = OptionSection::Desktop,
+               .label = "Pause when the window loses focus",
+               .meaning = "1 when a level in play pauses as the game's window loses the focus",
+               .defaultValue = 1,
+               .choices = {}},
 };
 
 const OptionInfo& entryFor(std::string_view name, OptionKind kind) {

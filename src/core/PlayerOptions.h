@@ -79,6 +79,10 @@ inline constexpr FloatKey TiltNeutralX{"TiltNeutralX"};
 inline constexpr FloatKey TiltNeutralY{"TiltNeutralY"};
 inline constexpr FloatKey TiltNeutralZ{"TiltNeutralZ"};
 
+// Desktop
+inline constexpr IntKey Fullscreen{"Fullscreen"};
+inline constexpr IntKey PauseOnFocusLoss{"PauseOnFocusLoss"};
+
 }  // namespace options
 
 // Reads and writes by typed key: the table entry is found by the key's name.

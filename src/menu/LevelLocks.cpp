@@ -3,8 +3,12 @@
 #include <algorithm>
 #include <string>
 
+#include "core/PreferenceKeys.h"
+#include "core/Prefs.h"
 #include "engine/Log.h"
 #include "engine/Object.h"
+#include "engine/World.h"
+#include "platform/PreferenceStore.h"
 
 namespace menu {
 
@@ -12,6 +16,7 @@ void LevelLocks::describe(engine::ClassBuilder<LevelLocks>& c) {
   c.name("LevelLocks");
   CURBSIDE_FIELD(c, buttons);
   CURBSIDE_FIELD(c, locks);
+  CURBSIDE_FIELD(c, passedMarks);
   CURBSIDE_FIELD(c, hint);
 }
 CURBSIDE_REGISTER_CLASS(LevelLocks)
@@ -21,6 +26,7 @@ void LevelLocks::onStart() {
     engine::Log::error("LevelLocks on '" + object().name() + "': " + std::to_string(buttons.size()) +
                        " level buttons but " + std::to_string(locks.size()) + " locks; the extra ones are left alone");
   shown_.assign(std::min(locks.size(), buttons.size()), false);
+  passed_ = core::Prefs(world().service<platform::PreferenceStore>()).get(core::keys::LevelPassed);
   refresh();
 }
 
@@ -38,6 +44,7 @@ void LevelLocks::refresh() {
     const bool open = buttons[i] && buttons[i]->interactable;
     shown_[i] = open;
     if (locks[i]) locks[i]->setActive(!open);
+    if (i < passedMarks.size() && passedMarks[i]) passedMarks[i]->setActive(open && static_cast<int>(i) + 1 <= passed_);
     if (!open && firstLocked == 0) firstLocked = static_cast<int>(i) + 1;
   }
   if (!hint) return;

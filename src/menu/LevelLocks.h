@@ -5,6 +5,10 @@
 // every level is open. The menu controller makes the earned buttons usable
 // at start-up; the locks follow whatever the buttons say, so they never
 // disagree with what a press does. Work is done only when a button changes.
+//
+// A level already passed (its number at most LevelPassed, read as the menu
+// starts) carries a tick as well, so that locked, open and passed differ in
+// shape and not in colour alone: a padlock, nothing, a tick.
 #include <vector>
 
 #include "engine/Behaviour.h"
@@ -20,6 +24,7 @@ class LevelLocks : public engine::Behaviour {
   // Level n's button is entry n - 1, its lock the same entry of `locks`.
   std::vector<engine::Ref<engine::ui::Button>> buttons;
   std::vector<engine::ObjectRef> locks;
+  std::vector<engine::ObjectRef> passedMarks;  // entry n - 1: level n's tick
   engine::Ref<engine::ui::Text> hint;
 
   static void describe(engine::ClassBuilder<LevelLocks>& c);
@@ -29,6 +34,7 @@ class LevelLocks : public engine::Behaviour {
  private:
   void refresh();
   std::vector<bool> shown_;  // interactable as last seen, by entry
+  int passed_ = 0;           // LevelPassed at the start
 };
 
 }  // namespace menu

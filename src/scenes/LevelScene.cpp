@@ -14,6 +14,7 @@
 #include "engine/vehicle/ChaseCamera.h"
 #include "level/Complete.h"
 #include "level/DesktopKeys.h"
+#include "level/FocusPause.h"
 #include "level/GameManager.h"
 #include "level/GamePlayRewardChecker.h"
 #include "level/LevelBuilder.h"
@@ -254,6 +255,7 @@ std::vector<engine::SceneStep> levelSceneSteps(const LevelSceneContent& content)
     auto& keys = w.createObject("DesktopKeys").addComponent<level::DesktopKeys>();
     auto& pointer = w.createObject("TargetPointer").addComponent<level::TargetPointer>();
     const LevelInterface ui = buildLevelInterface(w, {gm, pointer, keys, detectors});
+    keys.object().addComponent<level::FocusPause>().pauseButton = ui.pauseButton;  // the window losing focus
     bindLevelControls(ui);
     ui.animator->completePanel->object()
         .addComponent<level::Complete>();  // asks for the ad each time the panel comes in

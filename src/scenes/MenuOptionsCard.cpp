@@ -191,6 +191,8 @@ void OptionsCard::changed(std::size_t row, float value) {
   if (showing_ || row >= rows.size()) return;
   const float written = core::writeOption(world().service<platform::PreferenceStore>(), *rows[row].option, value);
   show(rows[row], written);
+  // Announced for whatever applies an option at once (the interface scale).
+  world().recordEvent("option=" + std::string(rows[row].option->name));
 }
 
 void OptionsCard::stepChoice(std::size_t row, int by) {

@@ -113,6 +113,15 @@ engine::Object& buildLock(engine::Object& button) {
   return lock;
 }
 
+// A tick in the picture's top right corner, on a dark disc: a level passed.
+engine::Object& buildPassedMark(engine::Object& button) {
+  engine::Object& mark = element(button, "Passed", {1, 0}, {-6, 8}, {34, 34});
+  roundedImage(mark, {34, 34}, 17, palette::chip);
+  iconImage(mark, "Tick", Icon::Check, {0.5f, 0.5f}, {0, 0}, 26, palette::gold);
+  mark.setActive(false);
+  return mark;
+}
+
 // Level n calls SelectLevel(n); start-up makes the earned ones usable, and
 // the locks follow the buttons.
 void buildLevelButtons(engine::Object& panel, menu::UIManager& manager, const engine::Ref<engine::ui::Text>& hint) {
@@ -133,6 +142,7 @@ void buildLevelButtons(engine::Object& panel, menu::UIManager& manager, const en
     manager.levelSelection.push_back(engine::refTo(button));
     locks.buttons.push_back(engine::refTo(button));
     locks.locks.push_back(buildLock(button.object()).ref());
+    locks.passedMarks.push_back(buildPassedMark(button.object()).ref());
   }
   locks.hint = hint;
 }

@@ -82,3 +82,63 @@ TEST(GameCommandLine, TheAutopilotIsInTheHelp) {
 }
 
 }  // namespace
+
+// The window of one run: the flags given, and what is refused with the flag
+// and the value named.
+TEST(GameCommandLine, TheWindowFlagsSetThisRunsWindow) {
+  const struct {
+    std::vector<const char*> args;
+    std::optional<bool> fullscreen;
+    std::optional<app::WindowSize> size;
+  } cases[] = {
+      {{}, std::nullopt, std::nullopt},
+      {{"--fullscreen"}, true, std::nullopt},
+      {{"--windowed"}, false, std::nullopt},
+      {{"--size", "1280x720"}, std::nullopt, app::WindowSize{1280, 720}},
+      {{"--size=800X600", "--windowed"}, false, app::WindowSize{800, 600}},
+      {{"--size", "320x16384"}, std::nullopt, app::WindowSize{320, 16384}},
+      {{"--fullscreen", "--size", "1920x1080", "--level", "3"}, true, app::WindowSize{1920, 1080}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    const Read r = readArgs(c.args);
+    ASSERT_TRUE(r.options.has_value()) << r.err;
+    EXPECT_EQ(r.options->fullscreen, c.fullscreen);
+    EXPECT_EQ(r.options->windowSize.has_value(), c.size.has_value());
+    if (c.size && r.options->windowSize) {
+      EXPECT_EQ(*r.options->windowSize, *c.size);
+    }
+  }
+}
+
+TEST(GameCommandLine, BadWindowFlagsAreRefusedByNameAndValue) {
+  const struct {
+    std::vector<const char*> args;
+    const char* said;  // a part of the one message on standard error
+  } cases[] = {
+      {{"--fullscreen", "--windowed"}, "--fullscreen and --windowed are given together"},
+      {{"--windowed", "--fullscreen"}, "--fullscreen and --windowed are given together"},
+      {{"--size", "0x720"}, "--size 0x720: '0x720' has a side of 0 pixels"},
+      {{"--size", "1280x0"}, "--size 1280x0: '1280x0' has a side of 0 pixels"},
+      {{"--size", "-1280x720"}, "'-1280x720' is not a size"},
+      {{"--size", "1280x-720"}, "'1280x-720' is not a size"},
+      {{"--size", "100000x720"}, "has a side of 100000 pixels"},
+      {{"--size", "1280x99999999999"}, "'1280x99999999999' is not a size"},
+      {{"--size", "319x240"}, "has a side of 319 pixels"},
+      {{"--size", "big"}, "--size big: 'big' is not a size"},
+      {{"--size", "1280"}, "'1280' is not a size"},
+      {{"--size", "1280x720x3"}, "'1280x720x3' is not a size"},
+      {{"--size", " 1280x720"}, "' 1280x720' is not a size"},
+      {{"--size", "1280x720px"}, "'1280x720px' is not a size"},
+      {{"--size", "x"}, "'x' is not a size"},
+      {{"--size", ""}, "--size : '' is not a size"},
+      {{"--size"}, "--size"},  // no value at all: CLI11's own line names it
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    const Read r = readArgs(c.args);
+    EXPECT_FALSE(r.options.has_value());
+    EXPECT_NE(r.status, 0);
+    EXPECT_NE(r.err.find(c.said), std::string::npos) << r.err;
+  }
+}

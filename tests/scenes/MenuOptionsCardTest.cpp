@@ -149,6 +149,8 @@ TEST_F(OptionsCardInMenu, EachKindOfRowWritesTheStoreAndShowsWhatItHoldsWhenOpen
 
   on<engine::ui::Toggle>("Page1/TestToggle/Toggle").setIsOn(true);
   EXPECT_EQ(prefs.getInt("TestToggle"), 1);
+  ASSERT_FALSE(world.events().empty());
+  EXPECT_EQ(world.events().back().what, "option=TestToggle") << "a change is announced for what applies it at once";
   on<engine::ui::Button>("Page1/TestChoice/Next").press();
   on<engine::ui::Button>("Page1/TestChoice/Next").press();
   EXPECT_EQ(prefs.getInt("TestChoice"), 2);

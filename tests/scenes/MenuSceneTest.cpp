@@ -305,6 +305,30 @@ TEST_F(MenuSceneTest, LockedLevelsShowTheirLockAndWhatOpensTheNext) {
   EXPECT_EQ(scene.panels.levelHint->text, "Pass level 5 to open level 6");
 }
 
+// Locked, open and passed differ in shape, not in colour alone: a padlock,
+// nothing, a tick.
+TEST_F(MenuSceneTest, PassedLevelsCarryATickAndLockedOnesALock) {
+  const struct {
+    int passed;
+    int lastOpen;
+  } cases[] = {{0, 1}, {4, 5}, {44, 45}, {45, 45}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.passed);
+    stored().set(core::keys::LevelPassed, c.passed);
+    if (world.sceneCount() == 0)
+      startMenu();
+    else
+      world.loadSceneNow(0);
+    step();
+    for (int n = 1; n <= core::kLevelCount; ++n) {
+      SCOPED_TRACE(n);
+      const Button& b = *manager().levelSelection.at(static_cast<std::size_t>(n - 1)).get();
+      EXPECT_EQ(b.object().findChild("Lock")->activeSelf(), n > c.lastOpen);
+      EXPECT_EQ(b.object().findChild("Passed")->activeSelf(), n <= c.passed);
+    }
+  }
+}
+
 // From the main menu's GIFTS, each gift pays once; a menu built anew (back
 // from a level) still offers neither.
 TEST_F(MenuSceneTest, TheGiftPanelsButtonsPayOnceAndStayTakenWhenTheMenuIsBuiltAgain) {

@@ -41,6 +41,10 @@ struct InputState {
   // Accelerometer: the direction of gravity in the device's axes, in g (0,0,0 with none).
   glm::vec3 tilt{0, 0, 0};
   bool quitRequested = false;  // the window's close button
+  // The window's own news of this frame: it lost the keyboard focus; F12
+  // went down (the window reads this frame back as a screenshot).
+  bool focusLost = false;
+  bool screenshotPressed = false;
 
   bool key(Key k) const { return keys[static_cast<std::size_t>(k)]; }
   bool keyPressed(Key k) const { return keysPressed[static_cast<std::size_t>(k)]; }
@@ -53,6 +57,8 @@ struct InputState {
     keysPressed.fill(false);
     padBackPressed = false;
     padViewPressed = false;
+    focusLost = false;
+    screenshotPressed = false;
   }
   Pointer* find(std::int64_t id) {
     for (Pointer& p : pointers)

@@ -37,11 +37,13 @@ glm::vec2 UiSystem::windowSize(const World& world) const {
 
 // [layout] --------------------------------------------------------------------
 
-float UiSystem::canvasScale(const Canvas& canvas, glm::vec2 size) {
+float UiSystem::canvasScale(const Canvas& canvas, glm::vec2 size, float interfaceScale) {
   const glm::vec2 window = glm::max(size, glm::vec2(1, 1));
   const glm::vec2 least = glm::max(canvas.referenceSize, glm::vec2(1, 1)) * kLeastCanvasShare;
-  return std::min({canvas.scaleFor(window), window.x / least.x, window.y / least.y});
+  return std::min({canvas.scaleFor(window) * interfaceScale, window.x / least.x, window.y / least.y});
 }
+
+void UiSystem::setInterfaceScale(float scale) { interfaceScale_ = std::isfinite(scale) && scale > 0 ? scale : 1.0f; }
 
 void UiSystem::collectCanvases(World& world) {
   canvases_.clear();
@@ -59,7 +61,7 @@ void UiSystem::layout(World& world, bool emit) {
   collectCanvases(world);
   hits_.clear();
   for (Canvas* canvas : canvases_) {
-    const float scale = canvasScale(*canvas, layoutWindow_);
+    const float scale = canvasScale(*canvas, layoutWindow_, interfaceScale_);
     canvas->scale_ = scale;
     canvas->size_ = layoutWindow_ / scale;
     visit(canvas->object(), Affine2::scaling({scale, scale}), canvas->size_, Walk{}, emit, scale,

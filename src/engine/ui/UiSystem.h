@@ -25,7 +25,8 @@
 // side: the room every panel is made to fit (1600x900 of 1920x1080). So on any
 // shape of screen, a wide phone, an old 4:3 or an ultra-wide monitor, a
 // window turned upright, the interface stays whole on it, the canvas growing
-// past the reference on the longer side.
+// past the reference on the longer side. The player's interface scale
+// multiplies the blended scale, under the same cap.
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -64,8 +65,17 @@ class UiSystem : public FrameSystem {
   // Lays out and builds the draw list now, as the late phase does.
   void build(World& world);
 
-  // Reference pixels to window pixels for this canvas in a window of `size`.
-  static float canvasScale(const Canvas& canvas, glm::vec2 size);
+  // Reference pixels to window pixels for this canvas in a window of `size`,
+  // the blended scale times the player's interface scale, held so that the
+  // canvas keeps kLeastCanvasShare of the reference on either side: so at
+  // any interface scale every panel still fits the window (on 1280x720, an
+  // interface scale past 1.2 draws as 1.2).
+  static float canvasScale(const Canvas& canvas, glm::vec2 size, float interfaceScale = 1);
+
+  // The player's interface scale (1 as designed); a value that is not a
+  // positive finite number is taken as 1.
+  void setInterfaceScale(float scale);
+  float interfaceScale() const { return interfaceScale_; }
 
   // The window size used when the world has no InputState (a tool, a test).
   void setWindowSize(glm::vec2 size) { windowSize_ = size; }
@@ -118,6 +128,7 @@ class UiSystem : public FrameSystem {
   FontCache fonts_;
   glm::vec2 windowSize_{1280, 720};
   glm::vec2 layoutWindow_{1280, 720};
+  float interfaceScale_ = 1;
   std::vector<Canvas*> canvases_;  // this phase's, sorted
   std::vector<HitNode> hits_;      // this input phase's, in drawing order
   std::vector<Capture> captures_;

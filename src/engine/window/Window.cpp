@@ -93,6 +93,8 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& 
   Log::info("window: drawing with " + render::describeBudget(w->renderer_->budget()) +
             (w->keepsLastFrame_ ? ", into the back buffer, which keeps its frame over a swap" : ""));
 
+  if (options.fullscreen) w->toggleFullscreen();
+
   for (int i = 0; i < SDL_NumSensors(); ++i) {
     if (SDL_SensorGetDeviceType(i) != SDL_SENSOR_ACCEL) continue;
     if (SDL_Sensor* s = SDL_SensorOpen(i)) {
@@ -140,10 +142,14 @@ void Window::pollEvents(InputState& input) {
     }
     switch (e.type) {
       case SDL_QUIT: closeRequested_ = true; break;
+      case SDL_KEYDOWN:
+        if (e.key.keysym.scancode == SDL_SCANCODE_F12 && !e.key.repeat) input.screenshotPressed = true;
+        break;
       case SDL_CONTROLLERDEVICEADDED: openController(e.cdevice.which); break;
       case SDL_CONTROLLERDEVICEREMOVED: closeController(e.cdevice.which); break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) releaseAll(input);
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input.focusLost = true;
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) measure(input);
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) closeRequested_ = true;
         break;
@@ -230,7 +236,33 @@ glm::ivec2 Window::drawableSize() const {
   return {w, h};
 }
 
+void Window::readFrame(render::Image& out) {
+  const glm::ivec2 size = drawableSize();
+  out.width = size.x;
+  out.height = size.y;
+  const std::size_t row = static_cast<std::size_t>(std::max(size.x, 0)) * 4;
+  out.rgba.resize(row * static_cast<std::size_t>(std::max(size.y, 0)));
+  if (out.rgba.empty()) return;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glReadBuffer(GL_BACK);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, out.rgba.data());
+  // GL's rows run from the bottom.
+  const auto at = [&out](std::size_t offset) { return out.rgba.begin() + static_cast<std::ptrdiff_t>(offset); };
+  for (std::size_t top = 0, bottom = out.rgba.size() - row; top < bottom; top += row, bottom -= row)
+    std::swap_ranges(at(top), at(top + row), at(bottom));
+  // The picture is opaque, whatever the alpha the frame left.
+  for (std::size_t i = 3; i < out.rgba.size(); i += 4) out.rgba[i] = 255;
+}
+
 void WindowSystem::input(World&) { window_.pollEvents(input_); }
+
+bool WindowSystem::takeCapture(render::Image& out) {
+  if (!captured_) return false;
+  captured_ = false;
+  out = std::move(capture_);
+  return true;
+}
 
 void WindowSystem::render(World& world) {
   // The sizes this frame's interface was laid out for, so that the picture and the interface agree.
@@ -238,6 +270,10 @@ void WindowSystem::render(World& world) {
   window_.renderer().render(world, world.findService<const UiDrawList>(),
                             render::RenderTarget{v.framebuffer.x, v.framebuffer.y, v.interfaceSize, 0,
                                                  window_.keepsLastFrame()});
+  if (input_.screenshotPressed) {
+    window_.readFrame(capture_);
+    captured_ = true;
+  }
   window_.present();
 }
 

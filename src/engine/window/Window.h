@@ -4,7 +4,8 @@
 // are drawn and laid out at the drawable's full size, measured again after
 // every resize (see Viewport.h). F11 or Alt+Enter switches fullscreen, the
 // same key again brings the window back as it was; the close button asks the
-// game to quit.
+// game to quit. F12 marks the frame to be read back (a screenshot), and
+// losing the keyboard focus is said to the game, both in the InputState.
 //
 // WindowSystem puts it into the frame: in the input phase it turns the
 // window's events into the InputState, in the render phase it draws the
@@ -18,6 +19,7 @@
 
 #include "engine/FrameSystem.h"
 #include "engine/input/InputState.h"
+#include "engine/render/Offscreen.h"
 #include "engine/render/Renderer.h"
 #include "engine/window/Viewport.h"
 
@@ -32,6 +34,7 @@ struct WindowOptions {
   std::string title = "Curbside";
   int width = 1280, height = 720;  // window pixels
   bool vsync = true;               // asked for; the frame pacer copes when it is not there
+  bool fullscreen = false;         // opens fullscreen; F11 brings it back to width x height
 };
 
 class Window {
@@ -62,6 +65,9 @@ class Window {
   // that copies, as software GL's on X does), found by trying at the start.
   bool keepsLastFrame() const { return keepsLastFrame_; }
   render::Renderer& renderer() { return *renderer_; }
+  // The frame drawn and not yet presented, read back from the drawable, rows
+  // from the top.
+  void readFrame(render::Image& out);
 
  private:
   Window() = default;
@@ -95,10 +101,15 @@ class WindowSystem : public FrameSystem {
   WindowSystem(Window& window, InputState& input) : window_(window), input_(input) {}
   void input(World& world) override;
   void render(World& world) override;
+  // The frame F12 asked for, read back before it was shown: true once, in
+  // the render phase of that frame (for a system of a later slot).
+  bool takeCapture(render::Image& out);
 
  private:
   Window& window_;
   InputState& input_;
+  render::Image capture_;
+  bool captured_ = false;
 };
 
 }  // namespace engine::window
