@@ -15,6 +15,7 @@
 #include "engine/Random.h"
 #include "engine/World.h"
 #include "engine/input/InputState.h"
+#include "engine/input/Rumble.h"
 #include "engine/window/FirstFrame.h"
 #include "engine/window/FramePacer.h"
 #include "engine/window/Window.h"
@@ -151,6 +152,7 @@ int main(int argc, char** argv) {
   // The window's events are the frame's first input; it shows the drawn frame.
   engine::window::WindowSystem windowSystem(*window, systems.input);
   engine::AddedSystem windowAdded(world, windowSystem, engine::SystemSlot::WindowInput);
+  world.provide<engine::Rumble>(&window->rumble());  // the pads' knock on a hit; the window outlives the world
   // --autopilot: each level the run loads drives itself along its route.
   level::RouteDriver routeDriver;
   std::optional<engine::AddedSystem> routeDriverAdded;
