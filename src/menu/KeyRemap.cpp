@@ -44,7 +44,11 @@ CURBSIDE_REGISTER_CLASS(KeyRemap)
 
 engine::InputState* KeyRemap::input() { return world().findService<engine::InputState>(); }
 
-void KeyRemap::onStart() { refresh(); }
+void KeyRemap::onStart() {
+  // What the store holds, not what the input had: the menu may be the first scene of the run.
+  core::applyInputOptions(world());
+  refresh();
+}
 
 void KeyRemap::onDisable() {
   if (waiting_) CancelWait();

@@ -18,7 +18,9 @@ using Place = menu::KeyRemap::Place;
 
 class RemapListTest : public ui_testing::UiFixture {
  protected:
-  RemapListTest() {
+  // `storedKeys`: what the store holds before the list is built.
+  explicit RemapListTest(const std::string& storedKeys = "") {
+    if (!storedKeys.empty()) core::writeText(prefs, core::options::KeyBindings, storedKeys);
     build([this](engine::World& w) {
       engine::Object& area = element(w, canvas(w), "Area", {100, 100}, {1000, 620});
       list.emplace(scenes::buildRemapList(area));
@@ -99,6 +101,21 @@ TEST_F(RemapListTest, AButtonPlaceWaitsForAPadButtonAndTheDefaultsComeBack) {
   EXPECT_EQ(shown(Action::CameraView, Place::Button), "North");
   EXPECT_EQ(storedKeys(), engine::keyBindingsText(engine::defaultBindings()));
   EXPECT_EQ(core::readText(prefs, core::options::PadBindings), engine::padBindingsText(engine::defaultBindings()));
+}
+
+// The list shows and keeps what the store holds, though the input had not
+// read it yet (the menu is the first scene of a run).
+class RemapListOverAStore : public RemapListTest {
+ protected:
+  RemapListOverAStore() : RemapListTest("Pause=P") {}
+};
+
+TEST_F(RemapListOverAStore, ShowsTheStoredBindingsAndKeepsTheOthersWhenOneIsRebound) {
+  EXPECT_EQ(shown(Action::Pause, Place::FirstKey), "P");
+  choose(Action::Throttle, Place::FirstKey);
+  frame([](engine::InputState& in) { in.keyDown(Key::I); });
+  EXPECT_NE(storedKeys().find("Pause=P,None"), std::string::npos) << storedKeys();
+  EXPECT_NE(storedKeys().find("Throttle=I,W"), std::string::npos) << storedKeys();
 }
 
 }  // namespace
