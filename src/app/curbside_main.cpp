@@ -15,6 +15,7 @@
 #include "engine/Random.h"
 #include "engine/World.h"
 #include "engine/input/InputState.h"
+#include "engine/input/Rumble.h"
 #include "engine/window/FirstFrame.h"
 #include "engine/window/FramePacer.h"
 #include "engine/window/Window.h"
@@ -170,6 +171,7 @@ int main(int argc, char** argv) {
   // F12: the frame the window read back goes to the pictures folder.
   host::ScreenshotSaver screenshots(windowSystem, *screenshotNotice);
   engine::AddedSystem screenshotsAdded(world, screenshots, engine::SystemSlot::Screenshot);
+  world.provide<engine::Rumble>(&window->rumble());  // the pads' knock on a hit; the window outlives the world
   // --autopilot: each level the run loads drives itself along its route.
   level::RouteDriver routeDriver;
   std::optional<engine::AddedSystem> routeDriverAdded;

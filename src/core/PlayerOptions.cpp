@@ -122,6 +122,51 @@ constexpr std::array kOptions{
     tiltNeutralAxis(options::TiltNeutralX.name, "tilt neutral: gravity along the device's x axis, in g (0: none set)"),
     tiltNeutralAxis(options::TiltNeutralY.name, "tilt neutral: gravity along the device's y axis, in g (0: none set)"),
     tiltNeutralAxis(options::TiltNeutralZ.name, "tilt neutral: gravity along the device's z axis, in g (0: none set)"),
+    OptionInfo{.name = options::PadStickDeadZone.name,
+               .kind = OptionKind::Slider,
+               .section = OptionSection::Controls,
+               .label = "Gamepad stick dead zone",
+               .meaning = "how far the gamepad's stick moves before it steers, 0 to 0.5 of its travel",
+               .defaultValue = 0.15f,
+               .min = 0,
+               .max = 0.5f,
+               .step = 0.05f,
+               .choices = {}},
+    OptionInfo{.name = options::PadTriggerDeadZone.name,
+               .kind = OptionKind::Slider,
+               .section = OptionSection::Controls,
+               .label = "Gamepad trigger dead zone",
+               .meaning = "how far a gamepad trigger moves before it drives or brakes, 0 to 0.5 of its travel",
+               .defaultValue = 0.05f,
+               .min = 0,
+               .max = 0.5f,
+               .step = 0.05f,
+               .choices = {}},
+    OptionInfo{.name = options::PadRumble.name,
+               .kind = OptionKind::Toggle,
+               .section = OptionSection::Controls,
+               .label = "Gamepad rumble on a hit",
+               .meaning = "1 shakes the gamepad when the car hits something, 0 never",
+               .defaultValue = 1,
+               .min = 0,
+               .max = 1,
+               .step = 1,
+               .choices = {}},
+    OptionInfo{.name = options::KeyBindings.name,
+               .kind = OptionKind::Text,
+               .section = OptionSection::Controls,
+               .label = "Keys",
+               .meaning = "the keys of each action, e.g. \"Throttle=Up,W;Handbrake=Space\" (empty: the game's own)",
+               .choices = {},
+               .onCard = false},
+    OptionInfo{.name = options::PadBindings.name,
+               .kind = OptionKind::Text,
+               .section = OptionSection::Controls,
+               .label = "Gamepad buttons",
+               .meaning =
+                   "the gamepad button of each action, e.g. \"Handbrake=South;Pause=Start\" (empty: the game's own)",
+               .choices = {},
+               .onCard = false},
     // Desktop
     // F11 is its control (and --fullscreen / --windowed override it for one
     // run): a row would change the window only at the next start.
@@ -145,7 +190,9 @@ constexpr std::array kOptions{
 const OptionInfo& entryFor(std::string_view name, OptionKind kind) {
   const OptionInfo* option = findOption(name);
   if (!option) throw std::out_of_range("there is no option '" + std::string(name) + "'");
-  if ((option->kind == OptionKind::Slider) != (kind == OptionKind::Slider))
+  OptionInfo asked;
+  asked.kind = kind;
+  if (option->storedKind() != asked.storedKind())
     throw std::out_of_range("option '" + std::string(name) + "' is not read that way");
   return *option;
 }
@@ -179,6 +226,8 @@ float readOption(platform::PreferenceStore& store, const OptionInfo& option) {
 }
 
 float writeOption(platform::PreferenceStore& store, const OptionInfo& option, float value) {
+  if (option.kind == OptionKind::Text)
+    throw std::invalid_argument("option '" + std::string(option.name) + "' holds a text, not a number");
   const float held = clampOption(option, value);
   if (option.storedKind() == PrefKind::Float)
     store.setFloat(option.name, held);
@@ -204,6 +253,17 @@ void writeChoice(platform::PreferenceStore& store, IntKey key, int index) {
 }
 void writeSlider(platform::PreferenceStore& store, FloatKey key, float value) {
   writeOption(store, entryFor(key.name, OptionKind::Slider), value);
+}
+
+std::string readText(platform::PreferenceStore& store, StringKey key) {
+  entryFor(key.name, OptionKind::Text);
+  const std::optional<platform::PrefValue> stored = store.stored(key.name);
+  if (const auto* text = stored ? std::get_if<std::string>(&*stored) : nullptr) return *text;
+  return {};
+}
+void writeText(platform::PreferenceStore& store, StringKey key, std::string_view text) {
+  entryFor(key.name, OptionKind::Text);
+  store.setString(key.name, text);
 }
 
 }  // namespace core

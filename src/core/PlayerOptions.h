@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "core/PreferenceKeys.h"
@@ -21,8 +22,10 @@
 namespace core {
 
 // How a row is shown and stored: a toggle (int 0/1), a choice among labels
-// (int 0..n-1) or a slider (float, min..max in steps).
-enum class OptionKind : std::uint8_t { Toggle, Choice, Slider };
+// (int 0..n-1) or a slider (float, min..max in steps). A text (a string, such
+// as the key bindings) is never a row of the card: its own control keeps it
+// and checks it, and it is read and written with readText/writeText only.
+enum class OptionKind : std::uint8_t { Toggle, Choice, Slider, Text };
 
 // Where a row sits on the options card, in this order.
 enum class OptionSection : std::uint8_t { View, Guides, Controls, Desktop };
@@ -41,6 +44,7 @@ struct OptionInfo {
   bool onCard = true;
 
   platform::PrefKind storedKind() const {
+    if (kind == OptionKind::Text) return platform::PrefKind::String;
     return kind == OptionKind::Slider ? platform::PrefKind::Float : platform::PrefKind::Int;
   }
 };
@@ -56,7 +60,8 @@ float clampOption(const OptionInfo& option, float value);
 // The stored value, held to the range; the default when the key was never
 // written or holds another kind (which is logged once by the store).
 float readOption(platform::PreferenceStore& store, const OptionInfo& option);
-// Writes `value` held to the range, and returns what was written.
+// Writes `value` held to the range, and returns what was written. A text
+// entry is refused (std::invalid_argument naming it): it holds no number.
 float writeOption(platform::PreferenceStore& store, const OptionInfo& option, float value);
 
 // The typed names the game reads options by. Each must have an entry in the
@@ -83,6 +88,13 @@ inline constexpr FloatKey TiltNeutralZ{"TiltNeutralZ"};
 inline constexpr IntKey Fullscreen{"Fullscreen"};
 inline constexpr IntKey PauseOnFocusLoss{"PauseOnFocusLoss"};
 
+// Controls: the gamepad and the bindings of keys and buttons.
+inline constexpr FloatKey PadStickDeadZone{"PadStickDeadZone"};
+inline constexpr FloatKey PadTriggerDeadZone{"PadTriggerDeadZone"};
+inline constexpr IntKey PadRumble{"PadRumble"};
+inline constexpr StringKey KeyBindings{"KeyBindings"};
+inline constexpr StringKey PadBindings{"PadBindings"};
+
 }  // namespace options
 
 // Reads and writes by typed key: the table entry is found by the key's name.
@@ -93,5 +105,9 @@ float readSlider(platform::PreferenceStore& store, FloatKey key);
 void writeToggle(platform::PreferenceStore& store, IntKey key, bool on);
 void writeChoice(platform::PreferenceStore& store, IntKey key, int index);
 void writeSlider(platform::PreferenceStore& store, FloatKey key, float value);
+// A text option as stored; "" when never written or stored as another kind.
+// What the text means, and whether it reads, is its reader's to check.
+std::string readText(platform::PreferenceStore& store, StringKey key);
+void writeText(platform::PreferenceStore& store, StringKey key, std::string_view text);
 
 }  // namespace core

@@ -41,7 +41,7 @@ CURBSIDE_REGISTER_CLASS(DesktopKeys)
 void DesktopKeys::onUpdate() {
   if (!input_) input_ = world().findService<engine::InputState>();
   if (!input_) return;
-  if (input_->keyPressed(engine::Key::Escape)) escape();
+  if (input_->actionPressed(engine::Action::Pause)) escape();  // Escape unless the player rebound it
   if (input_->keyPressed(engine::Key::Enter)) enter();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The keyboard's way through the level's panels, for players at a desktop:
-//  - Escape presses the pause button while a tap could (the play panel shown,
+//  - The pause action (Escape, or what the player bound it to, the pad's
+//    Start too) presses the pause button while a tap could (the play panel shown,
 //    no other panel up), and the pause panel's resume button once that panel
 //    has come in, also while the tutorial card is up (a tap reaches the pause
 //    button then too). Anywhere else (the pause panel still on its way in or

@@ -34,7 +34,7 @@ void CameraViews::onStart() {
 }
 
 void CameraViews::onUpdate() {
-  if (!input_ || !(input_->keyPressed(engine::Key::C) || input_->padViewPressed)) return;
+  if (!input_ || !input_->actionPressed(engine::Action::CameraView)) return;
   engine::ui::Button* button = viewButton.get();
   if (button && button->interactable && button->object().activeInHierarchy()) button->press();
 }

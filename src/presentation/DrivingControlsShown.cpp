@@ -24,17 +24,25 @@ void DrivingControlsShown::describe(engine::ClassBuilder<DrivingControlsShown>& 
 }
 CURBSIDE_REGISTER_CLASS(DrivingControlsShown)
 
+namespace {
+// The pad's handbrake: whichever button the player has bound to it.
+bool padHandbrake(const engine::InputState& input) {
+  const engine::PadButton button = input.bindings.of(engine::Action::Handbrake).button;
+  return button != engine::PadButton::Count && input.padButton(button);
+}
+}  // namespace
+
 DrivingHands DrivingControlsShown::handsThisFrame(const engine::InputState& input, PadState& padBefore) {
   for (const engine::Pointer& p : input.pointers)
     if (p.pressed) {
-      padBefore = {input.padSteer, input.padThrottle, input.padBrake, input.padHandbrake};
+      padBefore = {input.padSteer, input.padThrottle, input.padBrake, padHandbrake(input)};
       return DrivingHands::Touch;
     }
   bool keys = false;
   for (const Key k : kDrivingKeys) keys = keys || input.keyPressed(k);
   // The gamepad drives when it moves off its rest, not while it rests there
   // or is let go: a stick held still after a touch leaves the controls shown.
-  const PadState now{input.padSteer, input.padThrottle, input.padBrake, input.padHandbrake};
+  const PadState now{input.padSteer, input.padThrottle, input.padBrake, padHandbrake(input)};
   const bool atRest = now == PadState{};
   const bool padMoved = !atRest && !(now == padBefore);
   padBefore = now;

@@ -7,6 +7,7 @@
 #include "engine/Log.h"
 #include "engine/Object.h"
 #include "level/GameManager.h"
+#include "level/HitRumble.h"
 #include "level/ParkingDetector.h"
 #include "level/PlayerCheckPoints.h"
 #include "level/Player_Colliders.h"
@@ -63,6 +64,7 @@ std::vector<engine::Ref<level::ParkingDetector>> buildLevelPlay(engine::World& w
     engine::Object& car = live(cars[n], "cars", n);
     car.addComponent<level::PlayerCheckPoints>();
     car.addComponent<level::Player_Colliders>();
+    car.addComponent<level::HitRumble>();  // the pad's knock on a hit
   }
 
   world.createObject("LevelPlay").addComponent<CheckPointsAtStart>();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ads/AdsController.h"
+#include "core/InputOptions.h"
 #include "core/PreferenceKeys.h"
 #include "core/Prefs.h"
 #include "engine/Assets.h"
@@ -226,6 +227,7 @@ std::vector<engine::SceneStep> levelSceneSteps(const LevelSceneContent& content)
   steps.emplace_back([](engine::World&) { prepareLevelClips(); });
   steps.emplace_back([](engine::World& w) { ads::AdsController::ensure(w); });  // kept: a run that starts here makes it
   steps.emplace_back([](engine::World& w) { addAdsStarter(w, AdsStart::AtItsOwnStartUp); });  // and starts the networks
+  steps.emplace_back([](engine::World& w) { core::applyInputOptions(w); });  // the player's keys, buttons, dead zones
   steps.emplace_back([b](engine::World& w) {
     b->levelsRoot = w.createObject("Levels").ref();
     b->played = core::Prefs(w.service<platform::PreferenceStore>()).get(core::keys::Level);

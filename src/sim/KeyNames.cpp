@@ -4,6 +4,8 @@
 #include <cctype>
 #include <utility>
 
+#include "engine/input/InputNames.h"
+
 namespace sim {
 namespace {
 
@@ -25,6 +27,8 @@ bool sameIgnoringCase(std::string_view a, std::string_view b) {
 std::optional<engine::Key> keyNamed(std::string_view name) {
   for (const auto& [keyName, key] : kKeys)
     if (sameIgnoringCase(keyName, name)) return key;
+  // The keys a player may bind an action to go by the same names as SDL's ("I", "Left Shift").
+  if (const auto key = engine::keyNamed(name); key && *key != engine::Key::Count) return key;
   return std::nullopt;
 }
 
@@ -33,6 +37,14 @@ std::string keyNames() {
   for (const auto& [keyName, key] : kKeys) {
     if (!out.empty()) out += ", ";
     out += keyName;
+  }
+  // Then the keys an action may be bound to that the list above has not named.
+  for (std::size_t k = 0; k < static_cast<std::size_t>(engine::Key::Count); ++k) {
+    const std::string_view name = engine::keyName(static_cast<engine::Key>(k));
+    if (std::ranges::none_of(kKeys, [name](const auto& row) { return row.first == name; })) {
+      out += ", ";
+      out += name;
+    }
   }
   return out;
 }

@@ -131,3 +131,28 @@ TEST_F(OptionStore, ReadingByANameNotInTheTableIsRefusedByName) {
 }
 
 }  // namespace
+
+namespace {
+
+// A text option is kept as a string and never held to a number's range;
+// the number reads and writes do not take it.
+TEST_F(OptionStore, ATextOptionIsAStringReadBackAsWritten) {
+  EXPECT_EQ(core::readText(store, core::options::KeyBindings), "") << "never written";
+  core::writeText(store, core::options::KeyBindings, "Throttle=I");
+  EXPECT_EQ(core::readText(store, core::options::KeyBindings), "Throttle=I");
+  EXPECT_EQ(store.getString("KeyBindings"), "Throttle=I");
+  const OptionInfo* entry = core::findOption(core::options::KeyBindings.name);
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(entry->kind, OptionKind::Text);
+  EXPECT_FALSE(entry->onCard);
+  EXPECT_EQ(entry->storedKind(), platform::PrefKind::String);
+  EXPECT_THROW(core::writeOption(store, *entry, 1.0f), std::invalid_argument);
+  EXPECT_THROW(core::readText(store, core::StringKey{"CameraView"}), std::out_of_range);
+  EXPECT_THROW(core::readToggle(store, core::IntKey{"PadBindings"}), std::out_of_range);
+
+  services::MemoryPreferenceStore unchecked;  // a number where a text belongs reads as never written
+  unchecked.setInt("PadBindings", 4);
+  EXPECT_EQ(core::readText(unchecked, core::options::PadBindings), "");
+}
+
+}  // namespace

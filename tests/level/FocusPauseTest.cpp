@@ -19,7 +19,7 @@ namespace {
 using engine::ui::PanelMotion;
 using presentation::UIAnimatorGame;
 
-constexpr float kPausedScale = 0.0001f;
+constexpr float kFocusPausedScale = 0.0001f;
 
 class FocusLoss : public testing_support::WorldFixture {
  protected:
@@ -54,7 +54,7 @@ TEST_F(FocusLoss, PausesALevelInPlayAsThePauseButtonDoes) {
   startLevel();
   loseFocus();
   EXPECT_EQ(pauseKey(), 1);
-  EXPECT_FLOAT_EQ(timeScale(), kPausedScale);
+  EXPECT_FLOAT_EQ(timeScale(), kFocusPausedScale);
   EXPECT_TRUE(runtime.audio.paused());
   EXPECT_TRUE(pausePanelUp()) << "the pause button's own panel call";
 }
@@ -65,7 +65,7 @@ TEST_F(FocusLoss, LeavesAPausedLevelPaused) {
   ASSERT_TRUE(runUntil([&] { return atRest(animator().pausePanel); }, 400));
   loseFocus();
   EXPECT_TRUE(atRest(animator().pausePanel)) << "the pause panel was sent in again";
-  EXPECT_FLOAT_EQ(timeScale(), kPausedScale);
+  EXPECT_FLOAT_EQ(timeScale(), kFocusPausedScale);
 }
 
 TEST_F(FocusLoss, LeavesAWonOrLostLevelAlone) {
@@ -76,7 +76,7 @@ TEST_F(FocusLoss, LeavesAWonOrLostLevelAlone) {
   } cases[] = {
       {"won, its panels still to come", [](level::GameManager& gm) { gm.LevelComplete(); }, 1.0f},
       {"parking under way", [](level::GameManager&) { level::GameManager::levelComplete = true; }, 1.0f},
-      {"lost", [](level::GameManager& gm) { gm.LevelFail(); }, kPausedScale},
+      {"lost", [](level::GameManager& gm) { gm.LevelFail(); }, kFocusPausedScale},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -83,7 +83,7 @@ TEST_F(CameraViewChoice, StartsInTheChaseViewAndEachPressMovesOnByOneKeepingIt) 
   EXPECT_EQ(kept(), 2);
   step();  // held C is one press
   EXPECT_EQ(cameraView(), CarView::Bumper);
-  pressInFrame([](engine::InputState& in) { in.padViewPressed = true; });
+  pressInFrame([](engine::InputState& in) { in.padButtonDown(engine::PadButton::North); });
   EXPECT_EQ(cameraView(), CarView::Chase) << "round to the first again";
   EXPECT_EQ(kept(), 0);
   EXPECT_EQ(chooser().viewLabel->text, "Chase");

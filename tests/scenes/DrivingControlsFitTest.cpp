@@ -177,7 +177,7 @@ TEST_F(FittedControls, HiddenWhileKeysOrAGamepadDriveAndShownAgainAtATouch) {
          in.pointerUp(6, {960, 400}), in.pointerDown(7, {960, 400});
        },
        true},
-      {"the handbrake button", [&] { in.padHandbrake = true; }, false},
+      {"the handbrake button", [&] { in.padButtonDown(engine::PadButton::South); }, false},
       {"space, the handbrake key, with it", [&] { in.keyDown(engine::Key::Space); }, false},
   };
   for (const Beat& b : beats) {

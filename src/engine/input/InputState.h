@@ -13,9 +13,24 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include "engine/input/Bindings.h"
+
 namespace engine {
 
-enum class Key : std::uint8_t { Left, Right, Up, Down, W, A, S, D, Space, Escape, Enter, F11, C, Count };
+// Rows of keys read better than a key a line.
+// clang-format off
+enum class Key : std::uint8_t { Left, Right, Up, Down, W, A, S, D, Space, Escape, Enter, F11,
+  // More keys the player may bind an action to (Bindings.h).
+  B, C, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, T, U, V, X, Y, Z,
+  Digit0, Digit1, Digit2, Digit3, Digit4, Digit5, Digit6, Digit7, Digit8, Digit9,
+  F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F12,
+  Tab, Backspace, LeftShift, RightShift, LeftCtrl, RightCtrl, LeftAlt, RightAlt,
+  Count };
+
+// A gamepad's buttons by position (south is the bottom face button).
+enum class PadButton : std::uint8_t { South, East, West, North, Back, Start, LeftShoulder, RightShoulder,
+  LeftStick, RightStick, DPadUp, DPadDown, DPadLeft, DPadRight, Count };
+// clang-format on
 
 struct Pointer {
   std::int64_t id = 0;  // 0 the mouse; touches have their own ids
@@ -35,9 +50,9 @@ struct InputState {
   std::array<bool, static_cast<std::size_t>(Key::Count)> keysPressed{};  // went down this frame
   // Gamepad, already dead-zoned: steer -1 (left) .. 1 (right), throttle 0..1, brake 0..1.
   float padSteer = 0, padThrottle = 0, padBrake = 0;
-  bool padHandbrake = false;
+  std::array<bool, static_cast<std::size_t>(PadButton::Count)> padButtons{};         // held now
+  std::array<bool, static_cast<std::size_t>(PadButton::Count)> padButtonsPressed{};  // went down this frame
   bool padBackPressed = false;  // the gamepad's back button went down this frame (it closes an ad)
-  bool padViewPressed = false;  // the north face button (Y) went down this frame: the next camera view
   // Accelerometer: the direction of gravity in the device's axes, in g (0,0,0 with none).
   glm::vec3 tilt{0, 0, 0};
   bool quitRequested = false;  // the window's close button
@@ -46,8 +61,29 @@ struct InputState {
   bool focusLost = false;
   bool screenshotPressed = false;
 
+  // The player's settings the input is read with, set from the store when a
+  // scene starts or the player changes them (core/InputOptions.h): which
+  // keys and buttons drive, and the pad's dead zones (0..1 of the travel).
+  Bindings bindings = defaultBindings();
+  float padStickDeadZone = 0.15f, padTriggerDeadZone = 0.05f;
+
   bool key(Key k) const { return keys[static_cast<std::size_t>(k)]; }
   bool keyPressed(Key k) const { return keysPressed[static_cast<std::size_t>(k)]; }
+  bool padButton(PadButton b) const { return padButtons[static_cast<std::size_t>(b)]; }
+  bool padButtonPressed(PadButton b) const { return padButtonsPressed[static_cast<std::size_t>(b)]; }
+  // An action through the bindings: held by any of its keys or its button.
+  bool action(Action a) const {
+    const ActionBinding& b = bindings.of(a);
+    for (const Key k : b.keys)
+      if (k != Key::Count && key(k)) return true;
+    return b.button != PadButton::Count && padButton(b.button);
+  }
+  bool actionPressed(Action a) const {
+    const ActionBinding& b = bindings.of(a);
+    for (const Key k : b.keys)
+      if (k != Key::Count && keyPressed(k)) return true;
+    return b.button != PadButton::Count && padButtonPressed(b.button);
+  }
 
   // Called at the start of the input phase, before this frame's events:
   // drops pointers released last frame and clears the this-frame flags.
@@ -55,8 +91,8 @@ struct InputState {
     std::erase_if(pointers, [](const Pointer& p) { return p.released; });
     for (Pointer& p : pointers) p.pressed = false;
     keysPressed.fill(false);
+    padButtonsPressed.fill(false);
     padBackPressed = false;
-    padViewPressed = false;
     focusLost = false;
     screenshotPressed = false;
   }
@@ -92,6 +128,16 @@ struct InputState {
     keys[static_cast<std::size_t>(k)] = true;
   }
   void keyUp(Key k) { keys[static_cast<std::size_t>(k)] = false; }
+  void padButtonDown(PadButton b) {
+    if (!padButton(b)) padButtonsPressed[static_cast<std::size_t>(b)] = true;
+    padButtons[static_cast<std::size_t>(b)] = true;
+  }
+  void padButtonUp(PadButton b) { padButtons[static_cast<std::size_t>(b)] = false; }
+  // The pad went away: nothing of it is held any more.
+  void releasePad() {
+    padSteer = padThrottle = padBrake = 0;
+    padButtons.fill(false);
+  }
 };
 
 }  // namespace engine

@@ -114,14 +114,13 @@ void VehicleController::dropVehicle() {
 DriveInput VehicleController::combinedInput() const {
   DriveInput keys, pad, tilt;
   if (const auto* in = world().findService<InputState>()) {
-    keys.throttle =
-        (in->key(Key::Up) || in->key(Key::W) ? 1.0f : 0.0f) - (in->key(Key::Down) || in->key(Key::S) ? 1.0f : 0.0f);
-    keys.steer =
-        (in->key(Key::Right) || in->key(Key::D) ? 1.0f : 0.0f) - (in->key(Key::Left) || in->key(Key::A) ? 1.0f : 0.0f);
-    keys.handbrake = in->key(Key::Space);
+    // The keys and pad buttons bound to each action (Bindings.h); the pad's sticks and triggers beside them.
+    const auto held = [in](Action a) { return in->action(a) ? 1.0f : 0.0f; };
+    keys.throttle = held(Action::Throttle) - held(Action::Brake);
+    keys.steer = held(Action::SteerRight) - held(Action::SteerLeft);
+    keys.handbrake = in->action(Action::Handbrake);
     pad.throttle = in->padThrottle - in->padBrake;
     pad.steer = in->padSteer;
-    pad.handbrake = in->padHandbrake;
     if (useAccelerometer.get() && !useSteeringWheel.get()) tilt.steer = tiltSteer(in->tilt, tiltResponse.get());
   }
   DriveInput out;

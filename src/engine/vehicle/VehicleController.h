@@ -1,8 +1,10 @@
 #pragma once
 // The vehicle controller: a raycast car for parking on the object's RigidBody.
 //
-// Inputs each frame come from every source at once: the keyboard (arrows and
-// WASD, space for the handbrake), the gamepad, the on-screen controls and
+// Inputs each frame come from every source at once: the keys and pad buttons
+// bound to the driving actions (by default arrows and WASD, space for the
+// handbrake; see engine/input/Bindings.h), the gamepad's stick and triggers,
+// the on-screen controls and
 // tilt (through setOnScreenInput / the tilt in InputState, as the two class-
 // wide steering flags choose), and a driver in code (the simulator, the
 // autopilot). Per axis the largest magnitude wins. Throttle +1 drives forward;

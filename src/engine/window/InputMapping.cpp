@@ -1,6 +1,7 @@
 #include "engine/internal/window/InputMapping.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 
@@ -9,23 +10,107 @@ namespace {
 
 constexpr float kStandardGravity = 9.80665f;  // m/s^2 in one g
 
+// By position on the keyboard, so WASD is where it is on every layout.
+// Both Enter keys are the game's Enter.
+struct KeyCode {
+  SDL_Scancode code;
+  Key key;
+};
+constexpr KeyCode kKeyCodes[] = {
+    {SDL_SCANCODE_LEFT, Key::Left},
+    {SDL_SCANCODE_RIGHT, Key::Right},
+    {SDL_SCANCODE_UP, Key::Up},
+    {SDL_SCANCODE_DOWN, Key::Down},
+    {SDL_SCANCODE_W, Key::W},
+    {SDL_SCANCODE_A, Key::A},
+    {SDL_SCANCODE_S, Key::S},
+    {SDL_SCANCODE_D, Key::D},
+    {SDL_SCANCODE_SPACE, Key::Space},
+    {SDL_SCANCODE_ESCAPE, Key::Escape},
+    {SDL_SCANCODE_RETURN, Key::Enter},
+    {SDL_SCANCODE_KP_ENTER, Key::Enter},
+    {SDL_SCANCODE_F11, Key::F11},
+    {SDL_SCANCODE_B, Key::B},
+    {SDL_SCANCODE_C, Key::C},
+    {SDL_SCANCODE_E, Key::E},
+    {SDL_SCANCODE_F, Key::F},
+    {SDL_SCANCODE_G, Key::G},
+    {SDL_SCANCODE_H, Key::H},
+    {SDL_SCANCODE_I, Key::I},
+    {SDL_SCANCODE_J, Key::J},
+    {SDL_SCANCODE_K, Key::K},
+    {SDL_SCANCODE_L, Key::L},
+    {SDL_SCANCODE_M, Key::M},
+    {SDL_SCANCODE_N, Key::N},
+    {SDL_SCANCODE_O, Key::O},
+    {SDL_SCANCODE_P, Key::P},
+    {SDL_SCANCODE_Q, Key::Q},
+    {SDL_SCANCODE_R, Key::R},
+    {SDL_SCANCODE_T, Key::T},
+    {SDL_SCANCODE_U, Key::U},
+    {SDL_SCANCODE_V, Key::V},
+    {SDL_SCANCODE_X, Key::X},
+    {SDL_SCANCODE_Y, Key::Y},
+    {SDL_SCANCODE_Z, Key::Z},
+    {SDL_SCANCODE_0, Key::Digit0},
+    {SDL_SCANCODE_1, Key::Digit1},
+    {SDL_SCANCODE_2, Key::Digit2},
+    {SDL_SCANCODE_3, Key::Digit3},
+    {SDL_SCANCODE_4, Key::Digit4},
+    {SDL_SCANCODE_5, Key::Digit5},
+    {SDL_SCANCODE_6, Key::Digit6},
+    {SDL_SCANCODE_7, Key::Digit7},
+    {SDL_SCANCODE_8, Key::Digit8},
+    {SDL_SCANCODE_9, Key::Digit9},
+    {SDL_SCANCODE_F1, Key::F1},
+    {SDL_SCANCODE_F2, Key::F2},
+    {SDL_SCANCODE_F3, Key::F3},
+    {SDL_SCANCODE_F4, Key::F4},
+    {SDL_SCANCODE_F5, Key::F5},
+    {SDL_SCANCODE_F6, Key::F6},
+    {SDL_SCANCODE_F7, Key::F7},
+    {SDL_SCANCODE_F8, Key::F8},
+    {SDL_SCANCODE_F9, Key::F9},
+    {SDL_SCANCODE_F10, Key::F10},
+    {SDL_SCANCODE_F12, Key::F12},
+    {SDL_SCANCODE_TAB, Key::Tab},
+    {SDL_SCANCODE_BACKSPACE, Key::Backspace},
+    {SDL_SCANCODE_LSHIFT, Key::LeftShift},
+    {SDL_SCANCODE_RSHIFT, Key::RightShift},
+    {SDL_SCANCODE_LCTRL, Key::LeftCtrl},
+    {SDL_SCANCODE_RCTRL, Key::RightCtrl},
+    {SDL_SCANCODE_LALT, Key::LeftAlt},
+    {SDL_SCANCODE_RALT, Key::RightAlt},
+};
+
+// Scancode to key at a glance, made once from the table above.
 std::optional<Key> keyOf(SDL_Scancode code) {
-  // By position on the keyboard, so WASD is where it is on every layout.
-  switch (code) {
-    case SDL_SCANCODE_LEFT: return Key::Left;
-    case SDL_SCANCODE_RIGHT: return Key::Right;
-    case SDL_SCANCODE_UP: return Key::Up;
-    case SDL_SCANCODE_DOWN: return Key::Down;
-    case SDL_SCANCODE_W: return Key::W;
-    case SDL_SCANCODE_A: return Key::A;
-    case SDL_SCANCODE_S: return Key::S;
-    case SDL_SCANCODE_D: return Key::D;
-    case SDL_SCANCODE_SPACE: return Key::Space;
-    case SDL_SCANCODE_ESCAPE: return Key::Escape;
-    case SDL_SCANCODE_RETURN:
-    case SDL_SCANCODE_KP_ENTER: return Key::Enter;
-    case SDL_SCANCODE_F11: return Key::F11;
-    case SDL_SCANCODE_C: return Key::C;
+  static const auto byCode = [] {
+    std::array<Key, SDL_NUM_SCANCODES> map{};
+    map.fill(Key::Count);
+    for (const KeyCode& row : kKeyCodes) map[row.code] = row.key;
+    return map;
+  }();
+  if (code < 0 || code >= SDL_NUM_SCANCODES || byCode[code] == Key::Count) return std::nullopt;
+  return byCode[code];
+}
+
+std::optional<PadButton> padButtonOf(Uint8 button) {
+  switch (button) {
+    case SDL_CONTROLLER_BUTTON_A: return PadButton::South;
+    case SDL_CONTROLLER_BUTTON_B: return PadButton::East;
+    case SDL_CONTROLLER_BUTTON_X: return PadButton::West;
+    case SDL_CONTROLLER_BUTTON_Y: return PadButton::North;
+    case SDL_CONTROLLER_BUTTON_BACK: return PadButton::Back;
+    case SDL_CONTROLLER_BUTTON_START: return PadButton::Start;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return PadButton::LeftShoulder;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return PadButton::RightShoulder;
+    case SDL_CONTROLLER_BUTTON_LEFTSTICK: return PadButton::LeftStick;
+    case SDL_CONTROLLER_BUTTON_RIGHTSTICK: return PadButton::RightStick;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return PadButton::DPadUp;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return PadButton::DPadDown;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return PadButton::DPadLeft;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return PadButton::DPadRight;
     default: return std::nullopt;
   }
 }
@@ -38,6 +123,8 @@ glm::vec2 touchPosition(float x, float y, glm::vec2 windowSize) {
 
 float applyDeadZone(float value, float deadZone) {
   if (!std::isfinite(value)) return 0;
+  // A stored zone out of reach of the stick would leave it dead, or divide by nothing.
+  deadZone = std::isfinite(deadZone) ? std::clamp(deadZone, 0.0f, kMaxDeadZone) : 0.0f;
   const float magnitude = std::min(std::abs(value), 1.0f);
   if (magnitude <= deadZone) return 0;
   const float scaled = (magnitude - deadZone) / (1.0f - deadZone);
@@ -107,33 +194,30 @@ bool applyEvent(const SDL_Event& event, InputState& input, glm::vec2 windowSize,
     case SDL_CONTROLLERAXISMOTION: {
       const float v = axisValue(event.caxis.value);
       switch (event.caxis.axis) {
-        case SDL_CONTROLLER_AXIS_LEFTX: input.padSteer = applyDeadZone(v, kStickDeadZone); return true;
+        case SDL_CONTROLLER_AXIS_LEFTX: input.padSteer = applyDeadZone(v, input.padStickDeadZone); return true;
         case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
-          input.padThrottle = applyDeadZone(std::max(v, 0.0f), kTriggerDeadZone);
+          input.padThrottle = applyDeadZone(std::max(v, 0.0f), input.padTriggerDeadZone);
           return true;
         case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
-          input.padBrake = applyDeadZone(std::max(v, 0.0f), kTriggerDeadZone);
+          input.padBrake = applyDeadZone(std::max(v, 0.0f), input.padTriggerDeadZone);
           return true;
         default: return false;
       }
     }
     case SDL_CONTROLLERBUTTONDOWN:
-    case SDL_CONTROLLERBUTTONUP:
-      if (event.cbutton.button == SDL_CONTROLLER_BUTTON_BACK) {
-        if (event.type == SDL_CONTROLLERBUTTONDOWN) input.padBackPressed = true;
-        return true;
-      }
-      if (event.cbutton.button == SDL_CONTROLLER_BUTTON_Y) {
-        if (event.type == SDL_CONTROLLERBUTTONDOWN) input.padViewPressed = true;
-        return true;
-      }
-      if (event.cbutton.button != SDL_CONTROLLER_BUTTON_A) return false;
-      input.padHandbrake = event.type == SDL_CONTROLLERBUTTONDOWN;
+    case SDL_CONTROLLERBUTTONUP: {
+      const auto button = padButtonOf(event.cbutton.button);
+      if (!button) return false;
+      const bool down = event.type == SDL_CONTROLLERBUTTONDOWN;
+      // The back button also closes an ad that may be closed, whatever it is bound to.
+      if (*button == PadButton::Back && down) input.padBackPressed = true;
+      if (down)
+        input.padButtonDown(*button);
+      else
+        input.padButtonUp(*button);
       return true;
-    case SDL_CONTROLLERDEVICEREMOVED:
-      input.padSteer = input.padThrottle = input.padBrake = 0;
-      input.padHandbrake = false;
-      return true;
+    }
+    case SDL_CONTROLLERDEVICEREMOVED: input.releasePad(); return true;
     case SDL_SENSORUPDATE: {
       // The accelerometer gives m/s^2 in the device's axes; the game wants g.
       if (accelerometer < 0 || event.sensor.which != accelerometer) return false;
@@ -153,8 +237,7 @@ void releaseAll(InputState& input) {
       p.down = false;
       p.released = true;
     }
-  input.padSteer = input.padThrottle = input.padBrake = 0;
-  input.padHandbrake = false;
+  input.releasePad();
 }
 
 }  // namespace engine::window

@@ -9,6 +9,7 @@
 
 #include "engine/Log.h"
 #include "engine/World.h"
+#include "engine/internal/window/Gamepads.h"
 #include "engine/internal/window/InputMapping.h"
 #include "engine/ui/UiDrawList.h"
 
@@ -58,6 +59,7 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& 
     Log::warning(std::string("window: no sensor support: ") + SDL_GetError());
 
   std::unique_ptr<Window> w(new Window());
+  w->gamepads_ = std::make_unique<Gamepads>();
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -108,28 +110,14 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& 
 
 Window::~Window() {
   renderer_.reset();  // its GL objects go while the context is current
-  for (void* c : controllers_) SDL_GameControllerClose(static_cast<SDL_GameController*>(c));
+  gamepads_.reset();
   if (accelerometer_) SDL_SensorClose(static_cast<SDL_Sensor*>(accelerometer_));
   if (glContext_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(glContext_));
   if (sdlWindow_) SDL_DestroyWindow(sdl(sdlWindow_));
   SDL_Quit();
 }
 
-void Window::openController(int deviceIndex) {
-  if (!SDL_IsGameController(deviceIndex)) return;
-  if (SDL_GameController* c = SDL_GameControllerOpen(deviceIndex)) {
-    controllers_.push_back(c);
-    Log::info(std::string("window: game controller connected: ") +
-              (SDL_GameControllerName(c) ? SDL_GameControllerName(c) : "?"));
-  }
-}
-
-void Window::closeController(int instanceId) {
-  SDL_GameController* c = SDL_GameControllerFromInstanceID(instanceId);
-  if (!c) return;
-  std::erase(controllers_, static_cast<void*>(c));
-  SDL_GameControllerClose(c);
-}
+Rumble& Window::rumble() { return *gamepads_; }
 
 void Window::pollEvents(InputState& input) {
   input.beginFrame();
@@ -145,8 +133,8 @@ void Window::pollEvents(InputState& input) {
       case SDL_KEYDOWN:
         if (e.key.keysym.scancode == SDL_SCANCODE_F12 && !e.key.repeat) input.screenshotPressed = true;
         break;
-      case SDL_CONTROLLERDEVICEADDED: openController(e.cdevice.which); break;
-      case SDL_CONTROLLERDEVICEREMOVED: closeController(e.cdevice.which); break;
+      case SDL_CONTROLLERDEVICEADDED:
+      case SDL_CONTROLLERDEVICEREMOVED: gamepads_->handle(e); break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) releaseAll(input);
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input.focusLost = true;

@@ -13,13 +13,13 @@
 // service) and presents.
 #include <memory>
 #include <string>
-#include <vector>
 
 #include <glm/vec2.hpp>
 
 #include "engine/FrameSystem.h"
 #include "engine/input/InputState.h"
 #include "engine/render/Offscreen.h"
+#include "engine/input/Rumble.h"
 #include "engine/render/Renderer.h"
 #include "engine/window/Viewport.h"
 
@@ -29,6 +29,8 @@ namespace engine::window {
 // SDL_VIDEODRIVER is set. Checked before SDL starts, so that a machine with
 // none says so plainly.
 bool displayConfigured();
+
+class Gamepads;
 
 struct WindowOptions {
   std::string title = "Curbside";
@@ -68,19 +70,19 @@ class Window {
   // The frame drawn and not yet presented, read back from the drawable, rows
   // from the top.
   void readFrame(render::Image& out);
+  // The connected gamepads' motors, for the world's Rumble service.
+  Rumble& rumble();
 
  private:
   Window() = default;
   void measure(InputState& input);
-  void openController(int deviceIndex);
-  void closeController(int instanceId);
   bool backBufferOutlivesSwaps();
 
   void* sdlWindow_ = nullptr;      // SDL_Window
   void* glContext_ = nullptr;      // SDL_GLContext
   void* accelerometer_ = nullptr;  // SDL_Sensor
   int accelerometerId_ = -1;
-  std::vector<void*> controllers_;  // SDL_GameController
+  std::unique_ptr<Gamepads> gamepads_;  // picked up and let go as they come and go
   std::unique_ptr<render::Renderer> renderer_;
   bool closeRequested_ = false;
   bool vsyncAccepted_ = false;

@@ -49,13 +49,26 @@ TEST(WindowInput, KeysByPositionWithPressesOncePerHold) {
   const struct {
     SDL_Scancode code;
     Key key;
-  } table[] = {{SDL_SCANCODE_LEFT, Key::Left},    {SDL_SCANCODE_RIGHT, Key::Right},
-               {SDL_SCANCODE_UP, Key::Up},        {SDL_SCANCODE_DOWN, Key::Down},
-               {SDL_SCANCODE_W, Key::W},          {SDL_SCANCODE_A, Key::A},
-               {SDL_SCANCODE_S, Key::S},          {SDL_SCANCODE_D, Key::D},
-               {SDL_SCANCODE_SPACE, Key::Space},  {SDL_SCANCODE_ESCAPE, Key::Escape},
-               {SDL_SCANCODE_RETURN, Key::Enter}, {SDL_SCANCODE_KP_ENTER, Key::Enter},
-               {SDL_SCANCODE_F11, Key::F11},      {SDL_SCANCODE_C, Key::C}};
+  } table[] = {{SDL_SCANCODE_LEFT, Key::Left},
+               {SDL_SCANCODE_RIGHT, Key::Right},
+               {SDL_SCANCODE_UP, Key::Up},
+               {SDL_SCANCODE_DOWN, Key::Down},
+               {SDL_SCANCODE_W, Key::W},
+               {SDL_SCANCODE_A, Key::A},
+               {SDL_SCANCODE_S, Key::S},
+               {SDL_SCANCODE_D, Key::D},
+               {SDL_SCANCODE_SPACE, Key::Space},
+               {SDL_SCANCODE_ESCAPE, Key::Escape},
+               {SDL_SCANCODE_RETURN, Key::Enter},
+               {SDL_SCANCODE_KP_ENTER, Key::Enter},
+               {SDL_SCANCODE_F11, Key::F11},
+               {SDL_SCANCODE_C, Key::C},
+               {SDL_SCANCODE_F12, Key::F12},
+               {SDL_SCANCODE_Q, Key::Q},
+               {SDL_SCANCODE_1, Key::Digit1},
+               {SDL_SCANCODE_0, Key::Digit0},
+               {SDL_SCANCODE_LSHIFT, Key::LeftShift},
+               {SDL_SCANCODE_RALT, Key::RightAlt}};
   for (const auto& row : table) {
     InputState input;
     EXPECT_TRUE(applyEvent(keyEvent(SDL_KEYDOWN, row.code), input, kWindow));
@@ -68,7 +81,7 @@ TEST(WindowInput, KeysByPositionWithPressesOncePerHold) {
     EXPECT_FALSE(input.key(row.key));
   }
   InputState input;
-  EXPECT_FALSE(applyEvent(keyEvent(SDL_KEYDOWN, SDL_SCANCODE_Q), input, kWindow));
+  EXPECT_FALSE(applyEvent(keyEvent(SDL_KEYDOWN, SDL_SCANCODE_INSERT), input, kWindow));
 }
 
 // F11 and Alt+Enter are the window's fullscreen switch; Alt+Enter is then not
@@ -154,37 +167,87 @@ TEST(WindowInput, MouseCopiesOfTouchesAndOtherButtonsAreIgnored) {
   EXPECT_TRUE(input.pointers.empty());
 }
 
-TEST(WindowInput, ThePadIsDeadZonedAndScaled) {
+// The player's dead zones (the stick's and the triggers', from the options)
+// cut out the rest wobble and stretch what is left back to the full travel.
+TEST(WindowInput, ThePadIsDeadZonedByThePlayersSettingAndScaled) {
   const struct {
+    float stickZone, triggerZone;
     Uint8 axis;
     Sint16 value;
     float InputState::*field;
     float expected;
   } table[] = {
-      {SDL_CONTROLLER_AXIS_LEFTX, 32767, &InputState::padSteer, 1.0f},
-      {SDL_CONTROLLER_AXIS_LEFTX, -32768, &InputState::padSteer, -1.0f},
-      {SDL_CONTROLLER_AXIS_LEFTX, 3000, &InputState::padSteer, 0.0f},  // inside the dead zone
-      {SDL_CONTROLLER_AXIS_LEFTX, -16384, &InputState::padSteer, -(0.5f - 0.15f) / 0.85f},
-      {SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767, &InputState::padThrottle, 1.0f},
-      {SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 1000, &InputState::padThrottle, 0.0f},
-      {SDL_CONTROLLER_AXIS_TRIGGERLEFT, 16384, &InputState::padBrake, (0.5f - 0.05f) / 0.95f},
+      {0.15f, 0.05f, SDL_CONTROLLER_AXIS_LEFTX, 32767, &InputState::padSteer, 1.0f},
+      {0.15f, 0.05f, SDL_CONTROLLER_AXIS_LEFTX, -32768, &InputState::padSteer, -1.0f},
+      {0.15f, 0.05f, SDL_CONTROLLER_AXIS_LEFTX, 3000, &InputState::padSteer, 0.0f},  // inside the dead zone
+      {0.15f, 0.05f, SDL_CONTROLLER_AXIS_LEFTX, -16384, &InputState::padSteer, -(0.5f - 0.15f) / 0.85f},
+      {0.0f, 0.05f, SDL_CONTROLLER_AXIS_LEFTX, 3000, &InputState::padSteer, 3000.0f / 32767},  // no zone at all
+      {0.4f, 0.05f, SDL_CONTROLLER_AXIS_LEFTX, 9830, &InputState::padSteer, 0.0f},  // 0.3: inside a wide zone
+      {0.4f, 0.05f, SDL_CONTROLLER_AXIS_LEFTX, 22937, &InputState::padSteer, (0.7f - 0.4f) / 0.6f},
+      {5.0f, 0.05f, SDL_CONTROLLER_AXIS_LEFTX, 32767, &InputState::padSteer, 1.0f},  // held to 0.9: still reaches full
+      {-1.0f, 0.05f, SDL_CONTROLLER_AXIS_LEFTX, 3000, &InputState::padSteer, 3000.0f / 32767},  // held to 0
+      {0.15f, 0.05f, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767, &InputState::padThrottle, 1.0f},
+      {0.15f, 0.05f, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 1000, &InputState::padThrottle, 0.0f},
+      {0.15f, 0.05f, SDL_CONTROLLER_AXIS_TRIGGERLEFT, 16384, &InputState::padBrake, (0.5f - 0.05f) / 0.95f},
+      {0.15f, 0.3f, SDL_CONTROLLER_AXIS_TRIGGERLEFT, 8192, &InputState::padBrake, 0.0f},  // the triggers' own zone
+      {0.5f, 0.0f, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 8192, &InputState::padThrottle, 8192.0f / 32767},
   };
   for (const auto& row : table) {
     InputState input;
+    input.padStickDeadZone = row.stickZone;
+    input.padTriggerDeadZone = row.triggerZone;
     applyEvent(axis(row.axis, row.value), input, kWindow);
-    EXPECT_NEAR(input.*row.field, row.expected, 1e-3f) << "axis " << int(row.axis) << " at " << row.value;
+    EXPECT_NEAR(input.*row.field, row.expected, 1e-3f)
+        << "axis " << int(row.axis) << " at " << row.value << ", zones " << row.stickZone << "/" << row.triggerZone;
   }
+}
+
+// Buttons by position, which the bindings then give to actions; a removed
+// pad holds nothing any more.
+TEST(WindowInput, PadButtonsArePlacesTheBindingsReadAndARemovedPadLetsGo) {
+  const struct {
+    Uint8 button;
+    engine::PadButton place;
+  } table[] = {{SDL_CONTROLLER_BUTTON_A, engine::PadButton::South},
+               {SDL_CONTROLLER_BUTTON_Y, engine::PadButton::North},
+               {SDL_CONTROLLER_BUTTON_START, engine::PadButton::Start},
+               {SDL_CONTROLLER_BUTTON_DPAD_LEFT, engine::PadButton::DPadLeft},
+               {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, engine::PadButton::RightShoulder}};
+  for (const auto& row : table) {
+    InputState input;
+    SDL_Event e{};
+    e.type = SDL_CONTROLLERBUTTONDOWN;
+    e.cbutton.button = row.button;
+    EXPECT_TRUE(applyEvent(e, input, kWindow));
+    EXPECT_TRUE(input.padButton(row.place));
+    EXPECT_TRUE(input.padButtonPressed(row.place));
+    e.type = SDL_CONTROLLERBUTTONUP;
+    applyEvent(e, input, kWindow);
+    EXPECT_FALSE(input.padButton(row.place));
+  }
+  // The D-pad steers through the bindings; rebound, the old button does nothing.
+  InputState input;
+  SDL_Event left{};
+  left.type = SDL_CONTROLLERBUTTONDOWN;
+  left.cbutton.button = SDL_CONTROLLER_BUTTON_DPAD_LEFT;
+  applyEvent(left, input, kWindow);
+  EXPECT_TRUE(input.action(engine::Action::SteerLeft));
+  input.bindings.bindButton(engine::Action::SteerLeft, engine::PadButton::West);
+  EXPECT_FALSE(input.action(engine::Action::SteerLeft));
+}
+
+TEST(WindowInput, TheSouthButtonHandbrakesAndBackIsAPressOfOneFrame) {
   InputState input;
   SDL_Event south{};
   south.type = SDL_CONTROLLERBUTTONDOWN;
   south.cbutton.button = SDL_CONTROLLER_BUTTON_A;
   applyEvent(south, input, kWindow);
-  EXPECT_TRUE(input.padHandbrake);
+  EXPECT_TRUE(input.action(engine::Action::Handbrake));
   applyEvent(axis(SDL_CONTROLLER_AXIS_LEFTX, 32767), input, kWindow);
   SDL_Event removed{};
   removed.type = SDL_CONTROLLERDEVICEREMOVED;
   applyEvent(removed, input, kWindow);
-  EXPECT_FALSE(input.padHandbrake);
+  EXPECT_FALSE(input.action(engine::Action::Handbrake));
   EXPECT_EQ(input.padSteer, 0.0f);
 
   // The back button is a press of one frame: it closes an ad that may be closed.
@@ -201,11 +264,11 @@ TEST(WindowInput, ThePadIsDeadZonedAndScaled) {
   north.type = SDL_CONTROLLERBUTTONDOWN;
   north.cbutton.button = SDL_CONTROLLER_BUTTON_Y;
   EXPECT_TRUE(applyEvent(north, input, kWindow));
-  EXPECT_TRUE(input.padViewPressed);
+  EXPECT_TRUE(input.actionPressed(engine::Action::CameraView));
   input.beginFrame();
   north.type = SDL_CONTROLLERBUTTONUP;
   EXPECT_TRUE(applyEvent(north, input, kWindow));
-  EXPECT_FALSE(input.padViewPressed);
+  EXPECT_FALSE(input.actionPressed(engine::Action::CameraView));
 }
 
 TEST(WindowInput, TiltComesFromTheOpenedAccelerometerInG) {

@@ -2,8 +2,9 @@
 // How the window's SDL events become the game's InputState: the mouse acts
 // as pointer 0 (one touch), each finger is its own pointer (ids from 1 up,
 // in window pixels), the keys the game reads, a game controller (left stick
-// x steers, right trigger throttle, left trigger brake, the south button the
-// handbrake; all dead-zoned) and the accelerometer as tilt.
+// x steers, right trigger throttle, left trigger brake, each dead-zoned by
+// the player's setting in the InputState; its buttons by position, which the
+// bindings give their actions) and the accelerometer as tilt.
 #include <SDL.h>
 
 #include <cstdint>
@@ -12,12 +13,11 @@
 
 namespace engine::window {
 
-// The dead zones: the stick's rest wobble, the triggers' slack.
-inline constexpr float kStickDeadZone = 0.15f;
-inline constexpr float kTriggerDeadZone = 0.05f;
+// The widest dead zone taken: past it the stick would have too little travel left.
+inline constexpr float kMaxDeadZone = 0.9f;
 
 // A raw axis value in -1..1 (or 0..1) with the dead zone cut out and the rest
-// stretched back to the full range.
+// stretched back to the full range; a zone outside 0..kMaxDeadZone is held to it.
 float applyDeadZone(float value, float deadZone);
 // An SDL axis value (-32768..32767) as -1..1.
 float axisValue(Sint16 raw);
