@@ -25,7 +25,7 @@ namespace {
 using engine::Vec3;
 using engine::render::Image;
 
-constexpr int kW = 240, kH = 136;
+constexpr int kShowroomW = 240, kShowroomH = 136;
 
 class ShowroomViews : public testing_support::WorldFixture {
  protected:
@@ -47,7 +47,7 @@ class ShowroomViews : public testing_support::WorldFixture {
     std::string error;
     engine::render::OffscreenRenderer* r = engine::render::OffscreenRenderer::shared(error);
     if (!r) throw std::runtime_error(error);
-    if (!r->render(world, nullptr, kW, kH, error)) throw std::runtime_error(error);
+    if (!r->render(world, nullptr, kShowroomW, kShowroomH, error)) throw std::runtime_error(error);
     Image image;
     r->readPixels(image);
     if (const char* folder = std::getenv("CURBSIDE_SHOWROOM_SHOTS")) {

@@ -17,15 +17,15 @@ using engine::render::MeshKey;
 using engine::render::PixelRect;
 using engine::render::ViewKey;
 
-constexpr int kW = 400, kH = 200;
+constexpr int kDamageW = 400, kDamageH = 200;
 
 // Looking down the +Z axis from 10 m back, the sun straight overhead.
 ViewKey lookingAhead(float eyeX = 0) {
   ViewKey v;
   const glm::mat4 proj = glm::perspective(glm::radians(60.0f), 2.0f, 0.1f, 100.0f);
   v.viewProj = proj * glm::lookAt(glm::vec3(eyeX, 2, -10), glm::vec3(eyeX, 2, 0), glm::vec3(0, 1, 0));
-  v.width = kW;
-  v.height = kH;
+  v.width = kDamageW;
+  v.height = kDamageH;
   v.shadows = true;
   return v;
 }
@@ -54,11 +54,11 @@ struct Scene {
     damage.mesh(1, boxKey, glm::vec3(boxKey.model[3]), {0.5f, 0.5f, 0.5f});
     damage.endMeshes(2);
     damage.particles(false);
-    damage.interface(ui, {kW, kH});
+    damage.interface(ui, {kDamageW, kDamageH});
   }
 };
 
-const PixelRect kWhole{0, 0, kW, kH};
+const PixelRect kWhole{0, 0, kDamageW, kDamageH};
 
 TEST(FrameDamage, TheFirstFrameIsWholeAndAStillOneIsEmpty) {
   Scene s;
@@ -143,12 +143,12 @@ TEST(FrameDamage, AMovedBoxDamagesWhereItWasWhereItIsAndWhereItsShadowFalls) {
   s.frame();
   const PixelRect r = s.damage.rect(0);
   const glm::vec4 groundUnder = lookingAhead().viewProj * glm::vec4(0, -1, 0, 1);
-  const float groundY = (groundUnder.y / groundUnder.w * 0.5f + 0.5f) * kH;
+  const float groundY = (groundUnder.y / groundUnder.w * 0.5f + 0.5f) * kDamageH;
   const glm::vec4 top = lookingAhead().viewProj * glm::vec4(0, 3, 0, 1);
-  const float topY = (top.y / top.w * 0.5f + 0.5f) * kH;
+  const float topY = (top.y / top.w * 0.5f + 0.5f) * kDamageH;
   EXPECT_LE(static_cast<float>(r.y0), groundY + 1);
   EXPECT_GE(static_cast<float>(r.y1), topY - 1);
-  EXPECT_LT(r.width(), kW / 2) << "only the box's column of the frame";
+  EXPECT_LT(r.width(), kDamageW / 2) << "only the box's column of the frame";
 }
 
 TEST(FrameDamage, AMeshBehindTheEyeThatMovesDamagesTheWholeFrame) {
@@ -170,7 +170,7 @@ TEST(FrameDamage, ParticlesDamageTheWholeFrameWhileTheyFlyAndOnceAfter) {
     s.damage.mesh(1, s.boxKey, glm::vec3(s.boxKey.model[3]), {0.5f, 0.5f, 0.5f});
     s.damage.endMeshes(2);
     s.damage.particles(any);
-    s.damage.interface(nullptr, {kW, kH});
+    s.damage.interface(nullptr, {kDamageW, kDamageH});
     s.damage.rect();
   }
   EXPECT_TRUE(s.damage.rect().empty()) << "two frames after the last particle";
@@ -204,13 +204,13 @@ TEST(FrameDamage, InterfaceChangesDamageTheirTrianglesOrTheWholeFrame) {
   // The first quad slides right: its old and new places, in framebuffer rows (y up).
   for (int v = 0; v < 4; ++v) ui.vertices[v].position.x += 20;
   s.frame(lookingAhead(), &ui);
-  EXPECT_EQ(s.damage.rect(0), (PixelRect{10, kH - 30, 70, kH - 10}));
+  EXPECT_EQ(s.damage.rect(0), (PixelRect{10, kDamageH - 30, 70, kDamageH - 10}));
   EXPECT_FALSE(s.damage.shadowsChanged());
 
   // The picture is repainted: the quad drawn with it.
   ++picture.version;
   s.frame(lookingAhead(), &ui);
-  EXPECT_EQ(s.damage.rect(0), (PixelRect{300, kH - 190, 380, kH - 150}));
+  EXPECT_EQ(s.damage.rect(0), (PixelRect{300, kDamageH - 190, 380, kDamageH - 150}));
 
   // A quad more: the list's shape changed.
   addTexturedQuad(ui, {100, 100}, {110, 110}, 0);
@@ -227,7 +227,7 @@ TEST(FrameDamage, TheRectangleIsPaddedAndKeptInsideTheFrame) {
   s.frame(lookingAhead(), &ui);
   ui.vertices[0].color = engine::Color::black();
   s.frame(lookingAhead(), &ui);
-  EXPECT_EQ(s.damage.rect(2), (PixelRect{0, kH - 12, 12, kH}));
+  EXPECT_EQ(s.damage.rect(2), (PixelRect{0, kDamageH - 12, 12, kDamageH}));
 }
 
 }  // namespace
@@ -367,7 +367,7 @@ TEST(FrameDamage, OnlyAViewThatMovedCouldBeHeld) {
       {"the frame's size changed",
        [](Scene& s) {
          ViewKey v = lookingAhead();
-         v.width = kW / 2;
+         v.width = kDamageW / 2;
          return s.damage.couldHold(v);
        },
        false},
@@ -408,10 +408,10 @@ TEST(FrameDamage, AHeldFrameDamagesTheInterfaceAloneAndKeepsWhatWasDrawn) {
   s.frame(lookingAhead(), &ui);
   quad(300);
   s.damage.beginHeld();
-  s.damage.interface(&ui, {kW, kH});
+  s.damage.interface(&ui, {kDamageW, kDamageH});
   const PixelRect held = s.damage.rect();
   EXPECT_FALSE(held.empty());
-  EXPECT_LT(held.width(), kW) << "the quad's old and new places, not the scene";
+  EXPECT_LT(held.width(), kDamageW) << "the quad's old and new places, not the scene";
   EXPECT_FALSE(s.damage.shadowsChanged());
   s.boxKey.model = glm::translate(glm::mat4(1.0f), {1, 0.5f, 0});
   s.frame(lookingAhead(), &ui);
