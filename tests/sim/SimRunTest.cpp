@@ -88,10 +88,13 @@ void testScenes(engine::World& w) {
 }
 
 using testing_support::SimResult;
-SimResult runSimWithTestScenes(std::vector<std::string> args) { return testing_support::runSimWith(testScenes, std::move(args)); }
+SimResult runSimWithTestScenes(std::vector<std::string> args) {
+  return testing_support::runSimWith(testScenes, std::move(args));
+}
 
 TEST(SimRun, CallsRunInTheirFrameAndUntilStopsAfterTheSceneLoads) {
-  const SimResult r = runSimWithTestScenes({"--frames", "100", "--call", "5:SimTestLoader.LoadScene(2)", "--until", "scene=2"});
+  const SimResult r =
+      runSimWithTestScenes({"--frames", "100", "--call", "5:SimTestLoader.LoadScene(2)", "--until", "scene=2"});
   ASSERT_EQ(r.status, 0) << r.err;
   const sim::ReportJson j = r.report();
   EXPECT_EQ(j["frames"], 5);
@@ -102,8 +105,8 @@ TEST(SimRun, CallsRunInTheirFrameAndUntilStopsAfterTheSceneLoads) {
 }
 
 TEST(SimRun, CallsAtOneFrameRunInTheOrderGiven) {
-  const SimResult r =
-      runSimWithTestScenes({"--frames", "3", "--call", "2:SimTestLoader.LoadScene(1)", "--call", "2:SimTestLoader.LoadScene(2)"});
+  const SimResult r = runSimWithTestScenes(
+      {"--frames", "3", "--call", "2:SimTestLoader.LoadScene(1)", "--call", "2:SimTestLoader.LoadScene(2)"});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.report()["scene"], 2) << "the later request wins";
   EXPECT_EQ(r.report()["fields"]["SimTestLoader.loads"], 2);
@@ -170,7 +173,9 @@ TEST(SimRun, KeysAreHeldFromTheirFrameForTheirCountAndPressedOnce) {
     EXPECT_EQ(f["SimTestLoader.upHeld"], c.upHeld);
     EXPECT_EQ(f["SimTestLoader.upPressed"], c.upPressed);
   }
-  EXPECT_EQ(runSimWithTestScenes({"--frames", "4", "--key", "2:Escape:2"}).report()["fields"]["SimTestLoader.escapeHeld"], "0110");
+  EXPECT_EQ(
+      runSimWithTestScenes({"--frames", "4", "--key", "2:Escape:2"}).report()["fields"]["SimTestLoader.escapeHeld"],
+      "0110");
 }
 
 TEST(SimRun, TextThatIsNotUtf8IsReportedWithReplacementCharacters) {

@@ -18,8 +18,8 @@
 
 #include "engine/FrameSystem.h"
 #include "engine/input/InputState.h"
-#include "engine/render/Offscreen.h"
 #include "engine/input/Rumble.h"
+#include "engine/render/Offscreen.h"
 #include "engine/render/Renderer.h"
 #include "engine/window/Viewport.h"
 
