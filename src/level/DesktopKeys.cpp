@@ -5,6 +5,7 @@
 #include "engine/input/InputState.h"
 #include "engine/ui/PanelMotion.h"
 #include "engine/ui/Rect.h"
+#include "level/PanelOnScreen.h"
 #include "presentation/UIAnimatorGame.h"
 
 namespace level {
@@ -12,14 +13,6 @@ namespace {
 
 using engine::ui::PanelMotion;
 using PanelRef = engine::Ref<PanelMotion>;
-
-bool active(const PanelRef& panel) { return panel && panel->object().activeInHierarchy(); }
-
-// Coming in or at rest: on screen, or about to be, with its buttons live.
-bool shown(const PanelRef& panel) {
-  return active(panel) &&
-         (panel->state() == PanelMotion::State::PlayingIn || panel->state() == PanelMotion::State::AtRest);
-}
 
 // What a tap on it would need: on screen, usable itself and through every group above it.
 bool pressable(const engine::Ref<engine::ui::Button>& button) {
@@ -48,15 +41,15 @@ void DesktopKeys::onUpdate() {
 void DesktopKeys::escape() {
   const presentation::UIAnimatorGame* a = presentation::UIAnimatorGame::Instance.get();
   if (!a) return;
-  if (active(a->pausePanel)) {
-    if (shown(a->pausePanel) && pressable(resumeButton)) resumeButton->press();
+  if (panelActive(a->pausePanel)) {
+    if (panelShown(a->pausePanel) && pressable(resumeButton)) resumeButton->press();
     return;
   }
   // The tutorial card is no dialog: it sits under the play panel's buttons,
   // whose pause a tap reaches while the card is up.
   for (const PanelRef* dialog : {&a->failPanel, &a->completePanel, &a->controlPanel, &a->ratePanel})
-    if (active(*dialog)) return;
-  if (shown(a->playPanel) && pressable(pauseButton)) pauseButton->press();
+    if (panelActive(*dialog)) return;
+  if (panelShown(a->playPanel) && pressable(pauseButton)) pauseButton->press();
 }
 
 void DesktopKeys::enter() {
@@ -64,8 +57,8 @@ void DesktopKeys::enter() {
   if (!a) return;
   // The card lies under the other panels: one of them up means the card is not what the player sees.
   for (const PanelRef* over : {&a->pausePanel, &a->failPanel, &a->completePanel, &a->controlPanel, &a->ratePanel})
-    if (active(*over)) return;
-  if (shown(a->infoPanel) && pressable(infoOkButton)) infoOkButton->press();
+    if (panelActive(*over)) return;
+  if (panelShown(a->infoPanel) && pressable(infoOkButton)) infoOkButton->press();
 }
 
 }  // namespace level

@@ -7,6 +7,7 @@
 #include "engine/ui/PanelMotion.h"
 #include "engine/ui/Rect.h"
 #include "level/GameManager.h"
+#include "level/PanelOnScreen.h"
 #include "platform/PreferenceStore.h"
 #include "presentation/UIAnimatorGame.h"
 
@@ -15,14 +16,6 @@ namespace {
 
 using engine::ui::PanelMotion;
 using PanelRef = engine::Ref<PanelMotion>;
-
-bool active(const PanelRef& panel) { return panel && panel->object().activeInHierarchy(); }
-
-// Coming in or at rest: on screen, or about to be, with its buttons live.
-bool shown(const PanelRef& panel) {
-  return active(panel) &&
-         (panel->state() == PanelMotion::State::PlayingIn || panel->state() == PanelMotion::State::AtRest);
-}
 
 }  // namespace
 
@@ -58,8 +51,8 @@ bool FocusPause::pausable() const {
   // The pause panel up (or on its way) is a level already paused; a dialog
   // over the play panel is one a tap could not get past.
   for (const PanelRef* over : {&a->pausePanel, &a->failPanel, &a->completePanel, &a->controlPanel, &a->ratePanel})
-    if (active(*over)) return false;
-  if (!shown(a->playPanel)) return false;
+    if (panelActive(*over)) return false;
+  if (!panelShown(a->playPanel)) return false;
   if (!pauseButton || !pauseButton->interactable || !pauseButton->object().activeInHierarchy()) return false;
   const auto* rect = pauseButton->object().getComponent<engine::ui::Rect>();
   return !rect || rect->groupsInteractable();
