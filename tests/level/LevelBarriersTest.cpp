@@ -157,9 +157,9 @@ using testing_support::collidersIn;
 using testing_support::renderersIn;
 
 // Every object under `o` (itself included) with a collider, and its tag.
-void collect(const Object& o, std::vector<const Object*>& out) {
+void collectBelow(const Object& o, std::vector<const Object*>& out) {
   if (o.getComponent<Collider>()) out.push_back(&o);
-  for (const Object* c : o.children()) collect(*c, out);
+  for (const Object* c : o.children()) collectBelow(*c, out);
 }
 
 class LevelBarrierBuild : public testing_support::WorldFixture {
@@ -252,11 +252,11 @@ TEST_F(LevelBarrierBuild, EveryFeltPartCarriesTheHitTagOnlyWhenTheLevelSaysBarri
     file.barriersCostChance = costs;
     Object& lvl = buildFrom(file);
     std::vector<const Object*> felt;
-    collect(*lvl.findChild("Barriers"), felt);
+    collectBelow(*lvl.findChild("Barriers"), felt);
     EXPECT_EQ(felt.size(), 4u + 14u) << "four boxes and a row of 14 bollards";
     for (const Object* part : felt) EXPECT_EQ(part->tag(), costs ? level::kObstacleTag : "") << part->path();
     std::vector<const Object*> scenery;
-    collect(*lvl.findChild("Scenery"), scenery);
+    collectBelow(*lvl.findChild("Scenery"), scenery);
     ASSERT_EQ(scenery.size(), 1u) << "only the felt shed is solid";
     EXPECT_EQ(scenery[0]->name(), "Shed");
     EXPECT_EQ(scenery[0]->tag(), "") << "felt scenery is never tagged";

@@ -72,11 +72,11 @@ INSTANTIATE_TEST_SUITE_P(Windows, FirstFrameLayout,
                                          WindowCase{"DoubleDensity", {2560, 1440}}, WindowCase{"Upright", {720, 1280}}),
                          [](const testing::TestParamInfo<WindowCase>& caseInfo) { return caseInfo.param.what; });
 
-int byte(float channel) { return static_cast<int>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f)); }
+int channelByte(float channel) { return static_cast<int>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f)); }
 
-bool near(const engine::render::Image::Pixel& p, Color c, int tolerance = 3) {
-  return std::abs(p.r - byte(c.r)) <= tolerance && std::abs(p.g - byte(c.g)) <= tolerance &&
-         std::abs(p.b - byte(c.b)) <= tolerance;
+bool nearColour(const engine::render::Image::Pixel& p, Color c, int tolerance = 3) {
+  return std::abs(p.r - channelByte(c.r)) <= tolerance && std::abs(p.g - channelByte(c.g)) <= tolerance &&
+         std::abs(p.b - channelByte(c.b)) <= tolerance;
 }
 
 TEST(FirstFrame, DrawsTheBackgroundAloneThenTheTitleInItsColourOnIt) {
@@ -87,7 +87,7 @@ TEST(FirstFrame, DrawsTheBackgroundAloneThenTheTitleInItsColourOnIt) {
   FirstFrame frame(kLook);
   const auto titlePixelsInTheMiddleRow = [&](const engine::render::Image& shot) {
     int lit = 0;
-    for (int x = 0; x < kW; ++x) lit += near(shot.at(x, kH / 2), kLook.titleColor, 24) ? 1 : 0;
+    for (int x = 0; x < kW; ++x) lit += nearColour(shot.at(x, kH / 2), kLook.titleColor, 24) ? 1 : 0;
     return lit;
   };
   for (const bool withTitle : {false, true}) {
@@ -97,7 +97,7 @@ TEST(FirstFrame, DrawsTheBackgroundAloneThenTheTitleInItsColourOnIt) {
     engine::render::Image shot;
     offscreen->readPixels(shot);
     for (const auto& [x, y] : {std::pair{0, 0}, {kW - 1, kH - 1}, {kW / 2, 10}, {10, kH / 2}})
-      EXPECT_TRUE(near(shot.at(x, y), kLook.background)) << "at " << x << ", " << y;
+      EXPECT_TRUE(nearColour(shot.at(x, y), kLook.background)) << "at " << x << ", " << y;
     if (withTitle)
       EXPECT_GT(titlePixelsInTheMiddleRow(shot), 8) << "the title's strokes cross the middle row";
     else
