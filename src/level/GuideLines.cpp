@@ -83,7 +83,7 @@ void GuideLines::onLateUpdate() {
     return;
   }
   show(true);
-  const GuideCar size{car->tuning.wheelbase, car->tuning.width, car->tuning.length};
+  const GuideCar size{car->tuning.wheelbase, car->tuning.width, car->tuning.length, car->tuning.height};
   const float steer = car->steeringDegrees();
   const bool reversing = watch_.reversing(*car);
   const engine::Camera* camera = engine::RenderRegistry::of(world()).mainCamera();
@@ -123,6 +123,9 @@ void GuideLines::placeLine(const std::vector<engine::ObjectRef>& pieces, const e
 void GuideLines::placeMarks(const engine::Transform& car, const GuideCar& size, float steer, bool reversing) {
   const engine::Camera* camera = engine::RenderRegistry::of(world()).mainCamera();
   const engine::ui::Canvas* onCanvas = canvas.get();
+  // The camera in the car's frame, for whether the body hides a mark.
+  const engine::Vec3 eye =
+      camera ? glm::conjugate(car.rotation()) * (camera->transform().position() - car.position()) : engine::Vec3(0);
   for (std::size_t i = 0; i < kGuideMarks.size(); ++i) {
     const glm::vec2 left = guidePoint(size, steer, reversing, GuideSide::Left, kGuideMarks[i]);
     const glm::vec2 right = guidePoint(size, steer, reversing, GuideSide::Right, kGuideMarks[i]);
@@ -137,7 +140,7 @@ void GuideLines::placeMarks(const engine::Transform& car, const GuideCar& size, 
     const glm::vec2 outward = onLeft ? left - across : right + across;
     const glm::vec3 at =
         camera && onCanvas ? camera->worldToScreen(onGround(car, outward), onCanvas->size()) : glm::vec3(0, 0, -1);
-    const bool seen = at.z > 0;
+    const bool seen = at.z > 0 && !carHides(size, eye, engine::Vec3(outward.x, kLift, outward.y));
     if (label->object().activeSelf() != seen) label->object().setActive(seen);
     if (seen) label->anchoredPosition = {at.x, at.y};
   }

@@ -11,6 +11,7 @@
 #include <optional>
 
 #include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 
 namespace level {
 
@@ -18,6 +19,7 @@ struct GuideCar {
   float wheelbase = 2.6f;
   float width = 1.8f;   // the lines are this far apart
   float length = 4.2f;  // bumper to bumper
+  float height = 1.4f;  // the body's box over the ground
 };
 
 // The marks across the path, in metres travelled from the bumper, nearest
@@ -39,5 +41,13 @@ std::optional<glm::vec2> turningCentre(const GuideCar& car, float steerDegrees);
 // Where the bumper corner on that side will be once the car has rolled
 // `travelled` metres (>= 0) ahead, or back when reversing.
 glm::vec2 guidePoint(const GuideCar& car, float steerDegrees, bool reversing, GuideSide side, float travelled);
+
+// Whether the car's own body comes between an eye and a point, both in the
+// car's frame (y up, the car standing on the ground about the origin): the
+// body as a box of the car's width and length to a little over half its
+// height, with a cabin's box on it to the full height. A mark the body hides
+// from the camera (the marks ahead, seen from the bumper view's place behind
+// the car) gets no words on screen either. An eye inside the car sees out.
+bool carHides(const GuideCar& car, glm::vec3 eye, glm::vec3 point);
 
 }  // namespace level

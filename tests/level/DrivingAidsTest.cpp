@@ -112,7 +112,7 @@ TEST_F(DrivingAids, BumperRangeMeasuresTheEndTheCarGoesTowards) {
       {180, false, kRearGap},                             // turned round, its front faces the far wall
       {180, true, kFrontGap}, {90, false, std::nullopt},  // across the track: the walls lie to its sides
   };
-  const level::GuideCar size{car->tuning.wheelbase, car->tuning.width, car->tuning.length};
+  const level::GuideCar size{car->tuning.wheelbase, car->tuning.width, car->tuning.length, car->tuning.height};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.yaw) + (c.reversing ? " reversing" : " forward"));
     const std::optional<float> found =

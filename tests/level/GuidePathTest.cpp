@@ -100,4 +100,35 @@ TEST(GuideRadius, IsTheWheelbaseOverTheTangentSignedByTheSide) {
   EXPECT_NEAR(*level::rearAxleTurnRadius(3.0f, 45), 3.0f, 1e-4f);
 }
 
+// Whether the car's body hides a mark's place from the camera: the default
+// car is 1.8 m wide, 4.2 m long and 1.4 m high about the origin, its body
+// to 0.77 m and its cabin on it 1.55 m wide; a mark's words stand on the
+// ground just outside a guide line, ahead or behind.
+struct HideCase {
+  const char* what;
+  glm::vec3 eye, point;
+  bool hidden;
+};
+
+TEST(GuideMarksHidden, OnlyWhereTheBodyStandsBetweenTheEyeAndTheMark) {
+  const GuideCar car;
+  const glm::vec3 aheadRight{1.35f, 0.02f, 2.6f}, behindRight{1.35f, 0.02f, -2.6f};
+  const HideCase cases[] = {
+      {"low behind the car, looking at a mark ahead", {0, 0.55f, -4.7f}, aheadRight, true},
+      {"low behind the car, looking at a mark behind", {0, 0.55f, -4.7f}, behindRight, false},
+      {"high over the car", {0, 8, -1}, aheadRight, false},
+      {"at the rear bumper, looking back", {0, 0.55f, -2.15f}, behindRight, false},
+      {"inside the car", {0, 0.8f, 0.2f}, aheadRight, false},
+      {"off to the side, past the car's end", {6, 0.5f, 4}, aheadRight, false},
+      {"level with the roof's top, behind", {0, 1.45f, -6}, {0, 1.45f, 6}, false},
+      {"through the body's middle", {0, 0.7f, -6}, {0, 0.7f, 6}, true},
+      {"through the cabin", {0, 1.2f, -6}, {0, 1.2f, 6}, true},
+      {"over the body beside the cabin", {0.85f, 1.0f, -6}, {0.85f, 1.0f, 6}, false},
+  };
+  for (const HideCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(level::carHides(car, c.eye, c.point), c.hidden);
+  }
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "core/PlayerOptions.h"
 #include "level/GuideLines.h"
 #include "level/ParkingSensor.h"
 #include "support/SmallLevelScene.h"
@@ -28,19 +29,21 @@ TEST_F(LevelDrivingAids, ComeWithTheDrivingControlsAndGoWithTheWin) {
   ASSERT_NE(mark, nullptr);
   EXPECT_EQ(mark->getComponent<engine::ui::Text>()->text, "1 m");
   EXPECT_TRUE(mark->activeSelf()) << "the chase camera sees the mark ahead of the car";
-  // Seen from behind the car, a nearer mark lies lower on the screen than a farther one.
-  const auto placeOf = [this](int i) {
-    return world.findByPath("Canvas/PlayPanel/GuideMark" + std::to_string(i))
-        ->getComponent<engine::ui::Rect>()
-        ->anchoredPosition;
+  // Seen from behind the car, a nearer mark lies lower on the screen than a
+  // farther one; the words of a mark the cabin hides from the chase camera's
+  // height are not shown, and those shown lie on the screen.
+  const auto markNumbered = [this](int i) {
+    return world.findByPath("Canvas/PlayPanel/GuideMark" + std::to_string(i));
   };
-  EXPECT_GT(placeOf(0).y, placeOf(1).y);
-  EXPECT_GT(placeOf(1).y, placeOf(2).y);
+  const auto markAt = [&](int i) { return markNumbered(i)->getComponent<engine::ui::Rect>()->anchoredPosition; };
+  ASSERT_TRUE(markNumbered(0)->activeSelf());
+  EXPECT_GT(markAt(0).y, markAt(1).y);
   for (int i = 0; i < 3; ++i) {
-    EXPECT_GT(placeOf(i).x, 0);
-    EXPECT_LT(placeOf(i).x, 1920);
-    EXPECT_GT(placeOf(i).y, 0);
-    EXPECT_LT(placeOf(i).y, 1080);
+    if (!markNumbered(i)->activeSelf()) continue;
+    EXPECT_GT(markAt(i).x, 0);
+    EXPECT_LT(markAt(i).x, 1920);
+    EXPECT_GT(markAt(i).y, 0);
+    EXPECT_LT(markAt(i).y, 1080);
   }
   auto* sensor = world.findFirst<level::ParkingSensor>();
   EXPECT_FALSE(sensor->measured().has_value());
@@ -53,6 +56,21 @@ TEST_F(LevelDrivingAids, ComeWithTheDrivingControlsAndGoWithTheWin) {
   manager->LoadNextLevel();
   ASSERT_TRUE(runUntil([this] { return playPanelUp() && guides()->shown(); }, 300))
       << "the next level drives with its guides again";
+}
+
+// From the bumper view's place, low behind the car, the body hides the
+// marks ahead on the ground, so their words are not written over the car.
+TEST_F(LevelDrivingAids, MarksTheBodyHidesHaveNoWordsOnScreen) {
+  stored().set(core::keys::ShowControl, 0);
+  stored().set(core::options::CameraView, 2);  // the bumper view
+  startLevel(2);
+  ASSERT_TRUE(runUntil([this] { return playPanelUp(); }, 120));
+  step();
+  ASSERT_TRUE(guides()->shown());
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_FALSE(world.findByPath("Canvas/PlayPanel/GuideMark" + std::to_string(i))->activeSelf());
+  }
 }
 
 }  // namespace
