@@ -66,6 +66,7 @@ level::GuideLines& buildGuides(engine::World& w, Object& controls, ui::Canvas* c
                            {0, 0}, {110, 40});
     auto* rect = words.object().getComponent<ui::Rect>();
     rect->pivot = {0.5f, 0.5f};  // centred on where its dash is seen
+    words.reserveLayout();       // first shown whenever the car stops hiding its mark
     guides.labels.push_back(engine::refTo(*rect));
   }
   guides.canvas = canvas ? engine::refTo(*canvas) : engine::Ref<ui::Canvas>();

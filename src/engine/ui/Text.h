@@ -32,6 +32,14 @@ class Text : public Component {
 
   TextStyle style() const { return {align, verticalAlign, wrap, lineSpacing, shrinkToFit}; }
 
+  // Makes room now for laying out the present text, for a text that first
+  // shows in the middle of play (a guide mark coming out from behind the car)
+  // and must not allocate then.
+  void reserveLayout() {
+    layout_.glyphs.reserve(text.size());
+    layout_.text.reserve(text.size());
+  }
+
   static void describe(ClassBuilder<Text>& c);
 
  private:
