@@ -170,7 +170,7 @@ int main(int argc, char** argv) {
   // The window's events are the frame's first input; it shows the drawn frame.
   engine::window::WindowSystem windowSystem(*window, systems.input);
   engine::AddedSystem windowAdded(world, windowSystem, engine::SystemSlot::WindowInput);
-  // F12: the frame the window read back goes to the pictures folder.
+  // The screenshot key (F12 unless rebound): the frame the window read back goes to the pictures folder.
   host::ScreenshotSaver screenshots(windowSystem, *screenshotNotice);
   engine::AddedSystem screenshotsAdded(world, screenshots, engine::SystemSlot::Screenshot);
   world.provide<engine::Rumble>(&window->rumble());  // the pads' knock on a hit; the window outlives the world

@@ -104,8 +104,8 @@ class WindowSystem : public FrameSystem {
   WindowSystem(Window& window, InputState& input) : window_(window), input_(input) {}
   void input(World& world) override;
   void render(World& world) override;
-  // The frame F12 asked for, read back before it was shown: true once, in
-  // the render phase of that frame (for a system of a later slot).
+  // The frame the screenshot key asked for, read back before it was shown:
+  // true once, in the render phase of that frame (for a system of a later slot).
   bool takeCapture(render::Image& out);
 
  private:
