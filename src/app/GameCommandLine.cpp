@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <iostream>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,20 @@ std::optional<WindowSize> parseWindowSize(const std::string& text, std::string& 
   return size;
 }
 
+std::optional<std::uint32_t> parseDriverSeed(const std::string& text, std::string& why) {
+  constexpr std::uint64_t kMost = std::numeric_limits<std::uint32_t>::max();
+  // Eleven digits and more are past the most whatever they are; fewer fit a 64-bit sum.
+  const bool digits = !text.empty() && text.size() <= 10 && text.find_first_not_of("0123456789") == std::string::npos;
+  std::uint64_t value = 0;
+  if (digits)
+    for (const char c : text) value = value * 10 + static_cast<std::uint64_t>(c - '0');
+  if (!digits || value > kMost) {
+    why = "'" + text + "' is not a seed; give a whole number from 0 to " + std::to_string(kMost);
+    return std::nullopt;
+  }
+  return static_cast<std::uint32_t>(value);
+}
+
 std::optional<GameOptions> readGameCommandLine(int argc, const char* const* argv, int& status) {
   GameOptions options;
   CLI::App app{"Curbside: park the car."};
@@ -92,6 +107,15 @@ std::optional<GameOptions> readGameCommandLine(int argc, const char* const* argv
   app.add_flag("--autopilot", autopilot,
                "Drive each level the game loads along its reference route, through a player's inputs (a "
                "demonstration; after the win the complete card stays, and the next level it opens is driven too)");
+  // The same route driven by a player rather than by the proof of the level:
+  // late, unsteady and slower, as `curbside-sim run --autopilot --as-player`.
+  bool asPlayer = false;
+  app.add_flag("--as-player", asPlayer,
+               "With --autopilot: a human-like driver instead, late, unsteady and slower, seeded by --driver-seed");
+  std::string driverSeed;
+  app.add_option("--driver-seed", driverSeed,
+                 "With --as-player: the seed of the driver's unsteady hands (default 1, as the simulator's)")
+      ->type_name("N");
   // The window of this run only: the kept fullscreen choice stays as it is.
   bool fullscreen = false, windowed = false;
   app.add_flag("--fullscreen", fullscreen, "Start fullscreen this run (the kept choice of F11 stays as it is)");
@@ -115,6 +139,17 @@ std::optional<GameOptions> readGameCommandLine(int argc, const char* const* argv
   if (autopilot > 1)
     return refuse("--autopilot is given " + std::to_string(autopilot) + " times; it is given once", status);
   options.autopilot = autopilot == 1;
+  if (asPlayer && !options.autopilot)
+    return refuse("--as-player without --autopilot: it says who drives the route; give --autopilot too", status);
+  options.asPlayer = asPlayer;
+  if (app.count("--driver-seed") > 0) {
+    if (!asPlayer)
+      return refuse("--driver-seed without --as-player: it seeds the human-like driver; give --as-player too", status);
+    std::string why;
+    const std::optional<std::uint32_t> seed = parseDriverSeed(driverSeed, why);
+    if (!seed) return refuse("--driver-seed " + driverSeed + ": " + why, status);
+    options.driverSeed = *seed;
+  }
   if (fullscreen && windowed) return refuse("--fullscreen and --windowed are given together; give one", status);
   if (fullscreen || windowed) options.fullscreen = fullscreen;
   if (app.count("--size") > 0) {

@@ -24,6 +24,10 @@ inline constexpr int kMostWindowSide = 16384;
 // or below, or outside kLeastWindowSide..kMostWindowSide).
 std::optional<WindowSize> parseWindowSize(const std::string& text, std::string& why);
 
+// A seed as --driver-seed takes it: a whole number 0..4294967295 in digits
+// alone; nullopt with the reason in `why`.
+std::optional<std::uint32_t> parseDriverSeed(const std::string& text, std::string& why);
+
 struct GameOptions {
   int fpsCap = 60;                    // most frames a second when vertical sync does not hold them; 0: no cap
   int startScene = 0;                 // the build index to start in
@@ -37,6 +41,11 @@ struct GameOptions {
   std::optional<bool> fullscreen;
   // --size WxH: the window's size in window pixels; nullopt: the game's own.
   std::optional<WindowSize> windowSize;
+  // --as-player (only with --autopilot): a human-like driver at the wheel
+  // instead (level/HumanDriver.h), seeded by --driver-seed; the default seed
+  // is the simulator's, so both front ends drive a level the same way.
+  bool asPlayer = false;
+  std::uint32_t driverSeed = 1;
 };
 
 // The options; nullopt when the program is to end here with `status`: 0

@@ -8,7 +8,9 @@
 #include <thread>
 
 #include "app/GameCommandLine.h"
+#include "app/GameRouteDriver.h"
 #include "core/GameShape.h"
+#include "core/InputOptions.h"
 #include "core/PreferenceKeys.h"
 #include "core/Prefs.h"
 #include "engine/Log.h"
@@ -168,14 +170,19 @@ int main(int argc, char** argv) {
   // The window's events are the frame's first input; it shows the drawn frame.
   engine::window::WindowSystem windowSystem(*window, systems.input);
   engine::AddedSystem windowAdded(world, windowSystem, engine::SystemSlot::WindowInput);
-  // F12: the frame the window read back goes to the pictures folder.
+  // The screenshot key (F12 unless rebound): the frame the window read back goes to the pictures folder.
   host::ScreenshotSaver screenshots(windowSystem, *screenshotNotice);
   engine::AddedSystem screenshotsAdded(world, screenshots, engine::SystemSlot::Screenshot);
   world.provide<engine::Rumble>(&window->rumble());  // the pads' knock on a hit; the window outlives the world
-  // --autopilot: each level the run loads drives itself along its route.
-  level::RouteDriver routeDriver;
+  // The player's bindings from the start, so that the menu's screenshot key is theirs too.
+  core::applyInputOptions(game->store(), systems.input);
+  // --autopilot: each level the run loads drives itself along its route; with
+  // --as-player, a human-like driver does.
+  level::RouteDriver routeDriver = app::routeDriverFor(*options);
   std::optional<engine::AddedSystem> routeDriverAdded;
   if (options->autopilot) routeDriverAdded.emplace(world, routeDriver, engine::SystemSlot::RouteDriver);
+  if (options->asPlayer)
+    engine::Log::info("autopilot: a human-like driver at the wheel, seed " + std::to_string(options->driverSeed));
   if (car >= 0) core::Prefs(game->store()).set(core::keys::PlayerCar, car);
   if (levelNumber > 0) core::Prefs(game->store()).set(core::keys::Level, levelNumber);
   try {

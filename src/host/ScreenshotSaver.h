@@ -1,6 +1,7 @@
 #pragma once
-// F12 in the window: the frame it was pressed in, read back by the window
-// before it was shown, is saved as a PNG in the pictures folder
+// The screenshot key in the window (F12 unless rebound): the frame it was
+// pressed in, read back by the window before it was shown, is saved as a PNG
+// in the pictures folder
 // (services/ScreenshotFolder.h) under a name never taken before
 // (services/NewFile.h), and the notice says where, or why it could not be.
 #include <chrono>

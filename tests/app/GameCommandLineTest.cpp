@@ -142,3 +142,60 @@ TEST(GameCommandLine, BadWindowFlagsAreRefusedByNameAndValue) {
     EXPECT_NE(r.err.find(c.said), std::string::npos) << r.err;
   }
 }
+
+// --as-player puts the human-like driver at the wheel of the autopilot's
+// route, seeded by --driver-seed (1 by default, as the simulator's).
+TEST(GameCommandLine, AsPlayerGoesWithTheAutopilotAndTakesADriverSeed) {
+  const struct {
+    std::vector<const char*> args;
+    bool asPlayer;
+    std::uint32_t seed;
+  } cases[] = {
+      {{"--autopilot"}, false, 1},
+      {{"--autopilot", "--as-player"}, true, 1},
+      {{"--as-player", "--autopilot", "--level", "3"}, true, 1},
+      {{"--autopilot", "--as-player", "--driver-seed", "7"}, true, 7},
+      {{"--autopilot", "--as-player", "--driver-seed=0"}, true, 0},
+      {{"--autopilot", "--as-player", "--driver-seed", "4294967295"}, true, 4294967295u},
+      {{"--autopilot", "--as-player", "--driver-seed", "007"}, true, 7},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    const Read r = readArgs(c.args);
+    ASSERT_TRUE(r.options.has_value()) << r.err;
+    EXPECT_TRUE(r.options->autopilot);
+    EXPECT_EQ(r.options->asPlayer, c.asPlayer);
+    EXPECT_EQ(r.options->driverSeed, c.seed);
+    EXPECT_TRUE(r.err.empty()) << r.err;
+  }
+}
+
+TEST(GameCommandLine, AsPlayerAndItsSeedAreRefusedByNameOutOfPlace) {
+  const struct {
+    std::vector<const char*> args;
+    const char* said;  // a part of the one message on standard error
+  } cases[] = {
+      {{"--as-player"}, "--as-player without --autopilot"},
+      {{"--as-player", "--level", "4"}, "--as-player without --autopilot"},
+      {{"--autopilot", "--driver-seed", "3"}, "--driver-seed without --as-player"},
+      {{"--driver-seed", "3"}, "--driver-seed without --as-player"},
+      {{"--autopilot", "--as-player", "--driver-seed", "abc"}, "--driver-seed abc: 'abc' is not a seed"},
+      {{"--autopilot", "--as-player", "--driver-seed", "-1"}, "--driver-seed -1: '-1' is not a seed"},
+      {{"--autopilot", "--as-player", "--driver-seed", "4294967296"}, "'4294967296' is not a seed"},
+      {{"--autopilot", "--as-player", "--driver-seed", "99999999999"}, "'99999999999' is not a seed"},
+      {{"--autopilot", "--as-player", "--driver-seed", "1.5"}, "'1.5' is not a seed"},
+      {{"--autopilot", "--as-player", "--driver-seed", " 2"}, "' 2' is not a seed"},
+      {{"--autopilot", "--as-player", "--driver-seed", ""}, "--driver-seed : '' is not a seed"},
+      {{"--autopilot", "--as-player", "--driver-seed"}, "--driver-seed"},  // no value: CLI11's own line
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    const Read r = readArgs(c.args);
+    EXPECT_FALSE(r.options.has_value());
+    EXPECT_NE(r.status, 0);
+    EXPECT_NE(r.err.find(c.said), std::string::npos) << r.err;
+  }
+  // The refusal names both flags and what to do.
+  const Read alone = readArgs({"--as-player"});
+  EXPECT_NE(alone.err.find("give --autopilot too"), std::string::npos) << alone.err;
+}

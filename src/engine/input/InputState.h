@@ -56,8 +56,9 @@ struct InputState {
   // Accelerometer: the direction of gravity in the device's axes, in g (0,0,0 with none).
   glm::vec3 tilt{0, 0, 0};
   bool quitRequested = false;  // the window's close button
-  // The window's own news of this frame: it lost the keyboard focus; F12
-  // went down (the window reads this frame back as a screenshot).
+  // The window's own news of this frame: it lost the keyboard focus; a key
+  // or button bound to Action::Screenshot went down (F12 unless rebound; the
+  // window reads this frame back as a screenshot).
   bool focusLost = false;
   bool screenshotPressed = false;
 

@@ -115,6 +115,18 @@ std::optional<PadButton> padButtonOf(Uint8 button) {
   }
 }
 
+// The window's own action, the screenshot, taken on a fresh press of a key
+// or button the player bound it to: its repeats and a hold take one picture,
+// a key moved off the action takes none. Asked of the one press, so another
+// key's press in the same frame cannot fire it again.
+void noteScreenshot(InputState& input, bool fresh, Key key) {
+  const ActionBinding& b = input.bindings.of(Action::Screenshot);
+  if (fresh && std::find(b.keys.begin(), b.keys.end(), key) != b.keys.end()) input.screenshotPressed = true;
+}
+void noteScreenshot(InputState& input, bool fresh, PadButton button) {
+  if (fresh && input.bindings.of(Action::Screenshot).button == button) input.screenshotPressed = true;
+}
+
 glm::vec2 touchPosition(float x, float y, glm::vec2 windowSize) {
   return {std::clamp(x, 0.0f, 1.0f) * windowSize.x, std::clamp(y, 0.0f, 1.0f) * windowSize.y};
 }
@@ -156,10 +168,13 @@ bool applyEvent(const SDL_Event& event, InputState& input, glm::vec2 windowSize,
       const auto key = keyOf(event.key.keysym.scancode);
       if (!key) return false;
       if (*key == Key::Enter && event.type == SDL_KEYDOWN && (event.key.keysym.mod & KMOD_ALT)) return false;
-      if (event.type == SDL_KEYDOWN)
+      if (event.type == SDL_KEYDOWN) {
+        const bool fresh = !event.key.repeat && !input.key(*key);
         input.keyDown(*key);
-      else
+        noteScreenshot(input, fresh, *key);
+      } else {
         input.keyUp(*key);
+      }
       return true;
     }
     case SDL_MOUSEBUTTONDOWN:
@@ -211,10 +226,13 @@ bool applyEvent(const SDL_Event& event, InputState& input, glm::vec2 windowSize,
       const bool down = event.type == SDL_CONTROLLERBUTTONDOWN;
       // The back button also closes an ad that may be closed, whatever it is bound to.
       if (*button == PadButton::Back && down) input.padBackPressed = true;
-      if (down)
+      if (down) {
+        const bool fresh = !input.padButton(*button);
         input.padButtonDown(*button);
-      else
+        noteScreenshot(input, fresh, *button);
+      } else {
         input.padButtonUp(*button);
+      }
       return true;
     }
     case SDL_CONTROLLERDEVICEREMOVED: input.releasePad(); return true;

@@ -130,9 +130,6 @@ void Window::pollEvents(InputState& input) {
     }
     switch (e.type) {
       case SDL_QUIT: closeRequested_ = true; break;
-      case SDL_KEYDOWN:
-        if (e.key.keysym.scancode == SDL_SCANCODE_F12 && !e.key.repeat) input.screenshotPressed = true;
-        break;
       case SDL_CONTROLLERDEVICEADDED:
       case SDL_CONTROLLERDEVICEREMOVED: gamepads_->handle(e); break;
       case SDL_WINDOWEVENT:

@@ -4,8 +4,9 @@
 // are drawn and laid out at the drawable's full size, measured again after
 // every resize (see Viewport.h). F11 or Alt+Enter switches fullscreen, the
 // same key again brings the window back as it was; the close button asks the
-// game to quit. F12 marks the frame to be read back (a screenshot), and
-// losing the keyboard focus is said to the game, both in the InputState.
+// game to quit. The screenshot's binding (F12 unless the player moved it)
+// marks the frame to be read back, and losing the keyboard focus is said to
+// the game, both in the InputState.
 //
 // WindowSystem puts it into the frame: in the input phase it turns the
 // window's events into the InputState, in the render phase it draws the
@@ -103,8 +104,8 @@ class WindowSystem : public FrameSystem {
   WindowSystem(Window& window, InputState& input) : window_(window), input_(input) {}
   void input(World& world) override;
   void render(World& world) override;
-  // The frame F12 asked for, read back before it was shown: true once, in
-  // the render phase of that frame (for a system of a later slot).
+  // The frame the screenshot key asked for, read back before it was shown:
+  // true once, in the render phase of that frame (for a system of a later slot).
   bool takeCapture(render::Image& out);
 
  private:

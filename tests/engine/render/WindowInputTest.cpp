@@ -1,6 +1,8 @@
 // The window's events as the game's input: built by hand, no window needed.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/internal/window/InputMapping.h"
 
 namespace {
@@ -299,6 +301,84 @@ TEST(WindowInput, CloseAndLosingFocus) {
   engine::window::releaseAll(input);
   EXPECT_FALSE(input.key(Key::W));
   EXPECT_TRUE(input.find(0)->released);
+}
+
+// The screenshot goes with its binding: F12 unless the player moved it, a
+// second key or a pad button if bound, one picture a press however long it
+// is held or repeated. Each case is frames of events, with whether that
+// frame asked for a picture.
+struct ScreenshotPress {
+  enum Kind { Down, Repeat, Up, PadDown, PadUp } kind;
+  SDL_Scancode code = SDL_SCANCODE_UNKNOWN;
+  Uint8 button = SDL_CONTROLLER_BUTTON_INVALID;
+};
+
+SDL_Event screenshotEvent(const ScreenshotPress& p) {
+  switch (p.kind) {
+    case ScreenshotPress::Down: return keyEvent(SDL_KEYDOWN, p.code);
+    case ScreenshotPress::Repeat: {
+      SDL_Event e = keyEvent(SDL_KEYDOWN, p.code);
+      e.key.repeat = 1;
+      return e;
+    }
+    case ScreenshotPress::Up: return keyEvent(SDL_KEYUP, p.code);
+    case ScreenshotPress::PadDown:
+    case ScreenshotPress::PadUp: {
+      SDL_Event e{};
+      e.type = p.kind == ScreenshotPress::PadDown ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+      e.cbutton.button = p.button;
+      return e;
+    }
+  }
+  return SDL_Event{};
+}
+
+TEST(WindowInput, TheScreenshotFiresOncePerPressOfWhatItIsBoundTo) {
+  using P = ScreenshotPress;
+  const P f12{P::Down, SDL_SCANCODE_F12}, f12Repeat{P::Repeat, SDL_SCANCODE_F12}, f12Up{P::Up, SDL_SCANCODE_F12};
+  const P pDown{P::Down, SDL_SCANCODE_P}, pRepeat{P::Repeat, SDL_SCANCODE_P};
+  const P padDown{P::PadDown, SDL_SCANCODE_UNKNOWN, SDL_CONTROLLER_BUTTON_RIGHTSTICK};
+  const P padUp{P::PadUp, SDL_SCANCODE_UNKNOWN, SDL_CONTROLLER_BUTTON_RIGHTSTICK};
+  const auto keep = [](engine::Bindings&) {};
+  const auto toP = [](engine::Bindings& b) { b.bindKey(engine::Action::Screenshot, 0, Key::P); };
+  const auto alsoP = [](engine::Bindings& b) { b.bindKey(engine::Action::Screenshot, 1, Key::P); };
+  const auto toStick = [](engine::Bindings& b) {
+    b.bindButton(engine::Action::Screenshot, engine::PadButton::RightStick);
+  };
+  const auto f12Elsewhere = [](engine::Bindings& b) {
+    b.bindKey(engine::Action::Screenshot, 0, Key::P);
+    b.bindKey(engine::Action::Pause, 1, Key::F12);
+  };
+  const struct {
+    const char* what;
+    void (*rebind)(engine::Bindings&);
+    std::vector<std::vector<P>> frames;
+    std::vector<bool> taken;  // a frame's screenshotPressed
+  } cases[] = {
+      {"F12 by default", keep, {{f12}}, {true}},
+      {"its repeats take none", keep, {{f12}, {f12Repeat}, {f12Repeat, f12Repeat}}, {true, false, false}},
+      {"a repeat in the frame of the press", keep, {{f12, f12Repeat}}, {true}},
+      {"held, then pressed again", keep, {{f12}, {}, {f12Up}, {f12}}, {true, false, false, true}},
+      {"another key while it is held", keep, {{f12}, {{P::Down, SDL_SCANCODE_A}}}, {true, false}},
+      {"a repeat without its press (focus came back)", keep, {{f12Repeat}}, {false}},
+      {"moved to P", toP, {{pDown}, {{P::Up, SDL_SCANCODE_P}}, {f12}}, {true, false, false}},
+      {"P's repeats once moved", toP, {{pDown}, {pRepeat}}, {true, false}},
+      {"P beside F12", alsoP, {{pDown}, {f12}}, {true, true}},
+      {"F12 given to another action", f12Elsewhere, {{f12}, {pDown}}, {false, true}},
+      {"no pad button by default", keep, {{padDown}}, {false}},
+      {"a bound pad button", toStick, {{padDown}, {padDown}, {padUp}, {padDown}}, {true, false, false, true}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    InputState input;
+    c.rebind(input.bindings);
+    ASSERT_EQ(c.frames.size(), c.taken.size());
+    for (std::size_t f = 0; f < c.frames.size(); ++f) {
+      input.beginFrame();
+      for (const P& p : c.frames[f]) applyEvent(screenshotEvent(p), input, kWindow);
+      EXPECT_EQ(input.screenshotPressed, c.taken[f]) << "frame " << f + 1;
+    }
+  }
 }
 
 }  // namespace

@@ -4,7 +4,8 @@
 // in window pixels), the keys the game reads, a game controller (left stick
 // x steers, right trigger throttle, left trigger brake, each dead-zoned by
 // the player's setting in the InputState; its buttons by position, which the
-// bindings give their actions) and the accelerometer as tilt.
+// bindings give their actions) and the accelerometer as tilt. A press of
+// what the screenshot is bound to sets InputState::screenshotPressed.
 #include <SDL.h>
 
 #include <cstdint>
