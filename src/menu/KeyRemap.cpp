@@ -67,6 +67,14 @@ void KeyRemap::CancelWait() {
   refresh();
 }
 
+bool KeyRemap::giveUpOnEscape(engine::InputState& in) {
+  if (!waiting_ || !in.keyPressed(Key::Escape)) return false;
+  // Taken here, so the menu under the list does not go back as well.
+  in.keysPressed[static_cast<std::size_t>(Key::Escape)] = false;
+  CancelWait();
+  return true;
+}
+
 void KeyRemap::RestoreDefaults() {
   waiting_.reset();
   bind(engine::defaultBindings());
@@ -76,12 +84,7 @@ void KeyRemap::onUpdate() {
   if (!waiting_) return;
   engine::InputState* in = input();
   if (!in) return;
-  if (in->keyPressed(Key::Escape)) {
-    // Taken here, so the menu under the list does not go back as well.
-    in->keysPressed[static_cast<std::size_t>(Key::Escape)] = false;
-    CancelWait();
-    return;
-  }
+  if (giveUpOnEscape(*in)) return;
   const Wait w = *waiting_;
   engine::Bindings changed = in->bindings;
   if (w.place == Place::Button) {

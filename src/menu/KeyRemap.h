@@ -39,6 +39,9 @@ class KeyRemap : public engine::Behaviour {
   void RestoreDefaults();
   void CancelWait();
   bool waiting() const { return waiting_.has_value(); }
+  // Escape pressed while waiting: taken from the input (so nothing under the
+  // list goes back as well) and the wait given up; true when it was.
+  bool giveUpOnEscape(engine::InputState& in);
 
   // Writes every place's text from the input's bindings.
   void refresh();

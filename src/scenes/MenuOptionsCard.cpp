@@ -22,8 +22,6 @@ namespace ui = engine::ui;
 using core::OptionInfo;
 using core::OptionKind;
 
-// The card has the settings card's size and place, so one follows the other.
-constexpr glm::vec2 kCardSize{1500, 700};
 constexpr int kColumns = 2;
 constexpr int kRowsPerColumn = 7;
 constexpr float kFirstRowY = 100;
@@ -31,8 +29,6 @@ constexpr float kRowPitch = 64;
 constexpr glm::vec2 kRowSize{680, 56};
 constexpr float kColumnX[kColumns] = {40, 780};
 constexpr float kArrowWidth = 64;
-// The menu's panels wait as UIAnimator's do: out at once, in after a second.
-constexpr presentation::PanelWaits kWaits{1.0, 2.0};
 
 TextLook labelLook() {
   return {.fontSize = 32, .color = palette::text, .align = ui::HorizontalAlign::Left, .bold = false};
@@ -153,7 +149,7 @@ CURBSIDE_REGISTER_CLASS(OptionsCard)
 
 void OptionsCard::move(const engine::Ref<ui::PanelMotion>& which, const char* direction) {
   if (presentation::UIAnimator* animator = mover.get())
-    animator->startRoutine(presentation::panelTransition(which, direction, kWaits));
+    animator->startRoutine(presentation::panelTransition(which, direction, kMenuCardWaits));
 }
 
 // The settings card goes out as the options come in, and back the other way.
@@ -211,13 +207,21 @@ void OptionsCard::showPage(int page) {
   if (ui::Text* label = pageLabel.get()) label->text = std::to_string(page_ + 1) + " / " + std::to_string(pages.size());
 }
 
+PanelLook menuCardLook() {
+  // The settings card's size and place, so one follows the other.
+  constexpr glm::vec2 kCardSize{1500, 700};
+  return {kCardSize,
+          palette::slate,
+          slide(ui::Edge::Bottom, 0.45f, ui::Easing::EaseOutCubic),
+          slide(ui::Edge::Bottom, 0.35f, ui::Easing::EaseInCubic),
+          {0.5f, 0.5f},
+          {0, kTopBandHeight * 0.5f + 22}};
+}
+
 MenuOptionsCard buildMenuOptionsCard(const MenuInterface& menu, std::span<const core::OptionInfo> table) {
   presentation::UIAnimator& animator = *menu.animator.get();
   engine::Object& canvas = *menu.canvas.get();
-  const ui::Motion in = slide(ui::Edge::Bottom, 0.45f, ui::Easing::EaseOutCubic);
-  const ui::Motion out = slide(ui::Edge::Bottom, 0.35f, ui::Easing::EaseInCubic);
-  Panel p = titledPanel(canvas, "OptionsPanel", "MORE OPTIONS",
-                        {kCardSize, palette::slate, in, out, {0.5f, 0.5f}, {0, kTopBandHeight * 0.5f + 22}});
+  Panel p = titledPanel(canvas, "OptionsPanel", "MORE OPTIONS", menuCardLook());
   auto& options = p.object.addComponent<OptionsCard>();
   const engine::Ref<OptionsCard> self = engine::refTo(options);
 
@@ -258,6 +262,7 @@ MenuOptionsCard buildMenuOptionsCard(const MenuInterface& menu, std::span<const 
   // every page, opposite the way back.
   buildSetNeutralButton(
       p.object, {.label = "Set neutral", .anchor = {0, 1}, .at = {40, -36}, .size = {300, 100}, .fontSize = 38});
+  made.keys = buildMenuKeysCard(menu, p.motion);
   return made;
 }
 

@@ -11,6 +11,7 @@
 //   Page1, Page2, ...        each page's headings ("Heading<section>") and rows (named by key)
 //   Previous, Page, Next     the page arrows and "1 / 2", shown with more than one page
 //   Back                     back to the settings card
+//   KeysAndButtons           the keys card's way in, at its top right (scenes/KeysCard.h)
 // and SettingsPanel/MoreOptions, the settings card's way in, at its top right
 // beside the ribbon, clear of the card's own controls.
 #include <span>
@@ -23,6 +24,9 @@
 #include "engine/ui/Controls.h"
 #include "engine/ui/PanelMotion.h"
 #include "engine/ui/Text.h"
+#include "presentation/PanelTransition.h"
+#include "scenes/InterfaceKit.h"
+#include "scenes/KeysCard.h"
 #include "scenes/MenuInterface.h"
 
 namespace presentation {
@@ -81,7 +85,14 @@ struct MenuOptionsCard {
   engine::Ref<engine::ui::PanelMotion> panel;
   engine::Ref<OptionsCard> card;
   engine::Ref<engine::ui::Button> open, back;
+  MenuKeysCard keys;  // the keys card, reached from this one
 };
+
+// The cards over the settings card share its size and place, and slide as
+// one another: this card and the keys card.
+interface_kit::PanelLook menuCardLook();
+// The menu's panels wait as UIAnimator's do: out at once, in after a second.
+inline constexpr presentation::PanelWaits kMenuCardWaits{1.0, 2.0};
 
 // Builds the card over the menu's panels and its way in on the settings
 // card. The table is the game's unless a test gives its own.

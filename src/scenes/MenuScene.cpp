@@ -214,6 +214,7 @@ MenuScene buildMenuSceneFrom(engine::World& world, const MenuSceneContent& conte
   buildLevelButtons(animator.levelPanel->object(), manager, scene.panels.levelHint);
   auto& keys = world.createObject("MenuKeys").addComponent<menu::MenuKeys>();
   keys.ways.push_back({scene.privacy.question.panel, scene.privacy.question.back});  // over everything
+  keys.ways.push_back({scene.options.keys.panel, scene.options.keys.back});          // over the options card
   keys.ways.push_back({scene.options.panel, scene.options.back});
   for (const PanelBack& way : scene.panels.backs) keys.ways.push_back({way.panel, way.back});
   buildEnergy(animator.permanentPanel->object());
