@@ -168,6 +168,33 @@ TEST_F(CarViews, TheBumperViewLooksOutBehindWhileTheCarReverses) {
   EXPECT_GT(glm::dot(eye->transform().forward(), car->transform().forward()), 0.99f);
 }
 
+// Backed up against a wall, the reversing view stays on the car's side of
+// it with room for its near plane: from inside the wall the picture would
+// show what lies beyond it and not the wall.
+TEST_F(CarViews, TheReversingViewStaysOffAWallTheCarBacksInto) {
+  constexpr float kWallFace = -4.0f;  // z of the wall's face towards the car
+  build([&](engine::World& w) {
+    Object& ground = w.createObject("Ground");
+    ground.transform().setPosition({0, -0.5f, 0});
+    ground.addComponent<engine::physics::Collider>().setBox({80, 1, 80});
+    Object& wall = w.createObject("Wall");
+    wall.transform().setPosition({0, 2, kWallFace - 0.5f});
+    wall.addComponent<engine::physics::Collider>().setBox({10, 4, 1});
+    car = &scenes::buildFleetCar(w, nullptr, 0);
+    addCamera(w, car->object());
+  });
+  views->setView(CarView::Bumper);
+  step(2);
+  car->setCodeInput({-1, 0, 0, false});
+  ASSERT_TRUE(runUntil([&] { return car->forwardSpeed() < -1.0f; }, 240)) << "the car never backed up";
+  ASSERT_TRUE(runUntil([&] { return std::abs(car->forwardSpeed()) < 0.05f; }, 600)) << "the wall never stopped it";
+  step(10);
+  ASSERT_TRUE(views->lookingBack());
+  const Vec3 at = eye->transform().position();
+  EXPECT_GT(at.z, kWallFace + eye->nearClip) << "the camera at " << at.z << " is in or past the wall's face";
+  EXPECT_TRUE(framingFault().empty()) << framingFault();
+}
+
 // The chase camera takes the picture back whenever the chosen view is the
 // chase or the celebration's camera is up, and gives it up otherwise.
 TEST_F(CarViews, TheChaseCameraFollowsOnlyInTheChaseViewOrWhileTheCelebrationShows) {

@@ -100,20 +100,29 @@ void CarViewCamera::placeBumper(const Transform& car, const Lens& lens) {
   const Vec3 bumper = car.position() + car.rotation() * Vec3(0, bumperHeight, tail);
   lookingBack_ = reversing_;
   if (lookingBack_) {
-    transform().setPosition(bumper - car.forward() * kReverseOut);
+    // Out over the bumper; backed up to a wall, the car's tail is at the
+    // wall and the camera would sit inside it, showing what lies beyond with
+    // the wall's near face behind the eye: it comes in, from the middle of
+    // the car, until its near plane clears the wall.
+    const Vec3 inside = car.position() + car.rotation() * Vec3(0, bumperHeight, box_.centre.z);
+    transform().setPosition(clearOfWalls(inside, bumper - car.forward() * kReverseOut, lens));
     const Quat back =
         glm::angleAxis(glm::pi<float>(), Vec3(0, 1, 0)) * glm::angleAxis(glm::radians(reverseTilt), Vec3(1, 0, 0));
     transform().setRotation(car.rotation() * back);
     return;
   }
-  // Behind the bumper looking forward along the car; a wall behind it, felt
-  // by a ball as big as the near plane's corners, brings the camera in.
-  Vec3 at = bumper - car.forward() * bumperBehind;
-  if (const auto* physics = world().findService<physics::PhysicsWorld>())
-    if (const auto hit = physics->sphereCastStatic(bumper, at, lens.nearReach + wallClearance))
-      at = bumper + (at - bumper) * *hit;
-  transform().setPosition(at);
+  // Behind the bumper looking forward along the car; a wall behind it brings the camera in.
+  transform().setPosition(clearOfWalls(bumper, bumper - car.forward() * bumperBehind, lens));
   transform().setRotation(car.rotation());
+}
+
+// `to`, or where a ball as big as the near plane's corners, moved from
+// `from` towards it, first touches a wall.
+Vec3 CarViewCamera::clearOfWalls(const Vec3& from, const Vec3& to, const Lens& lens) const {
+  if (const auto* physics = world().findService<physics::PhysicsWorld>())
+    if (const auto hit = physics->sphereCastStatic(from, to, lens.nearReach + wallClearance))
+      return from + (to - from) * *hit;
+  return to;
 }
 
 }  // namespace engine::vehicle

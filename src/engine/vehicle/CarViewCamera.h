@@ -10,7 +10,7 @@
 //    stands a little behind the rear bumper and looks along the car; while
 //    the car reverses it looks out over the rear bumper, down behind the car,
 //    as a reversing camera does. A wall behind the car brings it in, never
-//    through the wall.
+//    through the wall, whichever way it looks.
 //
 // While `chaseWhile` is active (the fireworks camera of a won level rides on
 // the chase camera), the chase view shows whatever view is chosen. Nothing is
@@ -65,6 +65,7 @@ class CarViewCamera : public Behaviour {
   void readTarget(Object* target);
   void placeTopDown(const Transform& car, const Lens& lens);
   void placeBumper(const Transform& car, const Lens& lens);
+  Vec3 clearOfWalls(const Vec3& from, const Vec3& to, const Lens& lens) const;
 
   CarView view_ = CarView::Chase;
   Ref<ChaseCamera> chase_;
