@@ -58,10 +58,20 @@ ControlPlace mirrored(const ControlPlace& place) {
   return {{1 - place.anchor.x, place.anchor.y}, {-place.fromCorner.x, place.fromCorner.y}, place.size};
 }
 
+// Which design place each control takes in the mirrored layout: its own
+// mirrored, but the two steering buttons trade, so that steering left stays
+// the left of the pair (its arrow points the way it steers).
+std::size_t mirroredDesignOf(std::size_t control) {
+  const auto left = static_cast<std::size_t>(DrivingControl::Left);
+  const auto right = static_cast<std::size_t>(DrivingControl::Right);
+  return control == left ? right : control == right ? left : control;
+}
+
 std::array<ControlPlace, kDrivingControlCount> drivingControlPlaces(float pixelsPerMillimetre, bool mirror) {
   std::array<ControlPlace, kDrivingControlCount> places{};
   for (std::size_t i = 0; i < places.size(); ++i) {
-    const ControlPlace& design = mirror ? mirrored(kDrivingControlPlaces[i]) : kDrivingControlPlaces[i];
+    const ControlPlace design =
+        mirror ? mirrored(kDrivingControlPlaces[mirroredDesignOf(i)]) : kDrivingControlPlaces[i];
     places[i] = {design.anchor, design.fromCorner * pixelsPerMillimetre, design.size * pixelsPerMillimetre};
   }
   return places;

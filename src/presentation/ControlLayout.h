@@ -16,7 +16,8 @@
 //    reliably, whatever the control size option says.
 // The control size option (0.75 to 1.5) scales them within those bounds. The
 // mirrored layout, for left hands, puts every control at its mirror image
-// about the screen's vertical centre line.
+// about the screen's vertical centre line, but for the steering buttons,
+// which trade places after it so that steering left is still the left one.
 #include <array>
 #include <cstdint>
 
@@ -72,7 +73,8 @@ float referencePixelsPerMillimetre(const ScreenMeasure& screen, const ControlSiz
 // `place` at its mirror image about the vertical centre line.
 ControlPlace mirrored(const ControlPlace& place);
 
-// Every control's place in reference pixels, mirrored for left hands.
+// Every control's place in reference pixels, mirrored for left hands (the
+// steering buttons in their own order).
 std::array<ControlPlace, kDrivingControlCount> drivingControlPlaces(float pixelsPerMillimetre, bool mirror);
 
 }  // namespace presentation

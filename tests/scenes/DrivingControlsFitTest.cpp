@@ -1,5 +1,6 @@
 // The level's driving controls fitted to the player: the mirrored layout puts
-// every control at its mirror image, they hide while the keyboard or a
+// every control at its mirror image (the steering buttons in their own
+// order), they hide while the keyboard or a
 // gamepad drives and come back at a touch, "Set neutral" stores the way the
 // device is held, and the options survive a restart.
 #include "scenes/DrivingControlsFit.h"
@@ -100,7 +101,7 @@ class FittedControls : public testing_support::WorldFixture {
 
 class MirroredOn : public FittedControls, public testing::WithParamInterface<std::pair<glm::vec2, float>> {};
 
-TEST_P(MirroredOn, EveryControlSitsAtItsMirrorImage) {
+TEST_P(MirroredOn, EveryControlSitsAtItsMirrorImageTheSteeringInItsOwnOrder) {
   const auto [window, dpi] = GetParam();
   buildAt(window, dpi);
   const auto right = edges();
@@ -108,8 +109,13 @@ TEST_P(MirroredOn, EveryControlSitsAtItsMirrorImage) {
   options().PlaceControls();
   const auto left = edges();
   ASSERT_EQ(left.size(), 6u);
-  for (const auto& [path, r] : right) {
+  // The steering buttons trade places after the mirror: steering left stays the left one.
+  const std::map<std::string, std::string> takes{{"SteeringButtons/Left", "SteeringButtons/Right"},
+                                                 {"SteeringButtons/Right", "SteeringButtons/Left"}};
+  for (const auto& [path, own] : right) {
     SCOPED_TRACE(path);
+    const auto traded = takes.find(path);
+    const glm::vec4 r = traded == takes.end() ? own : right.at(traded->second);
     const glm::vec4 l = left.at(path);
     EXPECT_NEAR(l.x, window.x - r.z, 0.05f) << "its left edge where the right one was";
     EXPECT_NEAR(l.z, window.x - r.x, 0.05f);
@@ -118,6 +124,8 @@ TEST_P(MirroredOn, EveryControlSitsAtItsMirrorImage) {
     EXPECT_GT(r.z - r.x, 0) << "drawn";
   }
   EXPECT_LT(left.at("Accelerate").x, window.x * 0.5f) << "the pedals now on the left";
+  EXPECT_GT(left.at("SteeringButtons/Left").x, window.x * 0.5f) << "the steering now on the right";
+  EXPECT_LT(left.at("SteeringButtons/Left").z, left.at("SteeringButtons/Right").x) << "left of the right one";
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, MirroredOn,
