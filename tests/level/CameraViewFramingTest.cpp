@@ -133,7 +133,8 @@ INSTANTIATE_TEST_SUITE_P(Levels, CameraViewsOnEveryLevel, testing::Range(1, leve
                          });
 
 // The bumper view backing up: out over the rear bumper, facing backwards and
-// a little down, from the car's tail; forward again once the car drives on.
+// a little down, from the car's tail, with the reversing camera's wide lens;
+// forward again, with the camera's own lens, once the car drives on.
 TEST_F(CarViews, TheBumperViewLooksOutBehindWhileTheCarReverses) {
   build([&](engine::World& w) {
     Object& ground = w.createObject("Ground");
@@ -142,10 +143,13 @@ TEST_F(CarViews, TheBumperViewLooksOutBehindWhileTheCarReverses) {
     car = &scenes::buildFleetCar(w, nullptr, 0);
     addCamera(w, car->object());
   });
+  const float ownLens = eye->fieldOfView;
+  ASSERT_LT(ownLens, views->reverseFieldOfView);
   views->setView(CarView::Bumper);
   step(2);
   EXPECT_FALSE(views->lookingBack());
   EXPECT_GT(glm::dot(eye->transform().forward(), car->transform().forward()), 0.99f) << "along the car, forward";
+  EXPECT_EQ(eye->fieldOfView, ownLens);
 
   car->setCodeInput({-1, 0, 0, false});
   ASSERT_TRUE(runUntil([&] { return car->forwardSpeed() < -1.0f; }, 240)) << "the car never backed up";
@@ -155,6 +159,7 @@ TEST_F(CarViews, TheBumperViewLooksOutBehindWhileTheCarReverses) {
   EXPECT_LT(look.y, 0) << "and down, to the ground behind";
   const Vec3 fromCar = eye->transform().position() - carCentre();
   EXPECT_LT(glm::dot(fromCar, car->transform().forward()), 0) << "from the car's tail";
+  EXPECT_EQ(eye->fieldOfView, views->reverseFieldOfView) << "a reversing camera's wide lens";
   EXPECT_TRUE(framingFault().empty()) << framingFault();
 
   // Stopping to change direction keeps the view; driving forward turns it round.
@@ -166,6 +171,10 @@ TEST_F(CarViews, TheBumperViewLooksOutBehindWhileTheCarReverses) {
   ASSERT_TRUE(runUntil([&] { return car->forwardSpeed() > 1.0f; }, 240));
   EXPECT_FALSE(views->lookingBack());
   EXPECT_GT(glm::dot(eye->transform().forward(), car->transform().forward()), 0.99f);
+  EXPECT_EQ(eye->fieldOfView, ownLens);
+  views->setView(CarView::Chase);
+  step();
+  EXPECT_EQ(eye->fieldOfView, ownLens) << "the chase view's lens is the camera's own";
 }
 
 // Backed up against a wall, the reversing view stays on the car's side of

@@ -41,13 +41,24 @@ void CarViewCamera::describe(ClassBuilder<CarViewCamera>& c) {
   CURBSIDE_FIELD(c, bumperHeight);
   CURBSIDE_FIELD(c, bumperBehind);
   CURBSIDE_FIELD(c, reverseTilt);
+  CURBSIDE_FIELD(c, reverseFieldOfView);
   CURBSIDE_FIELD(c, chaseWhile);
 }
 CURBSIDE_REGISTER_CLASS(CarViewCamera)
 
 void CarViewCamera::onCreate() {
   if (auto* chase = object().getComponent<ChaseCamera>()) chase_ = chase->refAs(chase);
-  if (auto* eye = object().getComponent<Camera>()) eye_ = eye->refAs(eye);
+  if (auto* eye = object().getComponent<Camera>()) {
+    eye_ = eye->refAs(eye);
+    ownFieldOfView_ = eye->fieldOfView;
+  }
+}
+
+void CarViewCamera::widen(bool wide) {
+  Camera* eye = eye_.get();
+  if (!eye) return;
+  const float fov = wide ? reverseFieldOfView : ownFieldOfView_;
+  if (eye->fieldOfView != fov) eye->fieldOfView = fov;
 }
 
 void CarViewCamera::setView(CarView view) {
@@ -76,8 +87,11 @@ void CarViewCamera::onLateUpdate() {
     reversing_ = reversingNow(reversing_, car->forwardSpeed(), car->appliedInput().throttle);
   if (chasing || !target) {
     lookingBack_ = false;
+    widen(false);
     return;
   }
+  // The lens first: the wall check below sizes the near plane from it.
+  widen(view_ == CarView::Bumper && reversing_);
   const Lens lens = lensOf(eye_.get(), world());
   if (view_ == CarView::TopDown)
     placeTopDown(target->transform(), lens);

@@ -9,8 +9,9 @@
 //  - Bumper: at the car's bumper height, at its tail. Driving forward it
 //    stands a little behind the rear bumper and looks along the car; while
 //    the car reverses it looks out over the rear bumper, down behind the car,
-//    as a reversing camera does. A wall behind the car brings it in, never
-//    through the wall, whichever way it looks.
+//    with a wide lens as a reversing camera has, so that an opening beside
+//    the car's tail shows before the tail is in it. A wall behind the car
+//    brings it in, never through the wall, whichever way it looks.
 //
 // While `chaseWhile` is active (the fireworks camera of a won level rides on
 // the chase camera), the chase view shows whatever view is chosen. Nothing is
@@ -46,11 +47,12 @@ class CarViewCamera : public Behaviour {
  public:
   static void describe(ClassBuilder<CarViewCamera>& c);
 
-  float topDownHeight = 12.0f;  // m over the car at the least; more where its box needs it
-  float bumperHeight = 0.55f;   // m over the car's ground
-  float bumperBehind = 2.6f;    // m behind the rear bumper, looking forward along the car
-  float reverseTilt = 16.0f;    // degrees down, looking out behind the car
-  float wallClearance = 0.1f;   // m between a wall and the near plane's corners
+  float topDownHeight = 12.0f;       // m over the car at the least; more where its box needs it
+  float bumperHeight = 0.55f;        // m over the car's ground
+  float bumperBehind = 2.6f;         // m behind the rear bumper, looking forward along the car
+  float reverseTilt = 16.0f;         // degrees down, looking out behind the car
+  float reverseFieldOfView = 90.0f;  // vertical degrees while looking out behind (the camera's own otherwise)
+  float wallClearance = 0.1f;        // m between a wall and the near plane's corners
   ObjectRef chaseWhile;
 
   void setView(CarView view);
@@ -66,6 +68,7 @@ class CarViewCamera : public Behaviour {
   void placeTopDown(const Transform& car, const Lens& lens);
   void placeBumper(const Transform& car, const Lens& lens);
   Vec3 clearOfWalls(const Vec3& from, const Vec3& to, const Lens& lens) const;
+  void widen(bool wide);
 
   CarView view_ = CarView::Chase;
   Ref<ChaseCamera> chase_;
@@ -74,6 +77,7 @@ class CarViewCamera : public Behaviour {
   Ref<VehicleController> car_;
   TargetBox box_;
   bool reversing_ = false, lookingBack_ = false;
+  float ownFieldOfView_ = 60.0f;  // the camera's, put back when it stops looking back
 };
 
 }  // namespace engine::vehicle
