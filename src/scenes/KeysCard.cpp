@@ -36,11 +36,6 @@ void KeysCard::describe(engine::ClassBuilder<KeysCard>& c) {
 }
 CURBSIDE_REGISTER_CLASS(KeysCard)
 
-void KeysCard::move(const engine::Ref<ui::PanelMotion>& which, const char* direction) {
-  if (presentation::UIAnimator* animator = mover.get())
-    animator->startRoutine(presentation::panelTransition(which, direction, kMenuCardWaits));
-}
-
 void KeysCard::onUpdate() {
   menu::KeyRemap* r = remap.get();
   if (!r || !r->waiting()) return;
@@ -48,16 +43,12 @@ void KeysCard::onUpdate() {
   if (input_) r->giveUpOnEscape(*input_);
 }
 
-void KeysCard::OpenCard() {
-  move(optionsPanel, presentation::kOut);
-  move(panel, presentation::kIn);
-}
+void KeysCard::OpenCard() { swapMenuCards(mover.get(), optionsPanel, panel); }
 
 void KeysCard::CloseCard() {
   // The panel stays active while it slides out: a wait left open would take the next key.
   if (menu::KeyRemap* r = remap.get(); r && r->waiting()) r->CancelWait();
-  move(panel, presentation::kOut);
-  move(optionsPanel, presentation::kIn);
+  swapMenuCards(mover.get(), panel, optionsPanel);
 }
 
 MenuKeysCard buildMenuKeysCard(const MenuInterface& menu, ui::PanelMotion& optionsPanel) {

@@ -49,7 +49,6 @@ class KeysCard : public engine::Behaviour {
   void CloseCard();
 
  private:
-  void move(const engine::Ref<engine::ui::PanelMotion>& which, const char* direction);
   engine::InputState* input_ = nullptr;
 };
 

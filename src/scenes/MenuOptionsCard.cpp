@@ -147,21 +147,17 @@ void OptionsCard::describe(engine::ClassBuilder<OptionsCard>& c) {
 }
 CURBSIDE_REGISTER_CLASS(OptionsCard)
 
-void OptionsCard::move(const engine::Ref<ui::PanelMotion>& which, const char* direction) {
-  if (presentation::UIAnimator* animator = mover.get())
-    animator->startRoutine(presentation::panelTransition(which, direction, kMenuCardWaits));
+void swapMenuCards(presentation::UIAnimator* mover, const engine::Ref<ui::PanelMotion>& leaving,
+                   const engine::Ref<ui::PanelMotion>& coming) {
+  if (!mover) return;
+  mover->startRoutine(presentation::panelTransition(leaving, presentation::kOut, kMenuCardWaits));
+  mover->startRoutine(presentation::panelTransition(coming, presentation::kIn, kMenuCardWaits));
 }
 
 // The settings card goes out as the options come in, and back the other way.
-void OptionsCard::OpenCard() {
-  move(settingsPanel, presentation::kOut);
-  move(panel, presentation::kIn);
-}
+void OptionsCard::OpenCard() { swapMenuCards(mover.get(), settingsPanel, panel); }
 
-void OptionsCard::CloseCard() {
-  move(panel, presentation::kOut);
-  move(settingsPanel, presentation::kIn);
-}
+void OptionsCard::CloseCard() { swapMenuCards(mover.get(), panel, settingsPanel); }
 
 void OptionsCard::refresh() {
   auto& store = world().service<platform::PreferenceStore>();

@@ -75,7 +75,6 @@ class OptionsCard : public engine::Behaviour {
   void onEnable() override { refresh(); }
 
  private:
-  void move(const engine::Ref<engine::ui::PanelMotion>& which, const char* direction);
   void show(const OptionRow& row, float value);
   bool showing_ = false;  // set while refresh() moves the controls, which is no change of the player's
   int page_ = 0;
@@ -93,6 +92,10 @@ struct MenuOptionsCard {
 interface_kit::PanelLook menuCardLook();
 // The menu's panels wait as UIAnimator's do: out at once, in after a second.
 inline constexpr presentation::PanelWaits kMenuCardWaits{1.0, 2.0};
+// One of these cards goes out as another comes in, with the menu animator's
+// routines (nothing moves without an animator).
+void swapMenuCards(presentation::UIAnimator* mover, const engine::Ref<engine::ui::PanelMotion>& leaving,
+                   const engine::Ref<engine::ui::PanelMotion>& coming);
 
 // Builds the card over the menu's panels and its way in on the settings
 // card. The table is the game's unless a test gives its own.

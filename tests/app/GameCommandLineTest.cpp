@@ -35,6 +35,23 @@ Read readArgs(const std::vector<const char*>& args) {
   return r;
 }
 
+// A command line the game refuses, and a part of the one message it says why in.
+struct Refused {
+  std::vector<const char*> args;
+  const char* said;
+};
+
+// Each is refused before anything starts, with its message on standard error.
+void expectEachRefused(const std::vector<Refused>& cases) {
+  for (const Refused& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    const Read r = readArgs(c.args);
+    EXPECT_FALSE(r.options.has_value());
+    EXPECT_NE(r.status, 0);
+    EXPECT_NE(r.err.find(c.said), std::string::npos) << r.err;
+  }
+}
+
 TEST(GameCommandLine, TheAutopilotIsOffUnlessAskedAndGoesWithALevelOrTheMenu) {
   const struct {
     std::vector<const char*> args;
@@ -112,10 +129,7 @@ TEST(GameCommandLine, TheWindowFlagsSetThisRunsWindow) {
 }
 
 TEST(GameCommandLine, BadWindowFlagsAreRefusedByNameAndValue) {
-  const struct {
-    std::vector<const char*> args;
-    const char* said;  // a part of the one message on standard error
-  } cases[] = {
+  expectEachRefused({
       {{"--fullscreen", "--windowed"}, "--fullscreen and --windowed are given together"},
       {{"--windowed", "--fullscreen"}, "--fullscreen and --windowed are given together"},
       {{"--size", "0x720"}, "--size 0x720: '0x720' has a side of 0 pixels"},
@@ -133,14 +147,7 @@ TEST(GameCommandLine, BadWindowFlagsAreRefusedByNameAndValue) {
       {{"--size", "x"}, "'x' is not a size"},
       {{"--size", ""}, "--size : '' is not a size"},
       {{"--size"}, "--size"},  // no value at all: CLI11's own line names it
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(testing::PrintToString(c.args));
-    const Read r = readArgs(c.args);
-    EXPECT_FALSE(r.options.has_value());
-    EXPECT_NE(r.status, 0);
-    EXPECT_NE(r.err.find(c.said), std::string::npos) << r.err;
-  }
+  });
 }
 
 // --as-player puts the human-like driver at the wheel of the autopilot's
@@ -171,10 +178,7 @@ TEST(GameCommandLine, AsPlayerGoesWithTheAutopilotAndTakesADriverSeed) {
 }
 
 TEST(GameCommandLine, AsPlayerAndItsSeedAreRefusedByNameOutOfPlace) {
-  const struct {
-    std::vector<const char*> args;
-    const char* said;  // a part of the one message on standard error
-  } cases[] = {
+  expectEachRefused({
       {{"--as-player"}, "--as-player without --autopilot"},
       {{"--as-player", "--level", "4"}, "--as-player without --autopilot"},
       {{"--autopilot", "--driver-seed", "3"}, "--driver-seed without --as-player"},
@@ -187,14 +191,7 @@ TEST(GameCommandLine, AsPlayerAndItsSeedAreRefusedByNameOutOfPlace) {
       {{"--autopilot", "--as-player", "--driver-seed", " 2"}, "' 2' is not a seed"},
       {{"--autopilot", "--as-player", "--driver-seed", ""}, "--driver-seed : '' is not a seed"},
       {{"--autopilot", "--as-player", "--driver-seed"}, "--driver-seed"},  // no value: CLI11's own line
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(testing::PrintToString(c.args));
-    const Read r = readArgs(c.args);
-    EXPECT_FALSE(r.options.has_value());
-    EXPECT_NE(r.status, 0);
-    EXPECT_NE(r.err.find(c.said), std::string::npos) << r.err;
-  }
+  });
   // The refusal names both flags and what to do.
   const Read alone = readArgs({"--as-player"});
   EXPECT_NE(alone.err.find("give --autopilot too"), std::string::npos) << alone.err;
