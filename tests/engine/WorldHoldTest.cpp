@@ -10,13 +10,13 @@
 
 namespace {
 
-std::vector<std::string> trace;
+std::vector<std::string> holdTrace;
 
 struct HoldSystems : engine::FrameSystem {
-  void input(engine::World&) override { trace.push_back("input"); }
-  void physics(engine::World&) override { trace.push_back("physics"); }
-  void late(engine::World&) override { trace.push_back("late system"); }
-  void render(engine::World&) override { trace.push_back("render"); }
+  void input(engine::World&) override { holdTrace.push_back("input"); }
+  void physics(engine::World&) override { holdTrace.push_back("physics"); }
+  void late(engine::World&) override { holdTrace.push_back("late system"); }
+  void render(engine::World&) override { holdTrace.push_back("render"); }
 };
 
 struct HoldWorker : engine::Behaviour {
@@ -24,28 +24,28 @@ struct HoldWorker : engine::Behaviour {
     c.name("HoldWorker");
     CURBSIDE_OPERATION(c, Delayed);
   }
-  void Delayed() { trace.push_back("delayed call"); }
+  void Delayed() { holdTrace.push_back("delayed call"); }
   engine::Routine nextFrame() {
     co_await engine::NextFrame{};
-    trace.push_back("routine");
+    holdTrace.push_back("routine");
   }
   engine::Routine endOfFrame() {
     co_await engine::EndOfFrame{};
-    trace.push_back("end of frame");
+    holdTrace.push_back("end of frame");
   }
   engine::Routine oneSecond() {
     co_await engine::Seconds{1};
-    trace.push_back("one second");
+    holdTrace.push_back("one second");
   }
-  void onStart() override { trace.push_back("start-up"); }
-  void onUpdate() override { trace.push_back("per-frame"); }
-  void onLateUpdate() override { trace.push_back("late step"); }
-  void onDestroy() override { trace.push_back("destroy"); }
+  void onStart() override { holdTrace.push_back("start-up"); }
+  void onUpdate() override { holdTrace.push_back("per-frame"); }
+  void onLateUpdate() override { holdTrace.push_back("late step"); }
+  void onDestroy() override { holdTrace.push_back("destroy"); }
 };
 CURBSIDE_REGISTER_CLASS(HoldWorker)
 
 struct HoldLoaded : engine::Behaviour {
-  void onCreate() override { trace.push_back("scene load"); }
+  void onCreate() override { holdTrace.push_back("scene load"); }
 };
 
 class WorldHold : public testing_support::WorldFixture {
@@ -62,12 +62,12 @@ TEST_F(WorldHold, AHeldFrameRunsInputPostedWorkDrawingAndItsEndOnly) {
   w->startRoutine(w->nextFrame());
   w->startRoutine(w->endOfFrame());
   w->invoke("Delayed", 0);
-  world.mainThread().post([] { trace.push_back("posted"); });
+  world.mainThread().post([] { holdTrace.push_back("posted"); });
   world.setHeld(true);
   world.loadScene(1);
-  trace.clear();
+  holdTrace.clear();
   step();
-  EXPECT_THAT(trace, testing::ElementsAre("input", "posted", "late system", "render", "destroy", "scene load"));
+  EXPECT_THAT(holdTrace, testing::ElementsAre("input", "posted", "late system", "render", "destroy", "scene load"));
   EXPECT_EQ(world.time().frame, 1);
   EXPECT_EQ(world.time().time, 0.0);
   EXPECT_EQ(world.time().unscaledTime, 0.0);
@@ -85,24 +85,24 @@ TEST_F(WorldHold, WaitsStandStillWhileHeldAndGoOnFromWhereTheyWere) {
   w->invoke("Delayed", 0.5);
   step(15);
   world.setHeld(true);
-  trace.clear();
+  holdTrace.clear();
   step(120);  // two seconds that the game does not see
-  EXPECT_THAT(trace, testing::Not(testing::Contains("one second")));
-  EXPECT_THAT(trace, testing::Not(testing::Contains("delayed call")));
-  EXPECT_THAT(trace, testing::Not(testing::Contains("per-frame")));
+  EXPECT_THAT(holdTrace, testing::Not(testing::Contains("one second")));
+  EXPECT_THAT(holdTrace, testing::Not(testing::Contains("delayed call")));
+  EXPECT_THAT(holdTrace, testing::Not(testing::Contains("per-frame")));
   EXPECT_NEAR(world.time().time, 16.0 / 60.0, 1e-9);
   EXPECT_EQ(world.time().frame, 136);
 
   world.setHeld(false);
-  trace.clear();
+  holdTrace.clear();
   step(14);
-  EXPECT_THAT(trace, testing::Not(testing::Contains("delayed call")));
+  EXPECT_THAT(holdTrace, testing::Not(testing::Contains("delayed call")));
   step(1);  // half a second of game time
-  EXPECT_THAT(trace, testing::Contains("delayed call"));
+  EXPECT_THAT(holdTrace, testing::Contains("delayed call"));
   step(29);
-  EXPECT_THAT(trace, testing::Not(testing::Contains("one second")));
+  EXPECT_THAT(holdTrace, testing::Not(testing::Contains("one second")));
   step(1);
-  EXPECT_THAT(trace, testing::Contains("one second"));
+  EXPECT_THAT(holdTrace, testing::Contains("one second"));
 }
 
 TEST_F(WorldHold, ABehaviourWokenWhileHeldStartsOnceReleased) {
@@ -110,13 +110,13 @@ TEST_F(WorldHold, ABehaviourWokenWhileHeldStartsOnceReleased) {
   world.addSystem(systems, engine::SystemSlot::ScriptedInput);
   world.setHeld(true);
   world.createObject("Late").addComponent<HoldWorker>();
-  trace.clear();
+  holdTrace.clear();
   step(3);
-  EXPECT_THAT(trace, testing::Not(testing::Contains("start-up")));
+  EXPECT_THAT(holdTrace, testing::Not(testing::Contains("start-up")));
   world.setHeld(false);
   step();
-  EXPECT_THAT(trace, testing::Contains("start-up"));
-  EXPECT_THAT(trace, testing::Contains("per-frame"));
+  EXPECT_THAT(holdTrace, testing::Contains("start-up"));
+  EXPECT_THAT(holdTrace, testing::Contains("per-frame"));
 }
 
 }  // namespace

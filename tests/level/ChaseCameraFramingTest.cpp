@@ -127,9 +127,9 @@ std::string carName(int index) { return scenes::fleetCars().at(static_cast<std::
 
 // The levels won by backing in: 7 and 9 ("Reverse Your Car"), 11 (7's mirror
 // among parked cars) and 34 (a long winding lane, backed down its length).
-using Drive = std::tuple<int, int>;  // level, garage car
+using LevelAndCar = std::tuple<int, int>;  // level, garage car
 
-class ReversingLevel : public CameraFraming, public testing::WithParamInterface<Drive> {};
+class ReversingLevel : public CameraFraming, public testing::WithParamInterface<LevelAndCar> {};
 
 TEST_P(ReversingLevel, KeepsTheCarInThePictureAndTheCameraOutOfItAndTheWalls) {
   const auto [number, carIndex] = GetParam();
@@ -154,15 +154,15 @@ TEST_P(ReversingLevel, KeepsTheCarInThePictureAndTheCameraOutOfItAndTheWalls) {
   EXPECT_TRUE(pilot->finished()) << "the drive did not end, on leg " << pilot->currentLeg();
 }
 
-std::vector<Drive> reversingLevelsEveryCar() {
-  std::vector<Drive> out;
+std::vector<LevelAndCar> reversingLevelsEveryCar() {
+  std::vector<LevelAndCar> out;
   for (int n : {7, 9, 11, 34})
     for (int c = 0; c < static_cast<int>(scenes::fleetCars().size()); ++c) out.emplace_back(n, c);
   return out;
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryCar, ReversingLevel, testing::ValuesIn(reversingLevelsEveryCar()),
-                         [](const testing::TestParamInfo<Drive>& caseInfo) {
+                         [](const testing::TestParamInfo<LevelAndCar>& caseInfo) {
                            return level::levelObjectName(std::get<0>(caseInfo.param)) + "_" +
                                   carName(std::get<1>(caseInfo.param));
                          });

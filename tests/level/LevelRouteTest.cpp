@@ -57,9 +57,9 @@ struct Witness : engine::Behaviour {
   }
 };
 
-using Case = std::tuple<int, int>;  // level, garage car
+using LevelAndCar = std::tuple<int, int>;  // level, garage car
 
-class LevelRoute : public testing_support::WorldFixture, public testing::WithParamInterface<Case> {
+class LevelRoute : public testing_support::WorldFixture, public testing::WithParamInterface<LevelAndCar> {
  protected:
   host::GameSystems& runtime = gameHost.addGameSystems();
 };
@@ -119,7 +119,7 @@ TEST_P(LevelRoute, TheAutopilotWinsTheLevelThroughEveryCheckpointWithoutAHit) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLevelEveryCar, LevelRoute, testing::ValuesIn(everyBuiltLevelAndCar()),
-                         [](const testing::TestParamInfo<Case>& caseInfo) {
+                         [](const testing::TestParamInfo<LevelAndCar>& caseInfo) {
                            const std::size_t carIndex = static_cast<std::size_t>(std::get<1>(caseInfo.param));
                            return level::levelObjectName(std::get<0>(caseInfo.param)) + "_" +
                                   scenes::fleetCars().at(carIndex).name;
