@@ -1,5 +1,5 @@
 // scripts/check-test-names, which the build runs on tests/ before the test
-// files compile sixteen to a unit: a test file may not define at namespace
+// files compile eight to a unit: a test file may not define at namespace
 // scope a name that a shared part in support/ defines, since in a unit the
 // file's own would hide the shared one from the files after it. A small tree
 // with one shared header and one test file per case shows what is read.
