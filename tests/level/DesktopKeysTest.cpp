@@ -11,6 +11,7 @@
 #include "level/GameManager.h"
 #include "presentation/UIAnimatorGame.h"
 #include "scenes/LevelScene.h"
+#include "support/KeyPress.h"
 #include "support/WorldFixture.h"
 
 namespace {
@@ -36,11 +37,7 @@ class DesktopKeysInLevel : public testing_support::WorldFixture {
   }
   // One frame with the key going down in it (and up again before the next).
   void press(Key key) {
-    runtime.input.beginFrame();
-    runtime.input.keyDown(key);
-    step();
-    runtime.input.keyUp(key);
-    runtime.input.beginFrame();
+    testing_support::pressForAFrame(runtime.input, key, [this] { step(); });
   }
   UIAnimatorGame& animator() { return *UIAnimatorGame::Instance.get(); }
   bool atRest(const engine::Ref<PanelMotion>& panel) {

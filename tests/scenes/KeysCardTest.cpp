@@ -18,6 +18,7 @@
 #include "engine/input/InputNames.h"
 #include "engine/ui/Rect.h"
 #include "services/SqlitePreferenceStore.h"
+#include "support/KeyPress.h"
 #include "support/MenuSceneFixture.h"
 #include "support/StoreTestSupport.h"
 
@@ -46,11 +47,7 @@ class KeysCardInMenu : public testing_support::MenuSceneFixture {
   }
   // A key down for one frame, as at the keyboard.
   void press(Key key) {
-    runtime.input.beginFrame();
-    runtime.input.keyDown(key);
-    step();
-    runtime.input.keyUp(key);
-    runtime.input.beginFrame();
+    testing_support::pressForAFrame(runtime.input, key, [this] { step(); });
   }
   static bool up(const engine::Ref<engine::ui::PanelMotion>& panel) {
     return panel->object().activeSelf() && panel->state() == engine::ui::PanelMotion::State::AtRest;
